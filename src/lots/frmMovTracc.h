@@ -124,6 +124,7 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_KeyPress(int& KeyAscii) override;
   void Form_Resize() override;
   void timLinPag_Timer();
   void txt_GotFocus(int Index);

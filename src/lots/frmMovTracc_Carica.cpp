@@ -33,8 +33,9 @@ std::string Par(const char* nome, const char* def) {
     return def;
   }
 }
-constexpr int kEsc = 27, kF10 = 121, kTastoE = 69;
+constexpr int kEsc = 27, kF10 = 121, kTastoE = 69, kTastoH = 72;
 constexpr int kShift = 1, kAlt = 4;
+constexpr long kHelp = 21630;
 }  // namespace
 
 frmMovTracc::frmMovTracc() : ui::Form("frmMovTracc") { Controlli(); }
@@ -106,12 +107,18 @@ void frmMovTracc::Controlli() {
   constexpr long kLargUnita = 1100;
   campo(220, messaggi::Testo(MsgMovTracc::EtichUnitaDa), 60, 1050, kLargUnita, &fisso, 1300, 2300);
   campo(230, messaggi::Testo(MsgMovTracc::EtichUnitaA), 5000, 1050, kLargUnita, &fisso, 1300, 3000);
-  for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) txt(n).SetLocked(true);
+  // Shown, never typed into: Tab and Enter pass them over.
+  for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) {
+    txt(n).SetLocked(true);
+    txt(n).SetTabStop(false);
+  }
   campo(20, messaggi::Testo(MsgMovTracc::EtichArticolo), 60, 1900, 1500, nullptr, 1300, 3800);
   campo(21, messaggi::Testo(MsgMovTracc::EtichUm), 6900, 1900, 500, nullptr, 1300, 900);
   Crea(ui::Tipo::Label, "lab", 22).Move(9800, 1940, 1450, 300);
-  txt(20).SetLocked(true);
-  txt(21).SetLocked(true);
+  for (int n : {20, 21}) {
+    txt(n).SetLocked(true);
+    txt(n).SetTabStop(false);
+  }
   for (int n : {10, 240, 44, 42}) campo(n, "", 0, 0, 300)->SetVisible(false);
 
   // the row
@@ -161,7 +168,10 @@ void frmMovTracc::Controlli() {
   mul.SetCaption("*");
   mul.Move(9400, 70, 200, 300);
   mul.SetVisible(false);
-  for (int n : {300, 310, 320, 330, 340}) txt(n).SetLocked(true);
+  for (int n : {300, 310, 320, 330, 340}) {
+    txt(n).SetLocked(true);
+    txt(n).SetTabStop(false);
+  }
   // the produced lot (production movements only)
   auto& fra = Crea(ui::Tipo::Frame, "FraProd");
   fra.SetCaption(messaggi::Testo(MsgMovTracc::CorniceLottoProdotto));
@@ -201,6 +211,14 @@ void frmMovTracc::Controlli() {
   auto& tim = Crea(ui::Tipo::Timer, "timLinPag");
   tim.SetInterval(1);
   tim.SetEnabled(false);
+  // The look-up buttons answer the mouse; Tab and Enter go from field to
+  // field, as in the program's other windows.
+  for (int n : {30, 46, 80, 90, 100, 110, 400, 410, 420})
+    if (Esiste("comHlp", n)) C("comHlp", n).SetTabStop(false);
+  // Tab and Enter follow the order the controls were laid out in: the
+  // supplier, the lot, its progressive, the quantity, the lot's own data.
+  int ordine = 0;
+  for (const auto& c : ui::Form::Controlli()) c->SetTabIndex(ordine++);
 }
 
 void frmMovTracc::Form_Load() {
@@ -212,7 +230,13 @@ void frmMovTracc::Form_Load() {
     const double fattore = RisVid::ScalaForm(*this, -1, richiesto).ToDouble();
     if (fattore > 0) ogLinPag().SetovLeggiPar("RisVid", fattore);
   }
+  SetHelpContextID(kHelp);
   miCampoSospeso = -1;
+  // The framework's first step: the company's colour and name, and the keys
+  // seen by the window first (its Form_KeyDown and Form_KeyPress). The
+  // caption is set again so that a window loaded anew names the company once.
+  SetCaption(messaggi::Testo(MsgMovTracc::Titolo));
+  AziendaUtil::CaricaFormPri(*this, 0, 0, 1, 0, 0, 0, 1, 1, 0, "");
   mbChiudiDaPagina = mbInChiusura = mbTransAperta = false;
   miAzioneTimer = miNuovoDopoSalva = 0;
   msStatoLotto.clear();
@@ -489,31 +513,42 @@ void frmMovTracc::timLinPag_Timer() {
 void frmMovTracc::Form_KeyDown(int& KeyCode, int Shift) {
   if (!HaPagina()) return;
   const bool inserisce = ogLinPag().Stato() == 2;
-  const bool lottoVuoto = FC().Vuoto(vb::Variant(txt(30).Text()));
   if (KeyCode == kEsc && !(Shift & kShift) && inserisce) {
     AnnullaIns();
     KeyCode = 0;
     return;
   }
+  // Help, the Ctrl shortcuts, Enter to the next field: as in every window.
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   std::string comando;
-  if (KeyCode == kF10 && !(Shift & kShift) && inserisce && lottoVuoto) {
+  if (KeyCode == kF10 && !(Shift & kShift) && inserisce && FC().Vuoto(vb::Variant(txt(30).Text()))) {
+    // F10 on a new row with no lot ends the entry: the window closes.
     AnnullaIns();
+    KeyCode = kTastoH;
     comando = "Chiudi";
-  } else if (KeyCode == kTastoE && (Shift & kAlt)) {
+  } else if (KeyCode == kTastoE && Shift == kAlt) {
     comando = "SelLotti";
-  } else if (KeyCode == kF10 && Shift == 0) {
-    KeyCode = 0;
-    if (ButtonComando("Salva").empty()) {
-      miAzioneTimer = 5;
-      C("timLinPag").SetEnabled(true);
-    }
+  }
+  if (!(KeyCode == kF10 && Shift == 0)) {
+    // The bar's keys: the command chosen above, the Alt keys of its
+    // buttons, and the rows by Up, Down, PgUp and PgDn.
+    std::string tasto;
+    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
+                                 .psTasto = tasto, .psTastoAlt = comando, .pbRicercaDopoSalva = false});
+    if (!comando.empty()) KeyCode = 0;
     return;
   }
-  if (!comando.empty()) {
-    KeyCode = 0;
-    auto& tb = C("tolLinPag");
-    if (tb.HaElem(comando) && tb.Elem(comando).Visible && tb.Elem(comando).Enabled) ButtonComando(comando);
+  KeyCode = 0;
+  if (ButtonComando("Salva").empty()) {
+    miAzioneTimer = 5;
+    C("timLinPag").SetEnabled(true);
   }
+}
+
+void frmMovTracc::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piLinPag = -1});
 }
 
 void frmMovTracc::Form_Resize() {
@@ -599,6 +634,9 @@ const ui::Membri& frmMovTracc::MembriPerNome() const {
   static const ui::Membri m =
       ui::MembriDi<frmMovTracc>()
           .Oggetto("ogLinPag", &frmMovTracc::ogLinPag)
+          // The framework's bar keys run the commands through it.
+          .Chiama("ButtonComando",
+                  [](frmMovTracc& f, ui::Argomenti& a) { return f.ButtonComando(ui::Arg(a, 0).ToString()); })
           // A look-up replayed on a field (several lots fit the typed code).
           .Chiama("txt_KeyUp", [](frmMovTracc& f, ui::Argomenti& a) {
             const int indice = ui::Arg(a, 0).ToInt();

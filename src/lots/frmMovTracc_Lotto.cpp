@@ -17,6 +17,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -49,13 +50,25 @@ void frmMovTracc::StatoCampoGiusto(int piCampo) {
 void frmMovTracc::txt_GotFocus(int Index) {
   Globali& g = G();
   ui::Controllo& t = txt(Index);
+  // Read before the field is prepared, which gives it the window's
+  // background: a field entered in the error colour still counts as
+  // changed when it is left.
+  bool inErrore = t.BackColor() == g.glColoreErrore;
   if (Index == 46 || Index == 410) {
     if (!vb::Trim(t.Text()).empty()) t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "conto"));
     t.SetBackColor(g.glColoreSfondo);
-  } else if (Index == 50 && HaPagina()) {
-    ogLinPag().CampoGotFocus("Qta");
+    inErrore = false;
+  } else if (Index == 50) {
+    if (HaPagina()) ogLinPag().CampoGotFocus("Qta");
+    inErrore = t.BackColor() == g.glColoreErrore;
+  } else {
+    // The progressives are numbers; the lot, its codes and its texts are
+    // prepared as texts, so that a code such as "0012" stays as typed.
+    const int tipo = Index == 40 || Index == 430 ? vb::vbDouble : vb::vbString;
+    vb::FunzioniComuniUi::EntraCampo(t, tipo, {.colore = ui::vbWindowBackground});
   }
-  msValIni[Index] = t.BackColor() == g.glColoreErrore ? kValIniErrore : t.Text();
+  msValIni[Index] = inErrore ? kValIniErrore : t.Text();
+  FunVarie::SelezTesto();
   AziendaUtil::ColoraGotFocus(t, 0);
 }
 
@@ -121,6 +134,23 @@ void frmMovTracc::txt_LostFocus(int Index) {
   }
 }
 
+namespace {
+// The owner of the lot chosen in the look-up: its column "fornitore" where
+// the look-up shows one, else the lot's own three account columns.
+std::string FornitoreScelto(const aiuti::RisultatoAiuti& r) {
+  std::string gr, ma, co;
+  const std::string fornitore = vb::TestoOVuoto(r.RetVal("fornitore"));
+  if (!vb::Trim(fornitore).empty()) {
+    AziendaUtil::DividiConto(fornitore, gr, ma, co);
+  } else {
+    gr = vb::TestoOVuoto(r.RetVal("GruppoCliFor"));
+    ma = vb::TestoOVuoto(r.RetVal("MastroCliFor"));
+    co = vb::TestoOVuoto(r.RetVal("ContoCliFor"));
+  }
+  return gr + ma + co;
+}
+}  // namespace
+
 void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
   const bool fn = (KeyCode >= 113 && KeyCode <= 118 && Shift == 0) || KeyCode == 122 || KeyCode == 123;
   if (!fn) return;
@@ -141,28 +171,43 @@ void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
       auto& r = G().goZelAiuto->Risultato();
       txt(40).SetText(r.RetVal("NrProgLotto").ToString());
       if (vb::Trim(txt(46).Text()).empty()) {
-        std::string gr, ma, co;
-        AziendaUtil::DividiConto(r.RetVal("fornitore").ToString(), gr, ma, co);
-        txt(46).SetText(gr + ma + co);
+        txt(46).SetText(FornitoreScelto(r));
         txt_LostFocus(46);
       }
     }
   } else if (Index == 420) {
     std::string filtro;
-    if (!vb::Trim(txt(400).Text()).empty()) filtro = "Articolo = " + Tx(txt(400).Text());
+    if (!vb::Trim(txt(400).Text()).empty()) filtro = " And Articolo = " + Tx(txt(400).Text());
+    if (!vb::Trim(txt(410).Text()).empty()) {
+      std::string gr, ma, co;
+      AziendaUtil::DividiConto(txt(410).Text(), gr, ma, co);
+      filtro += " And GruppoCliFor = " + Tx(gr) + " And MastroCliFor = " + Tx(ma) + " And ContoCliFor = " + Tx(co);
+    }
+    if (!filtro.empty()) filtro = vb::Mid(filtro, 6);
     AziendaUtil::ApriAiuto({.psTipo = "Lotti", .pgCodice = txt(420), .pgDescr = &lab(420),
                             .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto,
                             .psFiltro = filtro});
     if (scelto && G().goZelAiuto) {
       auto& r = G().goZelAiuto->Risultato();
       txt(430).SetText(r.RetVal("NrProgLotto").ToString());
+      // The block's empty parts follow the chosen lot.
+      if (vb::Trim(txt(410).Text()).empty()) {
+        txt(410).SetText(FornitoreScelto(r));
+        txt_LostFocus(410);
+      }
+      if (vb::Trim(txt(400).Text()).empty()) {
+        txt(400).SetText(r.RetVal("Articolo").ToString());
+        txt_LostFocus(400);
+      }
     }
   } else if (Index == 400) {
     AziendaUtil::ApriAiuto({.psTipo = "Articolo", .pgCodice = txt(400), .pgDescr = &lab(400),
                             .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto});
   } else if (Index == 46 || Index == 410) {
+    // Suppliers only: the owner of a lot.
+    const aiuti::ChiaveAgg fornitori("2");
     AziendaUtil::ApriAiuto({.psTipo = "Conto", .pgCodice = txt(Index), .pgDescr = &lab(Index),
-                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto});
+                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = fornitori, .piScelto = scelto});
   } else if (Index == 80 || Index == 90 || Index == 100 || Index == 110) {
     const char* chiavi[] = {"C", "T", "Z", "S"};
     AziendaUtil::ApriAiuto({.psTipo = "TabDecod", .pgCodice = txt(Index), .pgDescr = &lab(Index),

@@ -314,7 +314,8 @@ vb::Variant LeggiParEmail(const std::string& psNome) {
 
 std::string SostituisciSegnaposti(std::string t, bool pbTesto) {
   auto sost = [&](const std::string& marca, const std::string& valore) {
-    t = vb::Replace(t, "§" + marca + "§", valore);
+    // A template may write a placeholder in any letter case (§data§).
+    t = vb::Replace(t, "§" + marca + "§", valore, {.confronto = vb::vbTextCompare});
   };
   const vb::Date ora = vb::Date::Now();
   sost("PersOgg", Param("EmailPersOggetto"));

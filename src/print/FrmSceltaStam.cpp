@@ -19,6 +19,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
@@ -29,6 +30,10 @@ namespace {
 
 using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+
+// A folder or file of the settings, written on Windows (C:\Velnor\...),
+// where the file dialog finds it on this disk; empty stays empty.
+std::string SuDisco(const std::string& percorso) { return percorso.empty() ? percorso : vb::PercorsoLocale(percorso); }
 
 // A number as the mask "#" shows it: 0 is an empty box.
 std::string Cancelletto(const vb::Variant& v) {
@@ -420,10 +425,10 @@ void FrmSceltaStam::ComOpz_Click(int index) {
       else
         codFile.Filter = std::string("Formato Excel|*.") + (v >= 12 ? "xlsx" : "xls") +
                          "|Compatibile Excel|*.csv;*.txt|Testo|*.txt";
-      codFile.InitDir = o.PathDefault;
+      codFile.InitDir = SuDisco(o.PathDefault);
       codFile.Flags = flags;
       codFile.CancelError = false;
-      codFile.FileName = o.FileName;
+      codFile.FileName = SuDisco(o.FileName);
       // A cancelled dialog leaves the file and its format as they were.
       if (!codFile.ShowSave()) break;
       o.FileName = codFile.FileName;
@@ -438,10 +443,10 @@ void FrmSceltaStam::ComOpz_Click(int index) {
       codFile.DialogTitle = messaggi::Testo(MsgStampa::TitoloFileStampa);
       codFile.Filter = "Testo|*.txt";
       codFile.FilterIndex = 1;
-      codFile.InitDir = o.PathDefault;
+      codFile.InitDir = SuDisco(o.PathDefault);
       codFile.Flags = flags;
       codFile.CancelError = false;
-      codFile.FileName = o.FisStampante != 0 ? std::string() : o.FisFileName;
+      codFile.FileName = o.FisStampante != 0 ? std::string() : SuDisco(o.FisFileName);
       // A cancelled dialog leaves the target (file or port) as it was.
       if (!codFile.ShowSave()) break;
       o.FisFileName = codFile.FileName;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/ui/Headless.h"
 
 namespace prova {
 namespace {
@@ -304,6 +307,103 @@ TEST_F(DecodLotto, SeveralLotsOfTheTypedCodeOpenTheLotLookUp) {
   EXPECT_NE(finestre[0].find("Lotti"), std::string::npos) << finestre[0];
   EXPECT_EQ(righe, 2);
   EXPECT_EQ(f.txt(40).Text(), "2");
+}
+
+// The produced lot's look-up offers the lots of the produced-lot supplier
+// typed, and a choice fills the block's empty parts; the supplier fields
+// offer suppliers only.
+TEST_F(DecodLotto, TheLookUpsOfTheSupplierAndTheProducedLotAreFiltered) {
+  frmMovTracc& f = Apri();
+  Lotto("PROD", 1, "2027-03-31", "A");
+  // the same code, of another supplier and article
+  Sql(std::string("Insert Into Lotti (Lotto, NrProgLotto, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Chiuso) "
+                  "Values ('PROD', 2, '") + kArticoloViti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" +
+      kFornitore1 + "', 'A')");
+  struct Caso {
+    std::string fornitore, articolo;
+    int righe;
+    std::string nr, fornitoreDopo, articoloDopo;
+  } casi[] = {
+      // the supplier typed: only its lot, and the empty article follows it
+      {Fornitore(), "", 1, "1", Fornitore(), kArticoloLotti},
+      {std::string(kGruppoFornitori) + kMastroFornitori + kFornitore1, "", 1, "2",
+       std::string(kGruppoFornitori) + kMastroFornitori + kFornitore1, kArticoloViti},
+      // nothing typed: every lot of the code, and both follow the choice
+      {"", "", 2, "1", Fornitore(), kArticoloLotti},
+      // the article typed alone
+      {"", kArticoloViti, 1, "2", std::string(kGruppoFornitori) + kMastroFornitori + kFornitore1, kArticoloViti},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.fornitore + " " + c.articolo);
+    f.txt(400).SetText(c.articolo);
+    f.txt(410).SetText(c.fornitore);
+    f.txt(420).SetText("PROD");
+    f.txt(430).SetText("");
+    int righe = -1;
+    backend_.Rispondi([&](ui::Form& w) {
+      auto& a = static_cast<aiuti::FinestraAiuto&>(w);
+      righe = a.RigheMostrate();
+      a.VaiARiga(0);
+      a.Scegli();
+    });
+    f.txt_KeyUp(420, ui::vbKeyF2, 0);
+    backend_.AzzeraScript();
+    EXPECT_EQ(righe, c.righe);
+    EXPECT_EQ(f.txt(430).Text(), c.nr);
+    std::string gr, ma, co;
+    AziendaUtil::DividiConto(f.txt(410).Text(), gr, ma, co);
+    EXPECT_EQ(gr + ma + co, c.fornitoreDopo);
+    EXPECT_EQ(f.txt(400).Text(), c.articoloDopo);
+  }
+  // F2 on either supplier field: the accounts of the suppliers' class only
+  for (int campo : {46, 410}) {
+    SCOPED_TRACE(campo);
+    f.txt(campo).SetText("");
+    std::vector<std::string> codici;
+    backend_.Rispondi([&](ui::Form& w) {
+      auto& a = static_cast<aiuti::FinestraAiuto&>(w);
+      for (int r = 0; r < a.RigheMostrate(); ++r) codici.push_back(a.CodiceMostrato(r));
+      a.Esci();
+    });
+    f.txt_KeyUp(campo, ui::vbKeyF2, 0);
+    backend_.AzzeraScript();
+    ASSERT_FALSE(codici.empty());
+    for (const std::string& k : codici) EXPECT_EQ(k.substr(0, 2), kGruppoFornitori) << k;
+  }
+}
+
+// Entering a field prepares it and selects its whole text, so that typing
+// replaces it; a code stays as typed, and a field entered in the error
+// colour still counts as changed when left.
+TEST_F(DecodLotto, EnteringAFieldSelectsItsTextAndKeepsItsCode) {
+  frmMovTracc& f = Apri();
+  Globali& g = G();
+  struct Caso {
+    int campo;
+    std::string testo;
+  } casi[] = {{30, kLotto1}, {80, "0012"}, {60, "Raccolta"}, {40, "1"}, {46, Fornitore()}};
+  // A load: the lot's own fields are open. Moving the focus only: the
+  // fields are not decoded when left.
+  f.osLottoTipOpe = "C";
+  f.PrepCarScar(false);
+  f.miCampoSospeso = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.campo);
+    f.txt(c.campo).SetText(c.testo);
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(c.campo)));
+    const std::string t = f.txt(c.campo).Text();
+    if (c.campo != 46) EXPECT_EQ(t, c.testo);
+    EXPECT_EQ(f.txt(c.campo).SelStart(), 0);
+    EXPECT_EQ(f.txt(c.campo).SelLength(), static_cast<int>(vb::Len(t)));
+  }
+  f.miCampoSospeso = -1;
+  // a category shown in error, entered and left unchanged, is decoded again
+  f.txt(80).SetText("BIO");
+  f.txt(80).SetBackColor(g.glColoreErrore);
+  f.lab(80).SetCaption("vecchia");
+  f.txt_GotFocus(80);
+  f.txt_LostFocus(80);
+  EXPECT_EQ(f.lab(80).Caption(), "Biologico");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
@@ -16,7 +17,10 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Aiuto.h"
+#include "platform/ui/Headless.h"
 #include "services/Impostazioni.h"
+#include "support/CartellaTemp.h"
 #include "support/Letture.h"
 
 namespace prova {
@@ -57,7 +61,8 @@ TEST_F(Tracc, TheLineOpensItsRowsAndClosingGivesTheLinesBack) {
   frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
   frmMovTracc& f = Apri(d);
   EXPECT_FALSE(d.Enabled());
-  EXPECT_EQ(f.Caption(), "Dati tracciabilità");
+  // the title, with the company as every window of the program names it
+  EXPECT_EQ(f.Caption(), "Dati tracciabilità - " + G().gsDescAzie);
   EXPECT_EQ(f.osLottoTipOpe, "S");
   Tick(f);
   // the stored row shown, decoded against the lot master
@@ -302,6 +307,85 @@ TEST_F(Tracc, F10SavesANewRowAndTheNextTickStartsAnother) {
 namespace prova {
 namespace {
 using namespace dati::demo;
+
+// The keys every window answers, through the shared key handling: Enter
+// to the next field, Up, Down, PgUp and PgDn through the rows, F1 the help
+// of the window, a Ctrl shortcut to the menu, the keypad's decimal key as a
+// comma. A F10 typed in a field saves the row, as before.
+TEST_F(Tracc, TheWindowAnswersTheKeysEveryWindowAnswers) {
+  prova::CartellaTemp dir("traccaiuto");
+  dir.Scrivi("Ddt.chm", "ITSF");
+  G().gsFileHelp = dir.Percorso("Ddt.chm");
+  std::vector<vb::aiuto::Richiesta> aiuti;
+  const vb::aiuto::Visualizzatore primaAiuto = vb::aiuto::ImpostaVisualizzatore([&](const vb::aiuto::Richiesta& r) {
+    aiuti.push_back(r);
+    return true;
+  });
+  std::vector<int> ctrl;
+  const AziendaUtil::RispostaTastiCtrl primaCtrl = AziendaUtil::ImpostaRispostaTastiCtrl([&](int codice) {
+    ctrl.push_back(codice);
+    return std::string("1");
+  });
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  EXPECT_TRUE(f.KeyPreview());
+  // a second row, saved by F10 from its quantity; the new row after it left by Esc
+  f.ButtonComando("Nuovo");
+  LottoDue(f);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(50)));
+  f.txt(50).SetText("1");
+  ui::utente::Premi(f, ui::vbKeyF10);
+  ASSERT_EQ(Righe(), std::string(kLotto1) + ":6 " + kLotto2 + ":1");
+  Tick(f);
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  ui::utente::Premi(f, ui::vbKeyEscape);
+  ASSERT_EQ(f.ogLinPag().Stato(), 1);
+  Tick(f);
+
+  // the rows: each key moves from one lot to the other
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(46)));
+  ASSERT_EQ(f.txt(30).Text(), kLotto2);
+  struct Caso {
+    int tasto;
+    std::string lotto;
+  } casi[] = {{ui::vbKeyUp, kLotto1}, {ui::vbKeyDown, kLotto2}, {ui::vbKeyPageUp, kLotto1},
+              {ui::vbKeyPageDown, kLotto2}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tasto);
+    ui::utente::Premi(f, c.tasto);
+    Tick(f);
+    EXPECT_EQ(f.txt(30).Text(), c.lotto);
+  }
+  EXPECT_EQ(f.ogLinPag().Stato(), 1);
+
+  // Enter: the next field
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(30)));
+  ui::utente::Premi(f, ui::vbKeyReturn);
+  Tick(f);
+  EXPECT_NE(f.ActiveControl(), &f.txt(30));
+  // F1: the window's help
+  ui::utente::Premi(f, ui::vbKeyF1);
+  ASSERT_FALSE(aiuti.empty());
+  EXPECT_EQ(aiuti.back().comando, vb::aiuto::HH_HELP_CONTEXT);
+  EXPECT_EQ(aiuti.back().dati, 21630);
+  // Ctrl+K: asked of the menu
+  ui::utente::Premi(f, 'K', ui::vbCtrlMask);
+  EXPECT_EQ(ctrl, std::vector<int>{'K'});
+  // the keypad's decimal key types a comma where the setting asks for it
+  G().gsTastierinoVirgola = "S";
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(50)));
+  f.txt(50).SetSelStart(0);
+  f.txt(50).SetSelLength(static_cast<int>(vb::Len(f.txt(50).Text())));
+  f.PremiTasto(110, 0, '.');  // the keypad's "."
+  EXPECT_EQ(f.txt(50).Text(), ",");
+  G().gsTastierinoVirgola.clear();
+  f.ButtonComando("Annulla");
+
+  AziendaUtil::ImpostaRispostaTastiCtrl(primaCtrl);
+  vb::aiuto::ImpostaVisualizzatore(primaAiuto);
+  G().gsFileHelp.clear();
+}
 
 // Started from the stored row, a new row is proposed what the line still
 // misses: a line of 10 with a row of 6 proposes 4.

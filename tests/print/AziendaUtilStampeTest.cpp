@@ -88,6 +88,9 @@ TEST_F(ParEmail, ThePersonalSubjectIsFilledWithTheMarkersItHolds) {
       {"Invio §PersOgg§ del §Data§", false, std::string("Invio stampa StaDDT del ") + data},
       {"§CodSta§/§CodSta§", false, "StaDDT/StaDDT"},
       {"alle §OraRid§", false, "alle §OraRid§"},
+      // Written in any letter case, a placeholder is filled all the same.
+      {"Invio §persogg§ del §data§", false, std::string("Invio stampa StaDDT del ") + data},
+      {"§CODSTA§/§codSta§", false, "StaDDT/StaDDT"},
   };
   for (const Caso& c : casi) EXPECT_EQ(AziendaUtilStampe::SostituisciSegnaposti(c.testo, c.corpo), c.atteso);
   EXPECT_EQ(AziendaUtilStampe::SostituisciSegnaposti("alle §OraRid§", true).find("§"), std::string::npos);

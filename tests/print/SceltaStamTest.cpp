@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -193,6 +194,34 @@ TEST_F(SceltaStam, FileDialogFilterAndFormatWithAndWithoutTheSpreadsheet) {
     EXPECT_EQ(f.C("CheNumNoForm").Enabled(), c.formato != 0);
   }
   EXPECT_TRUE(backend_.ScriptFinito());
+}
+
+// "Cambia" with a file and a folder of the settings written on Windows
+// opens the dialog where their drive is mapped, not in the working folder.
+TEST_F(SceltaStam, TheFileDialogOpensWhereAWindowsPathIsMapped) {
+  const char* prima = std::getenv("VELNOR_ROOT");
+  const std::string vecchia = prima ? prima : "";
+  ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
+  std::filesystem::create_directories(dir_.Percorso("radice/c/Velnor"));
+  versione_ = "16.0";
+  opz_->oiStaVid = stampa::StaFile;
+  opz_->FileForm = stampa::FormExcel;
+  opz_->FileName = R"(C:\Velnor\lista.xlsx)";
+  opz_->PathDefault = R"(C:\VELNOR)";
+  FrmSceltaStam& f = Apri();
+  std::string file, cartella;
+  backend_.RispondiFile([&](ui::RichiestaFile& r) {
+    file = r.FileName;
+    cartella = r.InitDir;
+    return false;
+  });
+  Clicca(f.C("ComOpz", 2));
+  EXPECT_EQ(file, dir_.Percorso("radice/c/Velnor/lista.xlsx"));
+  EXPECT_EQ(cartella, dir_.Percorso("radice/c/Velnor"));
+  // Cancelled: the settings keep the name as written.
+  EXPECT_EQ(opz_->FileName, R"(C:\Velnor\lista.xlsx)");
+  if (prima) ::setenv("VELNOR_ROOT", vecchia.c_str(), 1);
+  else ::unsetenv("VELNOR_ROOT");
 }
 
 TEST_F(SceltaStam, CancellingAFileDialogChangesNothing) {

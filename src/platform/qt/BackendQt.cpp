@@ -49,6 +49,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/qt/FinestraFile_Messaggi.h"
 #include "platform/qt/Interno.h"
 #include "platform/ui/DialogoComune.h"
 #include "platform/ui/ErroriUi_Messaggi.h"
@@ -1130,12 +1131,21 @@ QLocale Italiano() { return QLocale(QLocale::Italian, QLocale::Italy); }
 class ColonneItaliane : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
+  // What an entry is, in the words of the window: a folder, or a file by
+  // its extension (Qt would name it by the desktop's types, in English).
+  static QString Tipo(const QFileInfo& f) {
+    if (f.isDir()) return Q(messaggi::Testo(MsgFinestraFile::Cartella));
+    const QString est = f.suffix().toLower();
+    if (est.isEmpty()) return Q(messaggi::Testo(MsgFinestraFile::File));
+    return Q(messaggi::Testo(MsgFinestraFile::FileDiTipo, {S(est)}));
+  }
   QVariant data(const QModelIndex& indice, int ruolo) const override {
     const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (!m || ruolo != Qt::DisplayRole || (indice.column() != 1 && indice.column() != 3))
+    if (!m || ruolo != Qt::DisplayRole || indice.column() < 1 || indice.column() > 3)
       return QIdentityProxyModel::data(indice, ruolo);
     const QModelIndex s = mapToSource(indice);
     if (indice.column() == 3) return Italiano().toString(m->lastModified(s), QLocale::ShortFormat);
+    if (indice.column() == 2) return Tipo(m->fileInfo(s));
     return m->isDir(s) ? QString() : Italiano().formattedDataSize(m->size(s));
   }
 };

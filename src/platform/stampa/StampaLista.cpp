@@ -15,6 +15,7 @@
 
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/LibreriaCondivisa.h"
+#include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
 
 namespace stampa {
@@ -44,7 +45,7 @@ std::string CellaFile(const std::string& s, bool senzaFormato, const std::string
   return Qualifica(s, q);
 }
 
-bool ScriviTesto(const TabellaStampa& t, const OpzioniStampa& o, std::string& errore) {
+bool ScriviTesto(const TabellaStampa& t, const OpzioniStampa& o, const std::string& file, std::string& errore) {
   std::string sep = o.SepCampi, q = o.DelimStr;
   bool senzaFormato = o.NumNoForm != 0;
   if (o.FileForm == FormCompatibileExcel) {
@@ -53,11 +54,11 @@ bool ScriviTesto(const TabellaStampa& t, const OpzioniStampa& o, std::string& er
     senzaFormato = true;
   }
   if (sep.empty()) sep = "\t";
-  const std::string tmp = NomeProvvisorio(o.FileName);
+  const std::string tmp = NomeProvvisorio(file);
   {
     std::ofstream f(tmp, std::ios::binary);
     if (!f) {
-      errore = messaggi::Testo(MsgOggettoStampa::FileNonCreato, {o.FileName});
+      errore = messaggi::Testo(MsgOggettoStampa::FileNonCreato, {file});
       return false;
     }
     std::vector<std::string> parti;
@@ -70,13 +71,13 @@ bool ScriviTesto(const TabellaStampa& t, const OpzioniStampa& o, std::string& er
     }
     f.flush();
     if (!f) {
-      errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {o.FileName});
+      errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {file});
       f.close();
       std::remove(tmp.c_str());
       return false;
     }
   }
-  return Completa(tmp, o.FileName, errore);
+  return Completa(tmp, file, errore);
 }
 
 double Numero(const std::string& s) {
@@ -103,13 +104,13 @@ bool ApriXlsx(std::string& errore) {
 
 }  // namespace
 
-bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& errore) {
+bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, const std::string& file, std::string& errore) {
   if (!ApriXlsx(errore)) return false;
   const Xlsx& x = g_xlsx;
-  const std::string tmp = NomeProvvisorio(o.FileName);
+  const std::string tmp = NomeProvvisorio(file);
   lxw_workbook* wb = x.workbook_new(tmp.c_str());
   if (!wb) {
-    errore = messaggi::Testo(MsgOggettoStampa::FileNonCreato, {o.FileName});
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonCreato, {file});
     return false;
   }
   lxw_worksheet* ws = x.workbook_add_worksheet(wb, nullptr);
@@ -170,11 +171,11 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
     ++riga;
   }
   if (x.workbook_close(wb) != LXW_NO_ERROR) {
-    errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {o.FileName});
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {file});
     std::remove(tmp.c_str());
     return false;
   }
-  return Completa(tmp, o.FileName, errore);
+  return Completa(tmp, file, errore);
 }
 
 std::string Adatta(const std::string& s, size_t larghezza, int allinea) {
@@ -608,8 +609,11 @@ bool ScriviFileTabella(const TabellaStampa& t, const OpzioniStampa& o, std::stri
     errore = messaggi::Testo(MsgOggettoStampa::MancaNomeFile);
     return false;
   }
-  if (o.FileForm == FormExcel) return ScriviXlsx(t, o, errore);
-  return ScriviTesto(t, o, errore);
+  // A name written on Windows (C:\Velnor\lista.xlsx) goes where its
+  // drive is mapped, as the DDT's PDF does.
+  const std::string file = vb::PercorsoLocale(o.FileName);
+  if (o.FileForm == FormExcel) return ScriviXlsx(t, o, file, errore);
+  return ScriviTesto(t, o, file, errore);
 }
 
 bool StampaTabella(OggettoStampa& ogg, const TabellaStampa& t, const ImpLista& imp, std::string& errore) {

@@ -797,15 +797,17 @@ TEST_F(QtBackend, TheProgramLoopEndsWithTheLastForm) {
 
 // The file dialog speaks Italian as the font dialog does: its headings,
 // labels and buttons, and the date, size and kind of a file in the folder
-// it opens on (never "14 Dec" nor "plain text document").
+// it opens on (never "14 Dec" nor "plain text document"), a folder's kind
+// too (never "Folder").
 TEST_F(QtBackend, TheFileDialogSpeaksItalian) {
   prova::CartellaTemp dir("dialogo");
   const std::string file = dir.Percorso("nota.txt");
   { std::ofstream(file) << std::string(2048, 'x'); }
+  std::filesystem::create_directory(dir.Percorso("lavori"));
   const QLocale italiano(QLocale::Italian, QLocale::Italy);
   const QString linguaPrima = QLocale().name();
   QStringList testi, bottoni, titoli;
-  QString data, grandezza, tipo;
+  QString data, grandezza, tipo, tipoCartella;
   prova::RispondiAlDialogo<QFileDialog>([&](QFileDialog* f) {
     auto* vista = f->findChild<QTreeView*>("treeView");
     ASSERT_NE(vista, nullptr);
@@ -826,6 +828,15 @@ TEST_F(QtBackend, TheFileDialogSpeaksItalian) {
       tipo = m->index(r, 2, vista->rootIndex()).data().toString();
       data = m->index(r, 3, vista->rootIndex()).data().toString();
     }
+    auto tipoDi = [&](const QString& nome) {
+      const QAbstractItemModel* m = vista->model();
+      for (int i = 0; i < m->rowCount(vista->rootIndex()); ++i)
+        if (m->index(i, 0, vista->rootIndex()).data().toString() == nome)
+          return m->index(i, 2, vista->rootIndex()).data().toString();
+      return QString();
+    };
+    EXPECT_TRUE(AttendiFinche([&] { return !tipoDi("lavori").isEmpty(); }, "la cartella nel dialogo"));
+    tipoCartella = tipoDi("lavori");
     for (int c = 0; c < vista->model()->columnCount(vista->rootIndex()); ++c)
       titoli << vista->model()->headerData(c, Qt::Horizontal).toString();
     auto senzaAccesso = [](QString t) { return t.remove('&').trimmed(); };
@@ -843,8 +854,8 @@ TEST_F(QtBackend, TheFileDialogSpeaksItalian) {
   EXPECT_EQ(data.toStdString(), italiano.toString(info.lastModified(), QLocale::ShortFormat).toStdString());
   EXPECT_FALSE(data.contains(QRegularExpression("[A-Za-z]"))) << data.toStdString();
   EXPECT_EQ(grandezza.toStdString(), italiano.formattedDataSize(2048).toStdString());
-  EXPECT_FALSE(tipo.isEmpty());
-  EXPECT_NE(tipo, "plain text document");
+  EXPECT_EQ(tipo.toStdString(), "File txt");
+  EXPECT_EQ(tipoCartella.toStdString(), "Cartella");
   for (const char* inglese : {"Name", "Size", "Type", "Date Modified"})
     EXPECT_FALSE(titoli.contains(inglese)) << inglese << " in: " << titoli.join(" | ").toStdString();
   for (const char* inglese : {"Look in:", "File name:", "Files of type:"})

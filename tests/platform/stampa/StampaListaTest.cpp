@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/stampa/StampaLista.h"
@@ -231,6 +233,38 @@ TEST(StampaLista, SpreadsheetFileHoldsNumbersAsNumbers) {
   EXPECT_NE(x.find("Cliente àè 3"), std::string::npos);
   EXPECT_NE(x.find("<v>1234.5</v>"), std::string::npos) << x;
   EXPECT_NE(x.find("<v>-7</v>"), std::string::npos);
+}
+
+// A file name of the settings written on Windows goes where its drive is
+// mapped (under $VELNOR_ROOT), in every format, and nothing is left in the
+// working folder under the name as written.
+TEST(StampaLista, AWindowsFileNameIsWrittenWhereItsDriveIsMapped) {
+  struct Caso {
+    int formato;
+    const char* nome;
+  };
+  const Caso casi[] = {{stampa::FormExcel, R"(C:\Velnor\lista.xlsx)"},
+                       {stampa::FormCompatibileExcel, R"(c:\velnor\Lista.csv)"},
+                       {stampa::FormTesto, R"(C:\Velnor\lista.txt)"}};
+  prova::CartellaTemp dir("staradice");
+  std::filesystem::create_directories(dir.Percorso("c/Velnor"));
+  const char* prima = std::getenv("VELNOR_ROOT");
+  const std::string vecchia = prima ? prima : "";
+  ::setenv("VELNOR_ROOT", dir.Percorso("").c_str(), 1);
+  for (const Caso& c : casi) {
+    stampa::OpzioniStampa o;
+    o.oiStaVid = stampa::StaFile;
+    o.FileForm = c.formato;
+    o.FileName = c.nome;
+    std::string errore;
+    EXPECT_TRUE(stampa::ScriviFileTabella(Tabella(2), o, errore)) << c.nome << ": " << errore;
+    // The folder is found whatever the letter case of the name as written.
+    const std::string atteso = std::string("c/Velnor/") + std::filesystem::path(vb::Replace(c.nome, "\\", "/")).filename().string();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Percorso(atteso))) << c.nome;
+    EXPECT_FALSE(std::filesystem::exists(c.nome)) << c.nome;
+  }
+  if (prima) ::setenv("VELNOR_ROOT", vecchia.c_str(), 1);
+  else ::unsetenv("VELNOR_ROOT");
 }
 
 TEST(StampaLista, DatesAsTheGridShowsThem) {

@@ -87,6 +87,9 @@ std::vector<Passo> NuovoDdt(const std::string& conto);
 // The windows the header and the lines open, and what their openers take
 // from the user meanwhile ("figlie").
 std::vector<Passo> FinestreFiglie();
+// "Dati tracciabilità" of a new DDT's oil line driven by the keys every
+// window answers ("lotti-tasti").
+std::vector<Passo> LottiTasti();
 // The menu's "fine" while a line is changed and not saved: confirmed, the
 // notice of the close shows whole while the lines ask about their line.
 std::vector<Passo> FineConRigaNonSalvata();

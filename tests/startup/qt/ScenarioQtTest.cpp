@@ -248,6 +248,21 @@ TEST_F(Scenario, WindowsUnderTheirChildOnTheServer) {
   Verifica();
 }
 
+// "Dati tracciabilità" from the oil line of a new DDT made in the windows
+// answers the keys every window answers (ScenarioLottiTasti.cpp).
+TEST_F(Scenario, TheLotWindowOfANewDdtAnswersTheKeysOfEveryWindow) {
+  Esegui("lotti-tasti", "", "scenario-lotti-tasti");
+  Verifica();
+}
+
+TEST_F(Scenario, TheLotWindowOfANewDdtAnswersTheKeysOfEveryWindowOnTheServer) {
+  if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  prova::DatabaseServer server;
+  CreaDemo(server);
+  Esegui("lotti-tasti", server.Connessione(), "scenario-lotti-tasti-server");
+  Verifica();
+}
+
 // The menu's "fine" with a line changed and not saved: the close shows its
 // notice whole while the lines ask, and the program ends.
 TEST_F(Scenario, TheMenusFineWithALineUnsavedShowsTheNoticeOfTheCloseWhole) {

@@ -25,6 +25,7 @@
 #include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/funzioni/FunzioniComuniUi_Messaggi.h"
 #include "platform/menu/ServerMenu_Messaggi.h"
+#include "platform/qt/FinestraFile_Messaggi.h"
 #include "platform/sistema/LibreriaCondivisa_Messaggi.h"
 #include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "ddt/header/frmDdtTestLis_Messaggi.h"
@@ -145,6 +146,7 @@ inline std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/barre/Comandi.testi", kMsgComandi),
       Leggi("platform/stampa/OggettoStampa.testi", kMsgOggettoStampa),
       Leggi("platform/sistema/LibreriaCondivisa.testi", kMsgLibreriaCondivisa),
+      Leggi("platform/qt/FinestraFile.testi", kMsgFinestraFile),
       Leggi("platform/menu/ServerMenu.testi", kMsgServerMenu),
       Leggi("stock/DisAggProvFat.testi", kMsgDisAggProvFat),
       Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),

@@ -236,7 +236,7 @@ TEST_F(SecondoGiornoQt, TheLotsOfANewDdtsFirstLineOpenWithAltZ) {
   Tasto(fd, Qt::Key_Z, Qt::AltModifier, "z");
   frmMovTracc* t = d.FormTracc();
   ASSERT_TRUE(t && t->Caricata());
-  EXPECT_EQ(t->Caption(), "Dati tracciabilità");
+  EXPECT_EQ(t->Caption(), "Dati tracciabilità - " + G().gsDescAzie);
   EXPECT_EQ(t->osArticolo, kArticoloLotti);
   EXPECT_TRUE(t->Unload());
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
