@@ -569,12 +569,12 @@ bool HaCursoriConSnapshot(const std::string& db) {
 }
 
 // By database: how far into its -wal file the pages had gone into the
-// database when a cut after a write failed with this thread's cursors
-// already read out. Another connection or program still held a snapshot
-// there; while the checkpoints stop at the same frame that snapshot is
-// still held, and reading out the lists opened since (the line window
-// opens its list again after every save) would only cost every write the
-// whole document, for a cut that would fail all the same.
+// database when a cut after a write failed with no cursor of this thread
+// holding a snapshot (read out, or none open). Another connection or
+// program still held one there; while the checkpoints stop at the same
+// frame that snapshot is still held, and reading out the lists opened
+// since (the line window opens its list afresh) would only cost every
+// write the whole document, for a cut that would fail all the same.
 thread_local std::unordered_map<std::string, int> tWalTrattenuto;
 
 // ---------------------------------------------------------------- idle companies
