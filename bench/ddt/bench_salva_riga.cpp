@@ -548,7 +548,6 @@ bool DopoStampa(const char* motore, dati::GestDatabase& db, const std::string& c
   const std::string file = bench::FileSQLite("salva_riga").string();
   constexpr int kTurni = 4;
   constexpr long kSalvate = 3;
-  G().gsGesTaglie = "S";
   const std::pair<long, const char*> ddt[] = {{dati::demo::kDdtModificabile, "5 lines"}, {kLunga, "2,000 lines"}};
   Sessione prima[2], dopo[2];
   bool ok = true;
