@@ -46,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@
 #include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
+#include "stock/RipriDdt.h"
+#include "tools/stampaddt/StampaDdt.h"
 
 namespace {
 
@@ -191,7 +194,14 @@ double CrudeSulServer(dati::Connessione& m, long numero, const std::vector<std::
 // Tracciate() points at a list (TracciaSQLite.h); with BENCH_TRACCIA those
 // of the saves chosen are printed with the rows each stepped.
 bool gTraccia = false;
+// The rows SQLite has produced on every handle of the file, whoever stepped
+// them: the program's reads, and a list read out whole under it.
+long gRighe = 0;
 int TracciaPassi(unsigned tipo, void* handle, void* p, void* x) {
+  if (tipo == SQLITE_TRACE_ROW) {
+    ++gRighe;
+    return 0;
+  }
   if (tipo == SQLITE_TRACE_STMT) return bench::TracciaSql(tipo, handle, p, x);
   if (!gTraccia) return 0;
   if (tipo == SQLITE_TRACE_PROFILE) {
@@ -202,7 +212,7 @@ int TracciaPassi(unsigned tipo, void* handle, void* p, void* x) {
   return 0;
 }
 int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, TracciaPassi, db);
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE | SQLITE_TRACE_ROW, TracciaPassi, db);
   return SQLITE_OK;
 }
 
@@ -420,6 +430,219 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
   return ok;
 }
 
+// ---------------------------------------------------------------- after a print and its restore
+
+// The lines of DDT `numero` opened afresh `turni` times, `quante` lines
+// typed and saved each time, the grid's screen painted after each, the
+// window left without storing: the rows produced and the statements handed
+// for each opening, and for each line the time of its save, and the rows
+// and statements of the whole line ("Nuovo", the typing, the save, the
+// window's deferred steps and the screen after it). Rows are SQLite's, on
+// every handle of the file; the server's cost is in its statements (a
+// cursor's fetches among them).
+struct Sessione {
+  std::vector<long> righeApertura, istruzioniApertura;
+  std::vector<double> salva, cpu;
+  std::vector<long> righe, istruzioni;
+  long difettose = 0;
+};
+
+bool LavoraRighe(dati::Connessione& m, long numero, int turni, long quante, Backend& utente, Sessione& mis) {
+  for (int t = 0; t < turni; ++t) {
+    Righe r;
+    const long r0 = gRighe, i0 = m.IstruzioniInviate();
+    if (!Apri(r, numero)) {
+      std::printf("FAIL: the lines of DDT %ld did not open\n", numero);
+      return false;
+    }
+    mis.righeApertura.push_back(gRighe - r0);
+    mis.istruzioniApertura.push_back(m.IstruzioniInviate() - i0);
+    frmDDTDett& d = *r.d;
+    auto& p = d.ogLinPag();
+    for (long k = 0; k < quante; ++k) {
+      utente.avvisi.clear();
+      const long righe = gRighe, istruzioni = m.IstruzioniInviate();
+      std::string difetto = p.EseguiTasto("Nuovo");
+      if (difetto.empty()) {
+        ui::utente::Fuoco(d.txt(kArticolo));
+        ui::utente::Digita(d.txt(kArticolo), dati::demo::kArticoloViti);
+        ui::utente::Fuoco(d.txt(kQta));
+        ui::utente::Digita(d.txt(kQta), "3");
+        ui::utente::Fuoco(d.txt(kValUnitario));
+        const double c0 = TempoCpuMs();
+        const auto t0 = Orologio::now();
+        difetto = p.EseguiTasto("Salva");
+        const double ms = Ms(Orologio::now() - t0);
+        const double cpu = TempoCpuMs() - c0;
+        if (difetto.empty() && p.Stato() != 1) difetto = "the line was not saved";
+        if (difetto.empty() && !utente.avvisi.empty()) difetto = "message: " + utente.avvisi.front();
+        if (d.timLinPag().Enabled()) d.Timer(d.timLinPag());
+        ui::Griglia& g = d.dbgRiga();
+        for (long riga = std::max(0L, g.NumRighe() - 20); riga < g.NumRighe(); ++riga)
+          for (int c = 0; c < g.NumColonne(); ++c) (void)g.TestoCella(riga, c);
+        mis.salva.push_back(ms);
+        mis.cpu.push_back(cpu);
+        mis.righe.push_back(gRighe - righe);
+        mis.istruzioni.push_back(m.IstruzioniInviate() - istruzioni);
+      }
+      if (!difetto.empty() && ++mis.difettose <= 3)
+        std::printf("  line %ld of DDT %ld: %s\n", k + 1, numero, difetto.c_str());
+    }
+    Chiudi(r, numero);
+  }
+  return true;
+}
+
+std::uintmax_t Wal(const std::string& file) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(file + "-wal", ec);
+  return ec ? 0 : n;
+}
+
+// Another connection reading the company while the program works: another
+// user's list open on its first rows. On SQLite a handle of another
+// program's (the program's own lists are its to read out); on the server
+// another session of the program.
+struct Lettore {
+  sqlite3* h = nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::shared_ptr<dati::GestDatabase> db;
+  std::unique_ptr<dati::Cursore> lista;
+
+  Lettore(bool server, const std::string& file) {
+    const std::string sql = "SELECT * FROM DdtDett ORDER BY Anno, NumRif, RigDet";
+    if (server) {
+      db = std::make_shared<dati::GestDatabase>();
+      const std::string k = db->ApriDatabase(
+          "", {.connessione = ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer("salva_riga"))});
+      lista = db->Motore(k).ApriCursore(sql);
+      std::vector<std::vector<vb::Variant>> righe;
+      lista->Leggi(20, righe);
+      return;
+    }
+    sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    sqlite3_step(st);
+  }
+  ~Lettore() {
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+  }
+  Lettore(const Lettore&) = delete;
+  Lettore& operator=(const Lettore&) = delete;
+};
+
+// A line typed and saved on the DDTs of 5 and 2,000 lines while another
+// connection reads the company, before and after a print of the long DDT
+// with its posting and its "Ripristino" in the same session (which on
+// SQLite leave the -wal file past its 4 MB bound, held by the reader).
+// Fails when, after them, the lines' opening or a save (median) produces
+// more rows or hands more statements than before, a save's median passes
+// 1.5 times (and 1 ms) that before (on SQLite its CPU time: the wall time
+// is mostly the commit's wait on a shared disk), or on SQLite the -wal
+// file is still past its bound after the reader has gone and a line has
+// been saved.
+bool DopoStampa(const char* motore, dati::GestDatabase& db, const std::string& conn, Backend& utente) {
+  auto& m = db.Motore(conn);
+  const bool server = crescita::Server(m);
+  const std::string file = bench::FileSQLite("salva_riga").string();
+  constexpr int kTurni = 4;
+  constexpr long kSalvate = 3;
+  const std::pair<long, const char*> ddt[] = {{dati::demo::kDdtModificabile, "5 lines"}, {kLunga, "2,000 lines"}};
+  Sessione prima[2], dopo[2];
+  bool ok = true;
+  {
+    if (!server) {
+      // From an empty -wal file, as a company opened afresh.
+      sqlite3* h = nullptr;
+      sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+      sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+      sqlite3_close(h);
+    }
+    Lettore lettore(server, file);
+    for (int i = 0; i < 2; ++i)
+      if (!LavoraRighe(m, ddt[i].first, kTurni, kSalvate, utente, prima[i])) return false;
+    const std::uintmax_t walPrima = Wal(file);
+    const auto t0 = Orologio::now();
+    const long numero = stampaddt::NumeraDdt(db, conn, 2026, kLunga, G().gtDataLavoro, "mario");
+    const double stampa = Ms(Orologio::now() - t0);
+    if (numero <= 0) {
+      std::printf("FAIL: DDT %ld not printed\n", kLunga);
+      return false;
+    }
+    const std::uintmax_t walStampa = Wal(file);
+    const auto t1 = Orologio::now();
+    RipriDdt::ParRipristinoDdt par;
+    par.piAnno = 2026;
+    par.psFattDocumento = dati::demo::kDocDdt;
+    par.plNumRifDa = par.plNumRifA = kLunga;
+    par.psInterfLotti = "N";
+    RipriDdt::RipristinoDdt(par);
+    const double ripristino = Ms(Orologio::now() - t1);
+    if (RipriDdt::NumErrori() > 0) {
+      std::printf("FAIL: restore of DDT %ld: %s\n", kLunga, RipriDdt::AvvisoEsito().c_str());
+      return false;
+    }
+    std::printf("%s, the print of the DDT of 2,000 lines with its posting %.0f ms, its restore %.0f ms", motore, stampa,
+                ripristino);
+    if (!server)
+      std::printf("; the -wal file %.1f MB before, %.1f MB after the print, %.1f MB after the restore",
+                  static_cast<double>(walPrima) / 1048576, static_cast<double>(walStampa) / 1048576,
+                  static_cast<double>(Wal(file)) / 1048576);
+    std::printf("\n");
+    for (int i = 0; i < 2; ++i)
+      if (!LavoraRighe(m, ddt[i].first, kTurni, kSalvate, utente, dopo[i])) return false;
+    if (!server)
+      std::printf("%s, the -wal file with the reader still there: %.1f MB\n", motore,
+                  static_cast<double>(Wal(file)) / 1048576);
+  }
+  // The reader gone: the next save cuts the file.
+  if (!server) {
+    Sessione ancora;
+    if (!LavoraRighe(m, ddt[0].first, 1, 1, utente, ancora)) return false;
+    const std::uintmax_t wal = Wal(file);
+    std::printf("%s, the -wal file once the reader has gone and a line is saved: %.1f MB\n", motore,
+                static_cast<double>(wal) / 1048576);
+    if (wal > std::uintmax_t{4} << 20) {
+      std::printf("FAIL: the -wal file stays past 4 MB with nobody reading\n");
+      ok = false;
+    }
+  }
+  auto massimo = [](const std::vector<long>& v) { return v.empty() ? 0L : *std::max_element(v.begin(), v.end()); };
+  for (int i = 0; i < 2; ++i) {
+    const Sessione &a = prima[i], &b = dopo[i];
+    std::printf("%s, with another connection reading, DDT of %s, after the print and restore (before them): the lines "
+                "open with %ld rows (%ld), %ld statements (%ld), at most %ld rows (%ld); a line %ld rows (%ld), %ld "
+                "statements (%ld), at most %ld rows (%ld); its save %.2f ms median, CPU %.2f ms (%.2f ms, CPU %.2f "
+                "ms)\n",
+                motore, ddt[i].second, MedianaIntera(b.righeApertura), MedianaIntera(a.righeApertura),
+                MedianaIntera(b.istruzioniApertura), MedianaIntera(a.istruzioniApertura), massimo(b.righeApertura),
+                massimo(a.righeApertura), MedianaIntera(b.righe), MedianaIntera(a.righe), MedianaIntera(b.istruzioni),
+                MedianaIntera(a.istruzioni), massimo(b.righe), massimo(a.righe), Mediana(b.salva), Mediana(b.cpu),
+                Mediana(a.salva), Mediana(a.cpu));
+    if (a.difettose || b.difettose) {
+      std::printf("FAIL: lines of the DDT of %s did not come out whole\n", ddt[i].second);
+      ok = false;
+    }
+    if (MedianaIntera(b.righeApertura) > MedianaIntera(a.righeApertura) ||
+        MedianaIntera(b.istruzioniApertura) > MedianaIntera(a.istruzioniApertura)) {
+      std::printf("FAIL: after the print and restore the lines open with more rows or statements\n");
+      ok = false;
+    }
+    if (MedianaIntera(b.righe) > MedianaIntera(a.righe) || MedianaIntera(b.istruzioni) > MedianaIntera(a.istruzioni)) {
+      std::printf("FAIL: after the print and restore a line reads more rows or hands more statements\n");
+      ok = false;
+    }
+    const double tb = server ? Mediana(b.salva) : Mediana(b.cpu), ta = server ? Mediana(a.salva) : Mediana(a.cpu);
+    if (tb > kLimiteCrescita * ta + 1) {
+      std::printf("FAIL: after the print and restore a line's save takes %.2f times as long%s\n", tb / ta,
+                  server ? "" : " (CPU)");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& conn, long quante, Backend& utente) {
   auto& m = db.Motore(conn);
   auto aiuti = bench::Aiuti(G().goDbAzienda, conn);
@@ -427,6 +650,7 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
   const bool prima = ConfrontaPrima(motore, m, utente);
   bool ok = Misura(m, dati::demo::kDdtModificabile, quante, utente, corta) &&
             Misura(m, kLunga, quante, utente, lunga);
+  const bool dopoStampa = ok && DopoStampa(motore, db, conn, utente);
   aiuti->ChiudiFinestre();
   G().goZelAiuto.reset();
   if (!ok) return false;
@@ -460,7 +684,7 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
                 Mediana(lunga.salva) / Mediana(corta.salva));
     ok = false;
   }
-  if (!prima) ok = false;
+  if (!prima || !dopoStampa) ok = false;
   if (MedianaIntera(lunga.istruzioni) > MedianaIntera(corta.istruzioni)) {
     std::printf("FAIL: a save on the long DDT hands the engine %ld statements, %ld on the short DDT\n",
                 MedianaIntera(lunga.istruzioni), MedianaIntera(corta.istruzioni));

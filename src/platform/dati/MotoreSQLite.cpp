@@ -563,6 +563,20 @@ void ScaricaCursori(const std::string& db) {
     if (c->File() == db) c->Scarica();
 }
 
+bool HaCursoriConSnapshot(const std::string& db) {
+  return std::any_of(tCursoriConSnapshot.begin(), tCursoriConSnapshot.end(),
+                     [&](const CursoreSQLite* c) { return c->File() == db; });
+}
+
+// By database: how far into its -wal file the pages had gone into the
+// database when a cut after a write failed with no cursor of this thread
+// holding a snapshot (read out, or none open). Another connection or
+// program still held one there; while the checkpoints stop at the same
+// frame that snapshot is still held, and reading out the lists opened
+// since (the line window opens its list afresh) would only cost every
+// write the whole document, for a cut that would fail all the same.
+thread_local std::unordered_map<std::string, int> tWalTrattenuto;
+
 // ---------------------------------------------------------------- idle companies
 
 using Istante = std::chrono::steady_clock::time_point;
@@ -652,12 +666,15 @@ class ConnessioneSQLite final : public Connessione {
   void Comando(const std::string& sql);
   // After a write of this connection: a -wal file grown past kWalMassimo
   // is put into the database and cut to nothing, the snapshots of this
-  // thread's cursors read out first so that they do not hold it.
+  // thread's cursors read out first when they hold it. A snapshot held
+  // elsewhere keeps the file: the lists are read out for it once, and no
+  // cut is tried again until it has gone.
   void TieniWalCorto();
   // The -wal file's pages into the database and the file cut to nothing,
   // without waiting for anyone: a reader of another process keeps it as it
-  // is until the next time.
-  void SvuotaWal();
+  // is until the next time. Whether it was cut; `fermo`, when given, the
+  // frames of the file now in the database (-1 when it cannot be told).
+  bool SvuotaWal(int* fermo = nullptr);
   // The engine rolled back by itself the transaction still open here (a
   // full disk, an I/O error): nothing more runs in it, since what follows
   // would be stored alone, until its levels are ended.
@@ -821,19 +838,44 @@ ConnessioneSQLite::~ConnessioneSQLite() {
   if (db_ && wal_ && !solaLettura_) SvuotaWal();
 }
 
-void ConnessioneSQLite::SvuotaWal() {
+bool ConnessioneSQLite::SvuotaWal(int* fermo) {
   sqlite3_busy_timeout(db_.get(), 0);
-  sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  int registro = -1, riportati = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, &registro, &riportati);
   sqlite3_busy_timeout(db_.get(), attesaMs_);
+  if (fermo) *fermo = riportati;
+  return rc == SQLITE_OK;
 }
 
 void ConnessioneSQLite::TieniWalCorto() {
   if (!wal_ || solaLettura_ || livello_ > 0) return;
+  const std::string db = FileDb();
   std::error_code ec;
-  const auto dimensione = std::filesystem::file_size(file_ + "-wal", ec);
-  if (ec || static_cast<int64_t>(dimensione) <= kWalMassimo) return;
-  ScaricaCursori(FileDb());
-  SvuotaWal();
+  const auto dimensione = std::filesystem::file_size(db + "-wal", ec);
+  if (ec || static_cast<int64_t>(dimensione) <= kWalMassimo) {
+    tWalTrattenuto.erase(db);
+    return;
+  }
+  // What can go into the database without waiting for anyone goes; where
+  // it stops is the oldest snapshot still held. Where it stopped when the
+  // last cut failed, that snapshot is still there: no cut now, nothing read
+  // out. (It never waits: SQLite's own checkpoint after the commit has
+  // mostly done the work already.)
+  int registro = -1, fermo = -1;
+  sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &registro, &fermo);
+  if (const auto it = tWalTrattenuto.find(db); it != tWalTrattenuto.end() && fermo >= 0 && it->second == fermo)
+    return;
+  // A cut first as things stand: this thread's lists are read out only
+  // when they may be what holds the file.
+  bool tagliato = SvuotaWal(&fermo);
+  if (!tagliato && HaCursoriConSnapshot(db)) {
+    ScaricaCursori(db);
+    tagliato = SvuotaWal(&fermo);
+  }
+  if (tagliato || fermo < 0)
+    tWalTrattenuto.erase(db);
+  else
+    tWalTrattenuto[db] = fermo;
 }
 
 void ConnessioneSQLite::Guarda(Istante ora, uint64_t usi, bool transazione) {

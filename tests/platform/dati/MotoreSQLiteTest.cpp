@@ -767,6 +767,91 @@ TEST_F(WalInattivo, AnotherProcessWritingIsNeverWaitedFor) {
   EXPECT_EQ(Conta("t"), 11);
 }
 
+namespace {
+
+// The rows SQLite produces on every handle opened from here on: a list's
+// reading handles included, whatever reads them (the program's calls, or a
+// list read out whole under its caller).
+long gRigheProdotte = 0;
+int ContaRiga(unsigned, void*, void*, void*) {
+  ++gRigheProdotte;
+  return 0;
+}
+int ContaRigheDelHandle(sqlite3* h, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(h, SQLITE_TRACE_ROW, ContaRiga, nullptr);
+  return SQLITE_OK;
+}
+
+class WalTrattenuto : public WalInattivo {
+ protected:
+  void SetUp() override {
+    WalInattivo::SetUp();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(ContaRigheDelHandle));
+  }
+  void TearDown() override {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(ContaRigheDelHandle));
+    WalInattivo::TearDown();
+  }
+};
+
+}  // namespace
+
+// The -wal file past its bound while a reader of another program holds a
+// snapshot of the company, and this program saving line after line with
+// its list opened again on its first rows after each save, as the line
+// window does: the list is read out whole once for that reader, not at
+// every save (each save read the whole list again, for a cut the reader
+// refused every time); once the reader has gone, the next save cuts the
+// file, reading out the list that holds it then.
+TEST_F(WalTrattenuto, AReaderElsewhereCostsTheOpenListsOneReadingOutNotOneASave) {
+  constexpr long kRighe = 2000;
+  db->IniziaTransazione();
+  for (long k = 1; k <= kRighe; ++k) db->Esegui("INSERT INTO t VALUES (?, 'riga')", {k});
+  db->ConfermaTransazione();
+  auto lista = dati::ApriSQLite(file);
+  std::unique_ptr<dati::Cursore> aperta;
+  std::vector<std::vector<Variant>> righe;
+  auto apri = [&] {
+    aperta.reset();
+    aperta = lista->ApriCursore("SELECT k, v FROM t WHERE k <= " + std::to_string(kRighe) + " ORDER BY k");
+    righe.clear();
+    aperta->Leggi(20, righe);
+    ASSERT_FALSE(aperta->Finito());
+  };
+  apri();  // its reading handle opened, the schema read
+  gRigheProdotte = 0;
+  apri();
+  const long perApertura = gRigheProdotte;
+  ASSERT_LT(perApertura, kRighe / 10);
+
+  Handle lettore(file);
+  ASSERT_EQ(lettore.Esegui("BEGIN; SELECT count(*) FROM t"), SQLITE_OK);
+  for (long i = 1; i <= 16; ++i) db->Esegui("INSERT INTO t VALUES (?, randomblob(300000))", {kRighe + i});
+  ASSERT_GT(Wal(), std::uintmax_t{4} << 20);
+
+  constexpr long kSalvataggi = 20;
+  gRigheProdotte = 0;
+  for (long i = 1; i <= kSalvataggi; ++i) {
+    apri();
+    db->Esegui("UPDATE t SET v = 'salvata' WHERE k = ?", {i});
+  }
+  EXPECT_LE(gRigheProdotte, kSalvataggi * perApertura + kRighe)
+      << kSalvataggi << " saves under another program's snapshot read the open list out "
+      << (gRigheProdotte - kSalvataggi * perApertura) / kRighe << " times";
+  EXPECT_GT(Wal(), std::uintmax_t{4} << 20) << "cut under a reader's snapshot";
+
+  ASSERT_EQ(lettore.Esegui("COMMIT"), SQLITE_OK);
+  apri();
+  db->Esegui("UPDATE t SET v = 'salvata' WHERE k = ?", {kSalvataggi + 1});
+  EXPECT_EQ(Wal(), 0u) << "the save after the reader had gone";
+  // The list gives the rows of the moment it opened.
+  while (!aperta->Finito()) aperta->Leggi(500, righe);
+  ASSERT_EQ(righe.size(), static_cast<size_t>(kRighe));
+  EXPECT_EQ(righe.at(kSalvataggi - 1), (std::vector<Variant>{kSalvataggi, "salvata"}));
+  EXPECT_EQ(righe.at(kSalvataggi), (std::vector<Variant>{kSalvataggi + 1, "riga"}));
+  EXPECT_EQ(Conta("t WHERE v = 'salvata'"), kSalvataggi + 1);
+}
+
 // ---------------------------------------------------------------- catalog
 
 TEST_F(MotoreSQLite, CatalogReadsDeclaredTypesKeysAndUniqueIndexes) {
