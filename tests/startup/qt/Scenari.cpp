@@ -298,6 +298,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "listachiave") return ListaDaTasti();
   if (nome == "lista-giornata") return ListaNellaGiornata();
   if (nome == "matrice-posto") return PostoMatrice();
+  if (nome == "cancellato-altrove") return CancellatoAltrove();
   return ScenarioFinestre(nome);
 }
 
