@@ -72,6 +72,7 @@ namespace barre {
 // A save runs, before, VerificaRecord, VerificaScrittura, Salva (and
 // Aggiornamento for a stored record), then writes, then Salva after; the
 // first stop ends it unwritten, Salva after still runs with the stop value.
+// A stored record found deleted before them runs none of them.
 enum class OperazioneBarra : int16_t {
   // After any change of mode; (0) the new mode.
   ModoCambiato = 1,
