@@ -825,6 +825,38 @@ TEST_P(BarraProva, ARecordDeletedByAnotherProcessIsToldAndLeftByTheNextCommand) 
   }
 }
 
+// The row deleted by another process after the save found it there and its
+// hooks ran, just before the write: not stored again either, told in the
+// save's words (never as changed by another user), and left; nothing of
+// the window's transaction stays open.
+TEST_P(BarraProva, ARecordDeletedJustBeforeTheWriteIsNotStoredAgain) {
+  for (const bool transazione : {false, true}) {
+    SCOPED_TRACE(transazione ? "nella transazione della finestra" : "nella transazione della barra");
+    TornaAllaChiave();
+    Mostra(2026, 2);
+    f->transazioneFinestra = transazione;
+    Txt(5).SetText("mia");
+    f->inAggiornamento = [&] {
+      const pid_t p = prova::Figlio([&] {
+        dati::GestDatabase d;
+        std::string k = Apri(d);
+        return d.EseguiSql(k, "Delete from Registrazioni Where Anno = 2026 And Numero = 2") == 1 ? 0 : 1;
+      });
+      EXPECT_EQ(prova::Attendi(p), 0);
+    };
+    EXPECT_EQ(f->ButtonComando("Salva").ToString(), "Cancellato");
+    f->inAggiornamento = nullptr;
+    f->transazioneFinestra = false;
+    EXPECT_EQ(messaggi, (std::vector<std::string>{"Il record non esiste più: i dati non sono stati salvati."}));
+    EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "<assente>");
+    EXPECT_EQ(Barra().oiFlagOpe(), 0);
+    EXPECT_EQ(Txt(5).Text(), "");
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    EXPECT_EQ(Barra().TransPropria(), -1);
+    Inserisci(2026, 2, "Quarta");
+  }
+}
+
 TEST_P(BarraProva, ProcessKilledBeforeTheWindowsCommitLeavesNeither) {
   int pronto[2];
   ASSERT_EQ(pipe(pronto), 0);
