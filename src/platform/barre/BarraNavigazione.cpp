@@ -1421,7 +1421,8 @@ vb::Variant BarraRecord::Cancella() {
   std::vector<vb::Variant> a16(3);
   const Risposta dopo = Dopo(OperazioneBarra::Cancella, r16, a16);
   if (esito.IsNumber() && esito.ToLong() == dati::ErrRigaCambiata) {
-    if (RigaPresente() == 0) LasciaCancellato();
+    // Found missing by the read above: still so unless it reads back now.
+    if (RigaPresente() != 1) LasciaCancellato();
     else Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCambiato));
   }
   if (!TestoVuoto(esito)) return esito;

@@ -524,6 +524,76 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand
   }
 }
 
+// The other program deletes the DDT while this one asks "Confermi
+// cancellazione di questo Ddt": confirmed, this deletion finds the DDT gone
+// under its own work. Nothing of that work stays (the order's evaded
+// quantity given back once, by the other program), no lock nor
+// transaction is left, and the user reads that another user deleted it.
+TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDeletionIsConfirmedIsToldAndGivesNothingBackTwice) {
+  const std::string evasa = "Select QtaEvasa As T from OrdVenDett Where Anno = 2026 And NumRif = " +
+                            std::to_string(dati::demo::kOrdineCliente) + " And RigLiv = 1";
+  ASSERT_NE(Testo(evasa), "0;");
+  controllo_.reset();
+  int via[2], fatto[2];
+  ASSERT_EQ(pipe(via), 0);
+  ASSERT_EQ(pipe(fatto), 0);
+  const pid_t altro = prova::Figlio([&] {
+    close(via[1]);
+    close(fatto[0]);
+    std::vector<std::string> messaggi;
+    Programma(messaggi);
+    Aiuti();
+    auto f = Finestra();
+    if (f->oiLoadOk() != 1) return 101;
+    Cerca(*f, "3");
+    if (f->ogComPag().oiFlagOpe() != 1) return 102;
+    prova::Manda(fatto[1]);
+    if (!prova::Ricevi(via[0], 120)) return 103;
+    f->ButtonComando("Cancella");
+    if (f->ogComPag().oiFlagOpe() != 0) return 104;
+    f->Unload();
+    prova::Manda(fatto[1]);
+    return 0;
+  });
+  close(via[0]);
+  close(fatto[1]);
+  ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
+
+  std::vector<std::string> messaggi;
+  Programma(messaggi);
+  Aiuti();
+  backend_.rispondi = [&](const std::string& testo, int& risposta) {
+    messaggi.push_back(testo);
+    risposta = 1;
+    if (testo.rfind("Confermi cancellazione", 0) == 0) {
+      prova::Manda(via[1]);
+      EXPECT_TRUE(prova::Ricevi(fatto[0], 120));
+    }
+  };
+  auto f = Finestra();
+  ASSERT_EQ(f->oiLoadOk(), 1);
+  auto& barra = f->ogComPag();
+  Cerca(*f, "3");
+  ASSERT_EQ(barra.oiFlagOpe(), 1);
+  messaggi.clear();
+  f->ButtonComando("Cancella");
+  close(via[1]);
+  close(fatto[0]);
+  ASSERT_EQ(prova::Attendi(altro), 0);
+  ASSERT_FALSE(messaggi.empty());
+  EXPECT_EQ(messaggi.back(), "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente")
+      << vb::Join(messaggi, " / ");
+  for (const std::string& m : messaggi) EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
+  EXPECT_EQ(barra.oiFlagOpe(), 0);
+  EXPECT_EQ(f->GrigliaDett().NumRighe(), 0);
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026 And NumRif = 3"), 0);
+  EXPECT_EQ(Testo(evasa), "0;");
+  EXPECT_EQ(Conta("Select Count(*) As N from LockGest"), 0);
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  EXPECT_EQ(barra.TransPropria(), -1);
+  f->Unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),
                          prova::NomeMotore);
 
