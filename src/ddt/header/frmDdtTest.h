@@ -121,7 +121,7 @@ class frmDdtTest : public ui::Form {
   // The steps of one command; True when it went to the line or expense
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
-  bool RileggiSeCambiato();
+  bool RileggiSeCambiato(bool inSilenzio = false);
   // The menu's notice that the print program started from here has ended:
   // the DDT shown is read again as soon as the window is quiet.
   void FineStampa();

@@ -8,6 +8,7 @@
 // company parameters and the settings as they were at load.
 #include <optional>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTestLis.h"
@@ -51,6 +52,12 @@ void frmDdtTest::ImpostaBarra() {
   b.OpzioneAvvioA(0);
   b.OpzioneAvvioE(18);
   b.MsgChiave(messaggi::Testo(MsgDdtTest::ChiaveDaAzzerare));
+  // The DDT named as the lock notices name it.
+  b.TestoCancellato([this](bool salvataggio) {
+    return messaggi::Testo(salvataggio ? MsgDdtTest::DdtCancellatoNonSalvato : MsgDdtTest::DdtCancellato,
+                           {messaggi::Testo(MsgComuni::NomeDdt), vb::Trim(txt(kAnno).Text()),
+                            vb::Trim(txt(kNumRif).Text())});
+  });
   using Op = barre::OperazioneBarra;
   for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
     b.AbilHook(op, true);

@@ -71,8 +71,12 @@ void frmDdtTest::ButtonComando(const std::string& psKey) {
 // print program above all, which ends after the header has already read
 // the DDT again) may have printed, evaded or restored it meanwhile. A
 // window with nothing unsaved reads it again and answers true; one with
-// edits keeps them and is told. Nothing to do outside a shown DDT.
-bool frmDdtTest::RileggiSeCambiato() {
+// edits keeps them and is told. A DDT another user deleted is told and
+// left (the window clears as after its own delete, edits and all: they
+// have no DDT to go to), and the answer is true too, the window no longer
+// on it; `inSilenzio` leaves it to the next command instead. Nothing to do
+// outside a shown DDT.
+bool frmDdtTest::RileggiSeCambiato(bool inSilenzio) {
   if (!HaBarra() || mbScaricato) return false;
   barre::BarraRecord& barra = ogComPag();
   if (barra.oiFlagOpe() != 1) return false;
@@ -86,7 +90,11 @@ bool frmDdtTest::RileggiSeCambiato() {
   const bool riga = !rs.NessunRecord(k);
   const vb::Variant v = riga ? rs.LeggiCampoNull(k, "Stato") : vb::Variant();
   rs.ChiudiRecordset(k);
-  if (!riga) return false;
+  if (!riga) {
+    if (inSilenzio) return false;
+    barra.LasciaCancellato();
+    return true;
+  }
   const std::string memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
   if (vb::UgualeTesto(memorizzato, vb::Trim(txt(kStato).Text()))) return false;
   if (InVar()) {
@@ -159,13 +167,15 @@ void frmDdtTest::Form_Activate() {
 // Back at the front (from the print program, whose end comes after the
 // header has read the DDT again): the DDT shown is read again when it moved.
 // Quietly: with edits under way or a command still running nothing is
-// done here, and the next command compares the state and tells the user.
+// done here, and the next command compares the state and tells the user;
+// a DDT deleted meanwhile is told by the next key or command too (a
+// message here would take the front from the window the user went to).
 void frmDdtTest::Form_Riattivata() {
   VerificaStatoRinviata();
   if (mbRiattivando || mbComandoInCorso || mbScaricato || !Enabled() || !HaBarra() || InVar()) return;
   mbRiattivando = true;
   try {
-    RileggiSeCambiato();
+    RileggiSeCambiato(true);
   } catch (const vb::Errore&) {
     // A reading that fails here (the connection lost, the row held) is not
     // shown: a message would take the front and bring the window back here
@@ -187,6 +197,9 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   for (const char* c : kSuStato) {
     if (!vb::UgualeTesto(psKey, c) || barra.oiFlagOpe() != 1) continue;
     if (RileggiSeCambiato()) {
+      // Deleted meanwhile: told, and the window left it; the command has
+      // nothing to act on.
+      if (barra.oiFlagOpe() != 1) return false;
       // A print asked on a stale screen would be a reprint the user never
       // chose (a DDT printed meanwhile, shown as not printed): the DDT as
       // stored is shown, and the user prints it again if it is wanted.
@@ -358,6 +371,11 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
     // elsewhere, where the rest of the typing must not land unseen.
     VerificaStatoRinviata();
     if (mlRiletture == letture && !InVar()) RileggiSeCambiato();
+    // Deleted meanwhile: told, and the window left it; the key goes nowhere.
+    if (ogComPag().oiFlagOpe() != 1) {
+      KeyCode = 0;
+      return;
+    }
     const bool riletto = mlRiletture != letture;
     if (riletto) {
       KeyCode = 0;

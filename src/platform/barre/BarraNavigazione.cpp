@@ -35,6 +35,8 @@ using vb::FC;
 const char* const kChiaveDati = "BarraNav.Dati";
 const char* const kChiaveNuovo = "BarraNav.Nuovo";
 const char* const kChiaveStato = "BarraNav.Stato";
+// What a command answers when the record shown was deleted by another user.
+const char* const kCancellato = "Cancellato";
 
 using vb::Vuoto;
 
@@ -799,6 +801,33 @@ int BarraRecord::RigaComeBox() {
   }
 }
 
+// Whether the row of the record shown is still stored, read afresh: 1 it
+// is, 0 it is not, -1 it could not be read.
+int BarraRecord::RigaPresente() {
+  if (letti_.empty()) return 0;
+  try {
+    dati::GestRecordset rs;
+    const std::string k =
+        rs.ApriRecordset(*db_, conn_, kChiaveStato, "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_));
+    return rs.NessunRecord(k) ? 0 : 1;
+  } catch (const vb::Errore&) {
+    return -1;
+  }
+}
+
+void BarraRecord::LasciaCancellato(bool salvataggio) {
+  if (modo_ != 1) return;
+  // Told while the boxes still show which record it was.
+  Messaggio(testoCancellato_ ? testoCancellato_(salvataggio)
+                             : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoCancellato
+                                                           : MsgBarraNavigazione::RecordCancellato));
+  letti_.clear();
+  scritti_.clear();
+  incerti_.clear();
+  haRiga_ = false;
+  SvuotaEAnnuncia();
+}
+
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
   if (plStato >= 0) return vb::Variant("");
   // A record never stored has no row another user could have deleted: its
@@ -916,6 +945,8 @@ bool BarraRecord::Abbandona() {
   if (r == vb::vbCancel) return false;
   if (r == vb::vbNo) return true;
   vb::Variant esito = Salva();
+  // Deleted meanwhile by another user: told and left, nothing remains to save.
+  if (modo_ == 0 && esito.IsString() && esito.ToString() == kCancellato) return true;
   return TestoVuoto(esito) && modo_ == 1 && VarDati(-1).ToString().empty();
 }
 
@@ -957,9 +988,9 @@ vb::Variant BarraRecord::Ricerca() {
 vb::Variant BarraRecord::Rileggi() {
   if (modo_ != 1) return vb::Variant("");
   if (!Abbandona()) return vb::Variant("NonConfermato");
+  if (modo_ != 1) return vb::Variant("");  // its save found it deleted, and left it
   if (!CercaRipreso(CondizioneChiave(letti_))) {
-    Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCancellato));
-    SvuotaEAnnuncia();
+    LasciaCancellato();
     return vb::Variant("NonTrovato");
   }
   MostraLetto();
@@ -1192,10 +1223,17 @@ vb::Variant BarraRecord::Salva() {
   if (!nuovo) {
     chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
                                     dati::kAggiornabile);
+    // Deleted by another user since it was shown: it is not stored again,
+    // and no hook works on a row that is not there.
+    if (rs_.NessunRecord(chiaveDati_)) {
+      LasciaCancellato(true);
+      return vb::Variant(kCancellato);
+    }
   }
   vb::Variant rit = "";
   vb::Variant stop;
   bool scritto = false;
+  bool cancellato = false;  // deleted by another user between the read above and the write
   std::vector<vb::Variant> arr(3);
   arr[0] = vb::Variant(static_cast<int16_t>(0));
   for (OperazioneBarra op : kPrimaDelSalva) {
@@ -1226,7 +1264,9 @@ vb::Variant BarraRecord::Salva() {
           // after-hook; put back below if the write does not stand.
           for (const auto& [col, v] : scritti_) letti_[col] = v;
         } else {
-          MessaggioErrore(ErroreScrittura(e.ToLong()), TestoErrore(ErroreScrittura(e.ToLong())));
+          const vb::Errore errore = ErroreScrittura(e.ToLong());
+          cancellato = errore.Number() == dati::ErrRigaCambiata && RigaPresente() == 0;
+          if (!cancellato) MessaggioErrore(errore, TestoErrore(errore));
           stop = e;
         }
       }
@@ -1264,6 +1304,10 @@ vb::Variant BarraRecord::Salva() {
     // meanwhile (what it holds now is what is stored).
     if (!nuovo && mostrati_ == mostratiPrima && salvati_ == salvatiPrima) letti_ = lettiPrima;
     if (scritto) scritti_.clear();
+    if (cancellato && modo_ == 1) {
+      LasciaCancellato(true);
+      return vb::Variant(kCancellato);
+    }
     return TestoVuoto(r12) ? (stop.IsEmpty() ? vb::Variant("NonSalvato") : stop) : r12;
   }
   // Stored: the row read back under its key, shown as stored. A connection
@@ -1312,7 +1356,7 @@ vb::Variant BarraRecord::Annulla() {
   if (modo_ == 1) {
     for (CampoBarra& c : campi_) c.mostrato = c.ctl->Text();  // nothing left to ask
     if (!CercaRipreso(CondizioneChiave(letti_))) {
-      SvuotaEAnnuncia();
+      LasciaCancellato();
       return vb::Variant("");
     }
     MostraLetto();
@@ -1351,6 +1395,11 @@ vb::Variant BarraRecord::TornaAllaChiave() {
 vb::Variant BarraRecord::Cancella() {
   if (modo_ != 1) return vb::Variant("");
   if (abilRW_ == 0) return vb::Variant("SolaLettura");
+  // Deleted meanwhile by another user: nothing left to delete, nor to ask.
+  if (!CercaRipreso(CondizioneChiave(letti_))) {
+    LasciaCancellato();
+    return vb::Variant(kCancellato);
+  }
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
   if (vb::Variant stop = Prima(OperazioneBarra::Cancella, rit, arr); !stop.IsEmpty()) return stop;
@@ -1363,12 +1412,19 @@ vb::Variant BarraRecord::Cancella() {
     if (propria) FC().ConfermaTrans();
   } catch (const vb::Errore& e) {
     if (propria) dati::AnnullaRegistrando("Barra dei record: cancellazione", [] { FC().AnnullaTrans(); });
-    Messaggio(e.Number() == dati::ErrRigaCambiata ? messaggi::Testo(MsgBarraNavigazione::RecordCancellato) : TestoErrore(e));
+    // A row gone under the window's own work is told once that work is
+    // undone (the after-hook below), and the record left.
+    if (e.Number() != dati::ErrRigaCambiata) Messaggio(TestoErrore(e));
     esito = vb::Variant(static_cast<long>(e.Number()));
   }
   vb::Variant r16 = esito;
   std::vector<vb::Variant> a16(3);
   const Risposta dopo = Dopo(OperazioneBarra::Cancella, r16, a16);
+  if (esito.IsNumber() && esito.ToLong() == dati::ErrRigaCambiata) {
+    // Found missing by the read above: still so unless it reads back now.
+    if (RigaPresente() != 1) LasciaCancellato();
+    else Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCambiato));
+  }
   if (!TestoVuoto(esito)) return esito;
   if (dopo.Fermata()) {
     // The window's transaction did not keep the deletion (its commit
@@ -1391,6 +1447,12 @@ vb::Variant BarraRecord::Cancella() {
 vb::Variant BarraRecord::Duplica() {
   if (abilRW_ == 0) return vb::Variant("");
   if (modo_ == 1) {
+    // A copy of a record deleted meanwhile by another user would miss what
+    // went with it (a document's lines): it is told and left instead.
+    if (!CercaRipreso(CondizioneChiave(letti_))) {
+      LasciaCancellato();
+      return vb::Variant(kCancellato);
+    }
     // The boxes become a new record, nothing of it stored yet.
     const long falliti = ganciFalliti_;
     modo_ = 3;
@@ -1566,8 +1628,12 @@ vb::Variant BarraRecord::Muovi(const std::string& verso) {
     }
   }
   if (!trovato) {
-    // Nothing there: the record shown stays, read again by its key.
-    if (modo_ == 1) Cerca(CondizioneChiave(letti_));
+    // Nothing there: the record shown stays, read again by its key; gone
+    // meanwhile, it is told and left.
+    if (modo_ == 1 && !Cerca(CondizioneChiave(letti_))) {
+      LasciaCancellato();
+      return vb::Variant(kCancellato);
+    }
     Messaggio(messaggi::Testo(avanti ? MsgBarraNavigazione::NessunSuccessivo : MsgBarraNavigazione::NessunPrecedente));
     return vb::Variant("Fine");
   }

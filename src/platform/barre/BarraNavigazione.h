@@ -26,12 +26,18 @@
 // - An update first reads the row again: a row that another user changed or
 //   deleted since it was shown is not written (3197), the values stay
 //   pending, and "Aggiorna" shows the stored row.
+// - The record shown deleted by another user meanwhile is left at the
+//   first command that meets it (a save, a deletion, "Duplica", a move that
+//   finds no other record, "Aggiorna", "Annulla"): the user is told, in the
+//   window's words when it gives them (TestoCancellato), and the window
+//   clears as after its own delete. A save never writes it again.
 // - An insert that fails with an error of ErroriRiprova is tried again while
 //   the after-hook of Scrittura answers Riprova, at most kMaxTentativi times.
 // - Leaving pending changes (moves, "VarKey", "Aggiorna", the list, closing)
 //   asks "Salvare le modifiche?": Si saves first, No drops them, Annulla
 //   stays.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +72,7 @@ namespace barre {
 // A save runs, before, VerificaRecord, VerificaScrittura, Salva (and
 // Aggiornamento for a stored record), then writes, then Salva after; the
 // first stop ends it unwritten, Salva after still runs with the stop value.
+// A stored record found deleted before them runs none of them.
 enum class OperazioneBarra : int16_t {
   // After any change of mode; (0) the new mode.
   ModoCambiato = 1,
@@ -184,6 +191,10 @@ class BarraRecord : public BarraNavigazione {
   void MsgChiave(const std::string& m) { msgChiave_ = m; }
   void AbilHook(OperazioneBarra piOper, bool pbAbil);
   void ErroriRiprova(const std::string& elenco) { erroriRiprova_ = elenco; }
+  // The words that tell the user the record shown was deleted by another
+  // user, asked while its boxes still show it; `salvataggio` true when a
+  // save met it (its changes are not stored). Unset: the bar's own.
+  void TestoCancellato(std::function<std::string(bool salvataggio)> f) { testoCancellato_ = std::move(f); }
   // The field of `psColonna` bound to `pCtl` (ParDefinisciCampo names what
   // each optional argument means); the field's number, from 1.
   int DefinisciCampo(const ParDefinisciCampo& a);
@@ -252,6 +263,10 @@ class BarraRecord : public BarraNavigazione {
   // now, read afresh (after a lost connection, on the one taken up again):
   // 1 it does, 0 it does not, -1 it could not be read.
   int RigaComeBox();
+  // The record shown (mode 1) deleted by another user: the user told (see
+  // TestoCancellato), the boxes cleared as after a delete, the key still
+  // shown and asked (mode 0). Nothing is written or asked.
+  void LasciaCancellato(bool salvataggio = false);
   // The value typed in the box of a column (Null when empty, the text
   // itself when it does not read).
   vb::Variant ValoreCampo(const std::string& psColonna);
@@ -335,6 +350,7 @@ class BarraRecord : public BarraNavigazione {
   void PannelloMessaggio(const std::string& testo) const;
   bool RiprovaErrore(long n) const;
   vb::Errore ErroreScrittura(long n) const;
+  int RigaPresente();
   int TipoSql(dati::TipoCampo t) const;
   void LeggiTipi();
 
@@ -384,6 +400,7 @@ class BarraRecord : public BarraNavigazione {
   std::map<std::string, vb::Variant> incerti_;
   std::vector<bool> confermate_;  // ConfermaRicevuta, for each save under way (the innermost last)
   bool haRiga_ = false;
+  std::function<std::string(bool)> testoCancellato_;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record
   std::vector<std::string> ultimeSql_;

@@ -18,6 +18,7 @@
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/header/frmDdtTest.h"
+#include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -65,14 +66,41 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
 
   // A program of the suite with the header window loaded: its own
   // connection, messages collected in `messaggi`.
-  void Programma(std::vector<std::string>& messaggi) {
+  void Programma(std::vector<std::string>& messaggi, int risposta = vb::vbNo) {
     AvviaProgramma("utente");
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
       return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(dati::demo::kDocDdt) : predefinito;
     };
-    // "Salvare le modifiche?" leaving a refused DDT: no.
-    RaccogliMessaggi(messaggi, int(vb::vbNo));
+    // "Salvare le modifiche?" leaving a refused DDT: no, unless told.
+    RaccogliMessaggi(messaggi, risposta);
+  }
+
+  // The look-up library on the program's connection, as the start-up sets
+  // it up: the decoders of a DDT shown go through it.
+  static void Aiuti() {
+    auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
+    std::shared_ptr<menu::ContestoProgramma> contesto;
+    aiuti->Inizializza(nullptr, nullptr, contesto, G().goDbAzienda, G().gsConnAzienda, nullptr, G().glColoreSfondo,
+                       G().glColoreErrore, "p", "dd/mm/yyyy");
+    G().goZelAiuto = aiuti;
+  }
+
+  // The company made afresh for the next case of a test: a file, or a
+  // database on the server, of its own; the programs of the case before
+  // have ended.
+  void DittaNuova(int n) {
+    AzzeraGlobali();
+    controllo_.reset();
+    if (GetParam() == Motore::Server) {
+      server_.reset();
+      ASSERT_TRUE(prova::PreparaDitta(GetParam(), server_, true));
+      connessione_ = server_->Connessione();
+    } else {
+      connessione_ = dir_.Percorso("ditta" + std::to_string(n) + ".db");
+    }
+    dati::GestDatabase db;
+    prova::CreaDitta(db, server_.get(), connessione_, true);
   }
 
   // The header window of this program, loaded (oiLoadOk 1) and shown.
@@ -358,6 +386,211 @@ TEST_P(ConcorrenzaTestata, ADeletionWhoseCommitIsRefusedLeavesTheDdtStored) {
   // Still on the screen, as stored: not cleared as if it were gone.
   EXPECT_EQ(barra.oiFlagOpe(), 1);
   EXPECT_EQ(f->txt(10).Text(), "3");
+  f->Unload();
+}
+
+// The DDT shown at one desk and deleted through the header window of
+// another program (a process of its own): the next command of the first
+// window tells that another user deleted it, in words, and leaves it as
+// after its own delete (or moves on, for a move that finds another DDT);
+// nothing of it is stored again, no transaction or lock stays behind, and
+// the same window goes on working.
+TEST_P(ConcorrenzaTestata, ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand) {
+  struct Caso {
+    const char* comando;  // as the toolbar and the Alt keys give it
+    long ddt;             // shown at both desks, deleted at the other
+    const char* rifCli;   // typed before the command; "" nothing
+    int risposta;         // to "Salvare le modifiche?" and "Annullare le modifiche?"
+    bool nonSalvato;      // told with the save's words
+    long poi;             // the DDT shown afterwards; 0 none, the window cleared
+  };
+  const Caso casi[] = {
+      {"Salva", 3, "rif. altra scrivania", vb::vbNo, true, 0},
+      {"Aggiorna", 3, "", vb::vbNo, false, 0},
+      {"Annulla", 3, "rif. altra scrivania", vb::vbYes, false, 0},
+      {"Dettaglio", 3, "", vb::vbNo, false, 0},
+      {"Duplica", 3, "", vb::vbNo, false, 0},
+      {"Cancella", 3, "", vb::vbNo, false, 0},
+      {"Stampa", 3, "", vb::vbNo, false, 0},
+      {"Successivo", 4, "", vb::vbNo, false, 0},
+      {"Successivo", 3, "", vb::vbNo, false, 4},
+      {"Precedente", 3, "rif. altra scrivania", vb::vbYes, true, 2},
+  };
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.comando) + " " + std::to_string(c.ddt) + (*c.rifCli ? " modificato" : ""));
+    if (n++ > 0) DittaNuova(n);
+    if (HasFatalFailure()) return;
+    const std::string dove = " Where Anno = 2026 And NumRif = " + std::to_string(c.ddt);
+    const long ddtPrima = Conta("Select Count(*) As N from DdtTest");
+    ASSERT_EQ(Conta("Select Count(*) As N from DdtTest" + dove), 1);
+    controllo_.reset();
+    // The other desk: its window on the same DDT, deleting it when told.
+    int via[2], fatto[2];
+    ASSERT_EQ(pipe(via), 0);
+    ASSERT_EQ(pipe(fatto), 0);
+    const pid_t altro = prova::Figlio([&] {
+      close(via[1]);
+      close(fatto[0]);
+      std::vector<std::string> messaggi;
+      Programma(messaggi);
+      Aiuti();
+      auto f = Finestra();
+      if (f->oiLoadOk() != 1) return 101;
+      Cerca(*f, std::to_string(c.ddt));
+      if (f->ogComPag().oiFlagOpe() != 1) return 102;
+      prova::Manda(fatto[1]);
+      if (!prova::Ricevi(via[0], 120)) return 103;
+      f->ButtonComando("Cancella");
+      if (f->ogComPag().oiFlagOpe() != 0) {
+        for (const auto& m : messaggi) std::fprintf(stderr, "altra scrivania: %s\n", m.c_str());
+        return 104;
+      }
+      f->Unload();
+      prova::Manda(fatto[1]);
+      return 0;
+    });
+    close(via[0]);
+    close(fatto[1]);
+    ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
+
+    std::vector<std::string> messaggi;
+    Programma(messaggi, c.risposta);
+    Aiuti();
+    auto f = Finestra();
+    ASSERT_EQ(f->oiLoadOk(), 1);
+    auto& barra = f->ogComPag();
+    Cerca(*f, std::to_string(c.ddt));
+    ASSERT_EQ(barra.oiFlagOpe(), 1);
+    ASSERT_GT(f->GrigliaDett().NumRighe(), 0);
+    const std::string cliente = f->txt(80).Text();
+    ASSERT_FALSE(cliente.empty());
+    if (*c.rifCli) f->txt(90).SetText(c.rifCli);
+
+    prova::Manda(via[1]);
+    close(via[1]);
+    EXPECT_TRUE(prova::Ricevi(fatto[0], 120));
+    close(fatto[0]);
+    ASSERT_EQ(prova::Attendi(altro), 0);
+    ASSERT_EQ(Conta("Select Count(*) As N from DdtTest" + dove), 0);
+    controllo_.reset();
+
+    messaggi.clear();
+    f->ButtonComando(c.comando);
+    const std::string detto = std::string("Il DDT (anno: 2026 - Num.: ") + std::to_string(c.ddt) +
+                              ") è stato cancellato da un altro utente" +
+                              (c.nonSalvato ? ": le modifiche non sono state salvate" : "");
+    int volte = 0;
+    for (const std::string& m : messaggi) {
+      volte += m == detto;
+      EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
+      EXPECT_EQ(m.find("record corrente"), std::string::npos) << m;
+    }
+    // A move that finds another DDT leaves the deleted one with no word,
+    // unless it went through a save.
+    EXPECT_EQ(volte, c.poi == 0 || c.nonSalvato ? 1 : 0) << vb::Join(messaggi, " / ");
+    if (c.poi == 0) {
+      EXPECT_EQ(barra.oiFlagOpe(), 0);
+      EXPECT_EQ(f->txt(80).Text(), "");
+      EXPECT_EQ(f->txt(90).Text(), "");
+      EXPECT_EQ(f->GrigliaDett().NumRighe(), 0);
+    } else {
+      EXPECT_EQ(barra.oiFlagOpe(), 1);
+      EXPECT_EQ(f->txt(10).Text(), std::to_string(c.poi));
+      if (*c.rifCli) EXPECT_NE(f->txt(90).Text(), c.rifCli);
+    }
+    EXPECT_LE(f->oiInDett, 0);
+    // Nothing stored again, nothing added, nothing held.
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtTest" + dove), 0);
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtDett" + dove), 0);
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtTest"), ddtPrima - 1);
+    EXPECT_EQ(Conta("Select Count(*) As N from LockGest"), 0);
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    EXPECT_EQ(barra.TransPropria(), -1);
+
+    // The same window goes on: the DDT left alone at both desks is saved.
+    const long resta = c.ddt == 3 ? 4 : 3;
+    if (barra.oiFlagOpe() != 0) barra.EseguiTasto("VarKey");
+    Cerca(*f, std::to_string(resta));
+    ASSERT_EQ(barra.oiFlagOpe(), 1);
+    f->txt(90).SetText("dopo");
+    messaggi.clear();
+    f->ButtonComando("Salva");
+    EXPECT_TRUE(messaggi.empty()) << vb::Join(messaggi, " / ");
+    EXPECT_EQ(Testo("Select RifCli As T from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(resta)),
+              "dopo;");
+    f->Unload();
+    f.reset();
+  }
+}
+
+// The other program deletes the DDT while this one asks "Confermi
+// cancellazione di questo Ddt": confirmed, this deletion finds the DDT gone
+// under its own work. Nothing of that work stays (the order's evaded
+// quantity given back once, by the other program), no lock nor
+// transaction is left, and the user reads that another user deleted it.
+TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDeletionIsConfirmedIsToldAndGivesNothingBackTwice) {
+  const std::string evasa = "Select QtaEvasa As T from OrdVenDett Where Anno = 2026 And NumRif = " +
+                            std::to_string(dati::demo::kOrdineCliente) + " And RigLiv = 1";
+  ASSERT_NE(Testo(evasa), "0;");
+  controllo_.reset();
+  int via[2], fatto[2];
+  ASSERT_EQ(pipe(via), 0);
+  ASSERT_EQ(pipe(fatto), 0);
+  const pid_t altro = prova::Figlio([&] {
+    close(via[1]);
+    close(fatto[0]);
+    std::vector<std::string> messaggi;
+    Programma(messaggi);
+    Aiuti();
+    auto f = Finestra();
+    if (f->oiLoadOk() != 1) return 101;
+    Cerca(*f, "3");
+    if (f->ogComPag().oiFlagOpe() != 1) return 102;
+    prova::Manda(fatto[1]);
+    if (!prova::Ricevi(via[0], 120)) return 103;
+    f->ButtonComando("Cancella");
+    if (f->ogComPag().oiFlagOpe() != 0) return 104;
+    f->Unload();
+    prova::Manda(fatto[1]);
+    return 0;
+  });
+  close(via[0]);
+  close(fatto[1]);
+  ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
+
+  std::vector<std::string> messaggi;
+  Programma(messaggi);
+  Aiuti();
+  backend_.rispondi = [&](const std::string& testo, int& risposta) {
+    messaggi.push_back(testo);
+    risposta = 1;
+    if (testo.rfind("Confermi cancellazione", 0) == 0) {
+      prova::Manda(via[1]);
+      EXPECT_TRUE(prova::Ricevi(fatto[0], 120));
+    }
+  };
+  auto f = Finestra();
+  ASSERT_EQ(f->oiLoadOk(), 1);
+  auto& barra = f->ogComPag();
+  Cerca(*f, "3");
+  ASSERT_EQ(barra.oiFlagOpe(), 1);
+  messaggi.clear();
+  f->ButtonComando("Cancella");
+  close(via[1]);
+  close(fatto[0]);
+  ASSERT_EQ(prova::Attendi(altro), 0);
+  ASSERT_FALSE(messaggi.empty());
+  EXPECT_EQ(messaggi.back(), "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente")
+      << vb::Join(messaggi, " / ");
+  for (const std::string& m : messaggi) EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
+  EXPECT_EQ(barra.oiFlagOpe(), 0);
+  EXPECT_EQ(f->GrigliaDett().NumRighe(), 0);
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026 And NumRif = 3"), 0);
+  EXPECT_EQ(Testo(evasa), "0;");
+  EXPECT_EQ(Conta("Select Count(*) As N from LockGest"), 0);
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  EXPECT_EQ(barra.TransPropria(), -1);
   f->Unload();
 }
 

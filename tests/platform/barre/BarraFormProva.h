@@ -131,6 +131,7 @@ class FormRecordProva : public ui::Form {
   int annidaSalva = 0;                     // after Salva saves again, this many times
   std::string inMuoviSvuotato;                  // "InMuovi" as the clear hook read it
   std::function<void()> primaDelCommit;
+  std::function<void()> inAggiornamento;  // run by the before-hook of Aggiornamento, first
 
   std::unique_ptr<barre::BarraRecord> ogComPag;
 
@@ -168,6 +169,7 @@ class FormRecordProva : public ui::Form {
     if (op == Op::Ricerca && nuovoConZero && ogComPag->oiFlagOpe() == 0 && vb::Trim(C("txt", 2).Text()) == "0")
       ogComPag->ImpModo(1);
     if (op == Op::Scrittura) tentativi = 1;
+    if (op == Op::Aggiornamento && inAggiornamento) inAggiornamento();
     if (op == erroreIn) vb::Solleva(5, "guasto nella finestra");
     if ((op == Op::Aggiornamento && transazioneFinestra && ogComPag->oiFlagOpe() == 1) ||
         (op == Op::Scrittura && transazioneNuovo && ogComPag->TransPropria() != 0)) {

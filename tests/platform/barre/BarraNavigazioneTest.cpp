@@ -765,6 +765,98 @@ TEST_P(BarraProva, LaterSaveOfARecordChangedByAnotherProcessIsRefused) {
   EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "mia");
 }
 
+// The record shown deleted by another process: the next command that meets
+// it tells that another user deleted it (a save in its own words: nothing
+// saved), runs no before-hook on a row that is not there, stores nothing
+// again, and leaves the record as a delete does (mode 0, the key kept); a
+// move that finds another record goes there without a word.
+TEST_P(BarraProva, ARecordDeletedByAnotherProcessIsToldAndLeftByTheNextCommand) {
+  const std::string cancellato = "Il record non esiste più: è stato cancellato da un altro utente";
+  const std::string nonSalvato = "Il record non esiste più: i dati non sono stati salvati.";
+  struct Caso {
+    const char* comando;
+    int numero;          // of 2026, shown and deleted
+    const char* nota;    // typed before the command; "" nothing
+    int risposta;        // to "Salvare le modifiche?" or "Annullare le modifiche?"; 0 none asked
+    bool salvataggio;    // told in the save's words
+    int poi;             // the record shown afterwards (2026/poi); 0 none, the key asked
+  };
+  const Caso casi[] = {
+      {"Salva", 2, "mia", 0, true, 0},          {"Cancella", 2, "", 0, false, 0},
+      {"Duplica", 2, "", 0, false, 0},          {"Aggiorna", 2, "", 0, false, 0},
+      {"Annulla", 2, "mia", vb::vbYes, false, 0}, {"Successivo", 3, "", 0, false, 0},
+      {"Successivo", 2, "", 0, false, 3},       {"Precedente", 2, "mia", vb::vbYes, true, 1},
+  };
+  const char* const note[] = {"", "Terza", "Quarta", "Quinta"};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.comando) + " 2026/" + std::to_string(c.numero));
+    TornaAllaChiave();
+    Mostra(2026, c.numero);
+    if (*c.nota) Txt(5).SetText(c.nota);
+    const long prima = Conta();
+    const std::string dove = " Where Anno = 2026 And Numero = " + std::to_string(c.numero);
+    const pid_t p = prova::Figlio([&] {
+      dati::GestDatabase d;
+      std::string k = Apri(d);
+      return d.EseguiSql(k, "Delete from Registrazioni" + dove) == 1 ? 0 : 1;
+    });
+    ASSERT_EQ(prova::Attendi(p), 0);
+    if (c.risposta) risposte = {c.risposta};
+    f->ButtonComando(c.comando);
+    risposte.clear();
+    const std::string detto = c.salvataggio ? nonSalvato : cancellato;
+    int volte = 0;
+    for (const std::string& m : messaggi) volte += m == detto;
+    EXPECT_EQ(volte, c.poi == 0 || c.salvataggio ? 1 : 0) << vb::Join(messaggi, " / ");
+    for (const std::string& l : f->log) EXPECT_NE(l[0], 'P') << l;
+    EXPECT_EQ(Leggi(2026, c.numero, "Nota").ToString(), "<assente>");
+    EXPECT_EQ(Conta(), prima - 1);
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    if (c.poi == 0) {
+      EXPECT_EQ(Barra().oiFlagOpe(), 0);
+      EXPECT_EQ(Txt(2).Text(), std::to_string(c.numero));
+      EXPECT_EQ(Txt(5).Text(), "");
+    } else {
+      EXPECT_EQ(Barra().oiFlagOpe(), 1);
+      EXPECT_EQ(Txt(2).Text(), std::to_string(c.poi));
+      EXPECT_EQ(Txt(5).Text(), note[c.poi]);
+    }
+    Inserisci(2026, c.numero, note[c.numero]);
+  }
+}
+
+// The row deleted by another process after the save found it there and its
+// hooks ran, just before the write: not stored again either, told in the
+// save's words (never as changed by another user), and left; nothing of
+// the window's transaction stays open.
+TEST_P(BarraProva, ARecordDeletedJustBeforeTheWriteIsNotStoredAgain) {
+  for (const bool transazione : {false, true}) {
+    SCOPED_TRACE(transazione ? "nella transazione della finestra" : "nella transazione della barra");
+    TornaAllaChiave();
+    Mostra(2026, 2);
+    f->transazioneFinestra = transazione;
+    Txt(5).SetText("mia");
+    f->inAggiornamento = [&] {
+      const pid_t p = prova::Figlio([&] {
+        dati::GestDatabase d;
+        std::string k = Apri(d);
+        return d.EseguiSql(k, "Delete from Registrazioni Where Anno = 2026 And Numero = 2") == 1 ? 0 : 1;
+      });
+      EXPECT_EQ(prova::Attendi(p), 0);
+    };
+    EXPECT_EQ(f->ButtonComando("Salva").ToString(), "Cancellato");
+    f->inAggiornamento = nullptr;
+    f->transazioneFinestra = false;
+    EXPECT_EQ(messaggi, (std::vector<std::string>{"Il record non esiste più: i dati non sono stati salvati."}));
+    EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "<assente>");
+    EXPECT_EQ(Barra().oiFlagOpe(), 0);
+    EXPECT_EQ(Txt(5).Text(), "");
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    EXPECT_EQ(Barra().TransPropria(), -1);
+    Inserisci(2026, 2, "Quarta");
+  }
+}
+
 TEST_P(BarraProva, ProcessKilledBeforeTheWindowsCommitLeavesNeither) {
   int pronto[2];
   ASSERT_EQ(pipe(pronto), 0);

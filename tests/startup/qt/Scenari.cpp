@@ -299,6 +299,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "lista-giornata") return ListaNellaGiornata();
   if (nome == "matrice-posto") return PostoMatrice();
   if (nome == "lotti-tasti") return LottiTasti();
+  if (nome == "cancellato-altrove") return CancellatoAltrove();
   return ScenarioFinestre(nome);
 }
 

@@ -93,6 +93,9 @@ std::vector<Passo> LottiTasti();
 // The menu's "fine" while a line is changed and not saved: confirmed, the
 // notice of the close shows whole while the lines ask about their line.
 std::vector<Passo> FineConRigaNonSalvata();
+// "cancellato-altrove": DDTs the header shows deleted by another program,
+// met by a save and by a key.
+std::vector<Passo> CancellatoAltrove();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

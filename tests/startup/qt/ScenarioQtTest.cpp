@@ -347,6 +347,23 @@ class ScenarioFinestre : public Scenario {
   std::string connessione_;
 };
 
+// DDTs the program the menu starts shows, deleted by another program on its
+// own connection: Alt+S after an edit, then a key typed, tell that another
+// user deleted them and leave them; neither is stored again.
+TEST_F(ScenarioFinestre, ADdtDeletedByAnotherProgramIsToldAndLeft) {
+  Avvia("cancellato-altrove", false);
+  Verifica();
+  EXPECT_EQ(Primo("Select Count(*) As V from DdtTest Where NumRif = 3 Or NumRif = 4"), "0");
+  EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+}
+
+TEST_F(ScenarioFinestre, ADdtDeletedByAnotherProgramIsToldAndLeftOnTheServer) {
+  if (!Avvia("cancellato-altrove", true)) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  Verifica();
+  EXPECT_EQ(Primo("Select Count(*) As V from DdtTest Where NumRif = 3 Or NumRif = 4"), "0");
+  EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+}
+
 TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTyped) {
   Avvia("spese-chiuse", false);
   Verifica();
