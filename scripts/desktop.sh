@@ -111,19 +111,45 @@ fi
 export DISPLAY=":$schermo"
 
 # The manager, without the session's autostart: it is up once it has named
-# itself on the root window. The root's properties are watched as they
-# change (one xprop that prints them as they are set), not
-# asked again and again; the wait is bounded, and given up as soon as the
-# manager is gone. (xprop writes each change out as it comes, into a pipe
-# too.)
+# itself on the root window (_NET_SUPPORTING_WM_CHECK). The root's
+# properties are watched as they change (one xprop that prints them as they
+# are set, into a pipe too), not asked again and again.
+#
+# xprop prints the root's properties first, and only then asks the server
+# for their changes: a property set in between is never reported. On a
+# loaded machine that gap is wide, and a manager started beside the watcher
+# named itself there now and then, and the desktop waited its whole limit
+# for a line that could not come. So the manager starts only once the first
+# lines have come (xprop writes them out when it begins to wait for changes;
+# a bare server's root has one property), and each second without a line
+# the property is also looked at once by itself: a change missed all the
+# same costs a second, never the limit.
+#
+# The limit only catches a manager that cannot start: a working one answers
+# as soon as the machine gives it the processor, seconds late at a load of
+# several times the processors. The wait ends at once if the manager or the
+# watcher is gone.
+attesa_wm=${DDT_DESKTOP_ATTESA:-180}
 coproc SPIA { exec xprop -spy -root 2>/dev/null; }
 spia_pid=$SPIA_PID
 spia=${SPIA[0]}
+pronto=""
+limite=$((SECONDS + attesa_wm))
+riga=""
+# the first lines: what the root holds before the manager
+while ((SECONDS < limite)); do
+  rc=0
+  parte=""
+  IFS= read -r -t 1 parte <&"$spia" || rc=$?
+  riga+=$parte
+  [ "$rc" -eq 0 ] && break
+  [ "$rc" -gt 128 ] || break
+  kill -0 "$spia_pid" 2>/dev/null || break
+done
+[[ $riga == _NET_SUPPORTING_WM_CHECK*"window id"* ]] && pronto=1
+riga=""
 openbox --sm-disable >"$cartella/openbox.log" 2>&1 &
 wm_pid=$!
-pronto=""
-limite=$((SECONDS + 60))
-riga=""
 while [ -z "$pronto" ] && ((SECONDS < limite)); do
   rc=0
   parte=""
@@ -135,6 +161,11 @@ while [ -z "$pronto" ] && ((SECONDS < limite)); do
     continue
   fi
   # past 128 the second went by without a line; below, the watcher is gone
+  # (the property is still looked at once)
+  if [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; then
+    pronto=1
+    break
+  fi
   [ "$rc" -gt 128 ] || break
   kill -0 "$wm_pid" 2>/dev/null || break
 done
@@ -142,7 +173,7 @@ kill -TERM "$spia_pid" 2>/dev/null
 wait "$spia_pid" 2>/dev/null
 spia_pid=""
 if [ -z "$pronto" ]; then
-  echo "desktop: the window manager did not start" >&2
+  echo "desktop: the window manager did not start in ${attesa_wm} s" >&2
   cat "$cartella/openbox.log" >&2
   exit 1
 fi
