@@ -318,7 +318,11 @@ void Tick() {
     for (const auto& r : s.attese)
       if (!r.facoltativa) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
     s.attese.clear();
-    Scrivi("PASSO", {p.nome});
+    // with the time it took, from its action: what a slow machine stretched
+    Scrivi("PASSO", {p.nome, std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 Orologio::now() - s.inizio)
+                                                 .count()) +
+                                 " ms"});
     ++s.passo;
     s.iniziato = false;
     // The last step may end the program before another tick comes.
