@@ -8,6 +8,8 @@
 #   bash scripts/desktop.sh <command> [arguments...]
 #
 # The screen's size: DDT_SCHERMO ("1280x800"), else 1600 x 1000.
+# DDT_DESKTOP_ATTESA: the seconds the X server and the window manager may
+# each take to start (180).
 # DDT_DESKTOP_FOTO=<file.png>: a picture of the whole screen is taken when
 # the command ends, before the desktop goes (what the user would have seen).
 #
@@ -25,6 +27,14 @@ fi
 misura=${DDT_SCHERMO:-1600x1000}
 if ! [[ $misura =~ ^[0-9]+x[0-9]+$ ]]; then
   echo "desktop: DDT_SCHERMO must read WIDTHxHEIGHT, not '$misura'" >&2
+  exit 2
+fi
+
+# How long the X server and the window manager may take to start, each:
+# DDT_DESKTOP_ATTESA seconds, else 180.
+attesa=${DDT_DESKTOP_ATTESA:-180}
+if ! [[ $attesa =~ ^[0-9]+$ ]]; then
+  echo "desktop: DDT_DESKTOP_ATTESA must be a number of seconds, not '$attesa'" >&2
   exit 2
 fi
 
@@ -90,9 +100,10 @@ exec 4< <(exec Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 
 xvfb_pid=$!
 # A read that runs out of time keeps what it had read of the line (under
 # load the second can end between two characters): it is added up, never
-# dropped.
+# dropped. The limit only catches a server that cannot start.
 schermo=""
-for ((i = 0; i < 60; i++)); do
+limite=$((SECONDS + attesa))
+while ((SECONDS < limite)); do
   parte=""
   if IFS= read -r -t 1 parte <&4; then
     schermo+=$parte
@@ -129,15 +140,17 @@ export DISPLAY=":$schermo"
 # as soon as the machine gives it the processor, seconds late at a load of
 # several times the processors. The wait ends at once if the manager or the
 # watcher is gone.
-attesa_wm=${DDT_DESKTOP_ATTESA:-180}
 coproc SPIA { exec xprop -spy -root 2>/dev/null; }
 spia_pid=$SPIA_PID
 spia=${SPIA[0]}
 pronto=""
-limite=$((SECONDS + attesa_wm))
+limite=$((SECONDS + attesa))
 riga=""
-# the first lines: what the root holds before the manager
-while ((SECONDS < limite)); do
+# the first lines: what the root holds before the manager (they come in
+# milliseconds; a watcher that says nothing for ten seconds is not waited
+# for longer, the look of each second stands in for it)
+primo=$((SECONDS + 10))
+while ((SECONDS < primo)); do
   rc=0
   parte=""
   IFS= read -r -t 1 parte <&"$spia" || rc=$?
@@ -173,7 +186,7 @@ kill -TERM "$spia_pid" 2>/dev/null
 wait "$spia_pid" 2>/dev/null
 spia_pid=""
 if [ -z "$pronto" ]; then
-  echo "desktop: the window manager did not start in ${attesa_wm} s" >&2
+  echo "desktop: the window manager did not start in ${attesa} s" >&2
   cat "$cartella/openbox.log" >&2
   exit 1
 fi
