@@ -10,7 +10,10 @@
 // for each thread (/proc/thread-self/schedstat: the time it ran, the time
 // it waited ready for a processor), so the test can stretch its margin by
 // what this run was really given, rather than by a guess of the worst
-// machine.
+// machine. A thread that mostly waits for another process (a database
+// server, a print service) runs too little for its own counts to say much:
+// the machine's load per processor (the last minute's, /proc/loadavg)
+// stands for what the other process was given.
 //
 //   CaricoCpu c;            // on the thread that will do the work
 //   ... the work ...
@@ -18,6 +21,8 @@
 //
 // Where the kernel does not keep the counts, the stretch is 1: the test
 // measures as it would on an idle machine.
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -43,13 +48,26 @@ class CaricoCpu {
     return {ora.corsaNs - inizio_.corsaNs, ora.codaNs - inizio_.codaNs};
   }
 
-  // How many times longer the thread's work took than the processor time it
-  // needed: (ran + waited ready) / ran, from 1 to kMassimo. Less than a
-  // millisecond of work says nothing of the machine: 1.
+  // How many times longer the work took than on an idle machine, from 1 to
+  // kMassimo: the thread's own (ran + waited ready) / ran, or the machine's
+  // load per processor, whichever is more. Less than a millisecond of the
+  // thread's work says nothing of the machine: only the load counts then.
   double Dilatazione() const {
     const Tempi t = Trascorsi();
-    if (t.corsaNs < 1000000 || t.codaNs <= 0) return 1.0;
-    return std::clamp(static_cast<double>(t.corsaNs + t.codaNs) / static_cast<double>(t.corsaNs), 1.0, kMassimo);
+    double f = CaricoPerProcessore();
+    if (t.corsaNs >= 1000000 && t.codaNs > 0)
+      f = std::max(f, static_cast<double>(t.corsaNs + t.codaNs) / static_cast<double>(t.corsaNs));
+    return std::clamp(f, 1.0, kMassimo);
+  }
+
+  // The machine's load of the last minute per processor online; 0 where
+  // unknown.
+  static double CaricoPerProcessore() {
+    std::ifstream f("/proc/loadavg");
+    double carico = 0;
+    const long processori = ::sysconf(_SC_NPROCESSORS_ONLN);
+    if (!(f >> carico) || processori <= 0) return 0;
+    return carico / static_cast<double>(processori);
   }
 
  private:
