@@ -147,7 +147,7 @@ struct Stato {
   long giriAzione = 0, giriVerifica = 0;
   // Waiting, before a step's action, for the program's window to come in
   // front: since when, and the turns.
-  bool davanti = false;
+  bool attendeDavanti = false;
   Orologio::time_point inizioDavanti;
   long giriDavanti = 0;
   std::deque<Risposta> attese;
@@ -276,8 +276,8 @@ bool Davanti() {
   for (ui::Form* altra : ui::Forms())
     if (altra->Caricata() && ui::BackendQt::Finestra(*altra) == attiva) davanti = altra;
   if (!davanti) return true;
-  if (!s.davanti) {
-    s.davanti = true;
+  if (!s.attendeDavanti) {
+    s.attendeDavanti = true;
     s.inizioDavanti = Orologio::now();
     s.giriDavanti = 0;
   }
@@ -332,7 +332,7 @@ void Tick() {
   if (!s.iniziato && p.azione && !Davanti()) return;
   if (!s.iniziato) {
     s.iniziato = true;
-    s.davanti = false;
+    s.attendeDavanti = false;
     s.inizio = Orologio::now();
     s.giriAzione = 0;
     for (const auto& r : p.attese) s.attese.push_back(r);
