@@ -8,6 +8,8 @@
 #   bash scripts/desktop.sh <command> [arguments...]
 #
 # The screen's size: DDT_SCHERMO ("1280x800"), else 1600 x 1000.
+# DDT_DESKTOP_ATTESA: the seconds the X server and the window manager may
+# each take to start (180).
 # DDT_DESKTOP_FOTO=<file.png>: a picture of the whole screen is taken when
 # the command ends, before the desktop goes (what the user would have seen).
 #
@@ -25,6 +27,14 @@ fi
 misura=${DDT_SCHERMO:-1600x1000}
 if ! [[ $misura =~ ^[0-9]+x[0-9]+$ ]]; then
   echo "desktop: DDT_SCHERMO must read WIDTHxHEIGHT, not '$misura'" >&2
+  exit 2
+fi
+
+# How long the X server and the window manager may take to start, each:
+# DDT_DESKTOP_ATTESA seconds, else 180.
+attesa=${DDT_DESKTOP_ATTESA:-180}
+if ! [[ $attesa =~ ^[0-9]+$ ]]; then
+  echo "desktop: DDT_DESKTOP_ATTESA must be a number of seconds, not '$attesa'" >&2
   exit 2
 fi
 
@@ -90,9 +100,10 @@ exec 4< <(exec Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 
 xvfb_pid=$!
 # A read that runs out of time keeps what it had read of the line (under
 # load the second can end between two characters): it is added up, never
-# dropped.
+# dropped. The limit only catches a server that cannot start.
 schermo=""
-for ((i = 0; i < 60; i++)); do
+limite=$((SECONDS + attesa))
+while ((SECONDS < limite)); do
   parte=""
   if IFS= read -r -t 1 parte <&4; then
     schermo+=$parte
@@ -111,19 +122,47 @@ fi
 export DISPLAY=":$schermo"
 
 # The manager, without the session's autostart: it is up once it has named
-# itself on the root window. The root's properties are watched as they
-# change (one xprop that prints them as they are set), not
-# asked again and again; the wait is bounded, and given up as soon as the
-# manager is gone. (xprop writes each change out as it comes, into a pipe
-# too.)
+# itself on the root window (_NET_SUPPORTING_WM_CHECK). The root's
+# properties are watched as they change (one xprop that prints them as they
+# are set, into a pipe too), not asked again and again.
+#
+# xprop prints the root's properties first, and only then asks the server
+# for their changes: a property set in between is never reported. On a
+# loaded machine that gap is wide, and a manager started beside the watcher
+# named itself there now and then, and the desktop waited its whole limit
+# for a line that could not come. So the manager starts only once the first
+# lines have come (xprop writes them out when it begins to wait for changes;
+# a bare server's root has one property), and each second without a line
+# the property is also looked at once by itself: a change missed all the
+# same costs a second, never the limit.
+#
+# The limit only catches a manager that cannot start: a working one answers
+# as soon as the machine gives it the processor, seconds late at a load of
+# several times the processors. The wait ends at once if the manager or the
+# watcher is gone.
 coproc SPIA { exec xprop -spy -root 2>/dev/null; }
 spia_pid=$SPIA_PID
 spia=${SPIA[0]}
+pronto=""
+limite=$((SECONDS + attesa))
+riga=""
+# the first lines: what the root holds before the manager (they come in
+# milliseconds; a watcher that says nothing for ten seconds is not waited
+# for longer, the look of each second stands in for it)
+primo=$((SECONDS + 10))
+while ((SECONDS < primo)); do
+  rc=0
+  parte=""
+  IFS= read -r -t 1 parte <&"$spia" || rc=$?
+  riga+=$parte
+  [ "$rc" -eq 0 ] && break
+  [ "$rc" -gt 128 ] || break
+  kill -0 "$spia_pid" 2>/dev/null || break
+done
+[[ $riga == _NET_SUPPORTING_WM_CHECK*"window id"* ]] && pronto=1
+riga=""
 openbox --sm-disable >"$cartella/openbox.log" 2>&1 &
 wm_pid=$!
-pronto=""
-limite=$((SECONDS + 60))
-riga=""
 while [ -z "$pronto" ] && ((SECONDS < limite)); do
   rc=0
   parte=""
@@ -135,6 +174,11 @@ while [ -z "$pronto" ] && ((SECONDS < limite)); do
     continue
   fi
   # past 128 the second went by without a line; below, the watcher is gone
+  # (the property is still looked at once)
+  if [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; then
+    pronto=1
+    break
+  fi
   [ "$rc" -gt 128 ] || break
   kill -0 "$wm_pid" 2>/dev/null || break
 done
@@ -142,7 +186,7 @@ kill -TERM "$spia_pid" 2>/dev/null
 wait "$spia_pid" 2>/dev/null
 spia_pid=""
 if [ -z "$pronto" ]; then
-  echo "desktop: the window manager did not start" >&2
+  echo "desktop: the window manager did not start in ${attesa} s" >&2
   cat "$cartella/openbox.log" >&2
   exit 1
 fi

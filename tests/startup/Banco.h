@@ -211,14 +211,18 @@ class Banco : public ::testing::Test {
     AziendaUtil::AvviaPrg(40, "");
   }
 
-  // Lets the program run until the condition holds (false after 5 s).
+  // Lets the program run until the condition holds (false after 5 s and
+  // as many turns as an idle machine gives in that time: a loaded machine
+  // gives them late, and stretches the limit with it).
   template <class F>
   bool Attendi(F condizione, int ms = 5000) {
     const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    long giri = 0;
     while (!condizione()) {
-      if (std::chrono::steady_clock::now() > fine) return false;
+      if (std::chrono::steady_clock::now() > fine && giri > ms) return false;
       ui::DoEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++giri;
     }
     return true;
   }

@@ -15,7 +15,13 @@
 // Everything is bounded by `kAttesaMs`: a wait that reaches it is a
 // failure of the test, reported with what it waited for; the limit only
 // keeps a broken program from hanging the run, and a working one never
-// comes near it.
+// comes near it. The limit is of time and of turns of the event loop
+// together: a wait gives up only once its time is gone and the loop has
+// turned as often as on an idle machine in that time (it wakes at least
+// every 10 ms). A machine loaded to several times its processors gives the
+// test its turns late, the window manager and the X server their answers
+// too, and the limit stretches with it instead of failing a working
+// program.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +45,8 @@ namespace prova {
 
 // Twenty seconds: a window manager at a load of 16 answers within a few.
 inline constexpr int kAttesaMs = 20000;
+// The loop's turns an idle machine gives in `ms`: one each 10 ms at least.
+inline constexpr long GiriIn(int ms) { return ms / 10; }
 
 // A Timer control of the program armed to run as soon as the current event
 // is over (Interval 1, enabled, on a loaded form): work still to come.
@@ -100,7 +108,7 @@ inline std::string StatoFinestre() {
   return s.str();
 }
 
-inline ::testing::AssertionResult Scaduta(const std::string& cosa, int ms) {
+inline ::testing::AssertionResult Scaduta(const std::string& cosa, qint64 ms) {
   return ::testing::AssertionFailure() << "atteso invano per " << ms / 1000.0 << " s: " << cosa << " ("
                                        << StatoFinestre() << ")";
 }
@@ -113,9 +121,11 @@ template <class Condizione>
 inline ::testing::AssertionResult AttendiFinche(Condizione fatto, const std::string& cosa, int ms = kAttesaMs) {
   QElapsedTimer t;
   t.start();
+  long giri = 0;
   while (!fatto()) {
-    if (t.elapsed() > ms) return attesa::Scaduta(cosa, ms);
+    if (t.elapsed() > ms && giri > GiriIn(ms)) return attesa::Scaduta(cosa, t.elapsed());
     if (!attesa::Giro()) attesa::Dormi();
+    ++giri;
   }
   return ::testing::AssertionSuccess();
 }
@@ -153,7 +163,8 @@ inline constexpr int kAttesaRispostaMs = 3 * kAttesaMs;
 // An action run from the event loop as soon as `fatto` holds, whatever loop
 // runs then (a modal window's own): for a test that answers a window which
 // waits for its user. Looked at every 10 ms while the object lives; the
-// action runs once. A condition that does not hold within `ms` is a failure
+// action runs once. A condition that does not hold within `ms` (and as
+// many of its looks as an idle machine gives in that time) is a failure
 // naming `cosa`, and the action runs then all the same: a modal window
 // nobody answers would otherwise hold the test until ctest's own limit,
 // ten minutes, and say nothing of why (a message window that never came
@@ -167,9 +178,10 @@ class Quando {
     orologio_.setInterval(10);
     QObject::connect(&orologio_, &QTimer::timeout, &orologio_,
                      [this, fatto, azione, cosa = std::move(cosa), ms]() mutable {
+                       ++giri_;
                        if (!fatto()) {
-                         if (trascorso_.elapsed() <= ms) return;
-                         ADD_FAILURE() << attesa::Scaduta(cosa, ms).message();
+                         if (trascorso_.elapsed() <= ms || giri_ <= ms / 10) return;
+                         ADD_FAILURE() << attesa::Scaduta(cosa, trascorso_.elapsed()).message();
                        }
                        orologio_.stop();
                        azione();
@@ -180,6 +192,7 @@ class Quando {
 
  private:
   QElapsedTimer trascorso_;
+  long giri_ = 0;
   QTimer orologio_;
 };
 

@@ -289,14 +289,15 @@ inline std::string ModelloServer(bool demo) {
       dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
       if (demo) dati::CreaDittaDemo(db, k);
     }
-    // The closed connection's server process leaves a moment later; the
-    // rename waits for it.
-    for (int tentativo = 1;; ++tentativo) {
+    // The closed connection's server process leaves a moment later (seconds
+    // on a loaded machine); the rename waits for it, a minute at most.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
       try {
         admin->Esegui("ALTER DATABASE " + nuovo + " RENAME TO " + nome);
         break;
       } catch (const vb::Errore&) {
-        if (tentativo >= 100) throw;
+        if (std::chrono::steady_clock::now() > limite) throw;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

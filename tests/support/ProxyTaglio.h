@@ -232,12 +232,16 @@ class ProxyTaglio {
   // Waits until every connection the program opened through the proxy is
   // closed and all it sent is counted: the last messages of a program that
   // ends (the goodbye of each connection) reach the proxy after the program
-  // went on. False when some connection is still open after `ms`.
+  // went on. False when some connection is still open after `ms` and as
+  // many looks as an idle machine gives in that time (a loaded one gives
+  // them late, and stretches the limit with it).
   bool AttendiChiuse(int ms = 10000) const {
     const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    long giri = 0;
     while (aperte_.load() > 0) {
-      if (std::chrono::steady_clock::now() > fine) return false;
+      if (std::chrono::steady_clock::now() > fine && giri > ms / 2) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++giri;
     }
     return true;
   }

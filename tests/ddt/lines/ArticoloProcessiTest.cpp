@@ -12,6 +12,7 @@
 
 #include "ddt/lines/RigheProva.h"
 #include "platform/dati/Transazioni.h"
+#include "support/CaricoCpu.h"
 #include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
@@ -91,6 +92,7 @@ TEST_P(ArticoloProcessi, AnArticleIsShownWithItsCommittedValuesWhileAnotherProgr
   ASSERT_TRUE(Leggi(pronto[0]));
   close(pronto[0]);
 
+  const prova::CaricoCpu carico;
   const auto inizio = std::chrono::steady_clock::now();
   d.txt_GotFocus(20);
   d.txt(20).SetText(kArticoloViti);
@@ -108,7 +110,7 @@ TEST_P(ArticoloProcessi, AnArticleIsShownWithItsCommittedValuesWhileAnotherProgr
   ASSERT_TRUE(Scrivi(fine[1], 'f'));
   close(fine[1]);
   EXPECT_EQ(Attendi(figlio), 0);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(durata).count(), 3000);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(durata).count(), 3000 * carico.Dilatazione());
   EXPECT_EQ(descrizione, "Viti inox M4x10 (confezione da 100 pz)");
   EXPECT_EQ(iva, kIva22);
   EXPECT_EQ(um, "CF");

@@ -44,6 +44,7 @@
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
+#include "support/CaricoCpu.h"
 #include "support/DittaAlProxy.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
@@ -216,6 +217,7 @@ class TaglioServer : public RigheProva {
         proxy_->ArmaSilenzio(punto, true);
       else
         proxy_->Arma(punto);
+      const prova::CaricoCpu carico;
       const auto inizio = std::chrono::steady_clock::now();
       a.esegui();
       const long durata = static_cast<long>(
@@ -231,7 +233,7 @@ class TaglioServer : public RigheProva {
         // connection it met once the program gives one up, and one that
         // waited on nothing meanwhile (the connection beside a reading
         // session found silent) is then found cut.
-        EXPECT_LE(durata, 3 * kSilenzioMs + 2000) << detto;
+        EXPECT_LE(durata, 3 * kSilenzioMs + 2000 * carico.Dilatazione()) << detto;
         if (DettoNegativo() || Detto("Errore")) {
           EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") || Detto(kPersa)) << detto;
         }

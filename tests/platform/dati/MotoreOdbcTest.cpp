@@ -9,6 +9,7 @@
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/CaricoCpu.h"
 #include "support/Processi.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
@@ -994,13 +995,15 @@ TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   auto b = db.Apri(false);
   ImpostaAttesaBloccoServerMs(10000);
   EXPECT_EQ(AttesaBloccoServerMs(), 10000);
+  const prova::CaricoCpu carico;
   const auto inizio = std::chrono::steady_clock::now();
   std::string d;
   EXPECT_EQ(NumeroErrore([&] { b->Esegui("UPDATE t SET v = 2 WHERE id = 1"); }, &d), ErrBloccato) << d;
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
   EXPECT_GE(ms, 250);
-  EXPECT_LT(ms, 5000);
+  // the wait of 300 ms, then a margin as long as a busy machine makes it
+  EXPECT_LT(ms, 300 + 4700 * carico.Dilatazione());
   // Inside a transaction the wait ends the same way and B can go on.
   b->IniziaTransazione();
   EXPECT_EQ(NumeroErrore([&] { b->Esegui("UPDATE t SET v = 2 WHERE id = 1"); }), ErrBloccato);

@@ -15,6 +15,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/dati/CasiRuntime.h"
+#include "support/CaricoCpu.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 #include "support/Processi.h"
@@ -482,13 +483,16 @@ TEST_F(MotoreSQLite, AWriterThatWaitsTooLongGets3260) {
   // Readers go on while the writer works, and see the last commit.
   EXPECT_EQ(b->Interroga("SELECT COUNT(*) FROM t").righe.at(0).at(0), Variant(1));
 
+  const prova::CaricoCpu carico;
   const auto inizio = std::chrono::steady_clock::now();
   std::string desc;
   EXPECT_EQ(NumeroErrore([&] { b->Esegui("INSERT INTO t VALUES (3)"); }, &desc), dati::ErrBloccato);
   const auto durata = std::chrono::steady_clock::now() - inizio;
   EXPECT_NE(desc.find("Dati bloccati da un altro utente"), std::string::npos) << desc;
   EXPECT_GE(durata, std::chrono::milliseconds(150));
-  EXPECT_LT(durata, std::chrono::milliseconds(3000));
+  // the wait of 200 ms, then a margin as long as a busy machine makes it
+  const double ms = std::chrono::duration_cast<std::chrono::milliseconds>(durata).count();
+  EXPECT_LT(ms, 200 + 2800 * carico.Dilatazione());
 
   EXPECT_EQ(NumeroErrore([&] { b->IniziaTransazione(); }), dati::ErrBloccato);
   EXPECT_EQ(b->LivelloTransazione(), 0);

@@ -1,6 +1,7 @@
 // The cable that the tests cut between the program and the test server:
 // counted the same at every run, cut right after the message armed, the
 // server doing what reached it and the program told what it cost.
+#include "support/CaricoCpu.h"
 #include "support/ProxyTaglio.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,15 @@ TEST_F(ProxyTaglioServer, ASilentNetworkEndsTheWaitWithinTheLimit) {
     const int valore = 100 + static_cast<int>(punto);
     proxy_->ArmaSilenzio(punto);
     std::string d;
+    const prova::CaricoCpu carico;
     const auto inizio = std::chrono::steady_clock::now();
     EXPECT_EQ(prova::NumeroErrore([&] { Unita(valore); }, &d), dati::ErrConnessioneServer);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
     EXPECT_TRUE(proxy_->Silenzioso());
     EXPECT_GE(ms, 1400);
-    EXPECT_LE(ms, 4000);
+    // the limit of 2 s, then a margin as long as a busy machine makes it
+    EXPECT_LE(ms, 2000 + 2000 * carico.Dilatazione());
     EXPECT_NE(d.find("non ha risposto per 2 secondi"), std::string::npos) << d;
     proxy_->Riprendi();
     const bool alCommit = proxy_->TaglioAlCommit();
@@ -144,6 +147,7 @@ TEST_F(ProxyTaglioServer, ASilentNetworkEndsAConnectWithinTheLimit) {
   for (long punto = 1; punto <= n; ++punto) {
     proxy_->ArmaSilenzio(punto);
     std::string d;
+    const prova::CaricoCpu carico;
     const auto inizio = std::chrono::steady_clock::now();
     EXPECT_EQ(prova::NumeroErrore([&] { dati::ApriOdbc(testo).reset(); }, &d), dati::ErrConnessioneServer);
     const auto ms =
@@ -151,7 +155,7 @@ TEST_F(ProxyTaglioServer, ASilentNetworkEndsAConnectWithinTheLimit) {
     SCOPED_TRACE("silenzio dopo il messaggio " + std::to_string(punto) + " di " + std::to_string(n) + " (" +
                  proxy_->MessaggioAlTaglio() + ")");
     EXPECT_TRUE(proxy_->Silenzioso());
-    EXPECT_LE(ms, 4000);
+    EXPECT_LE(ms, 2000 + 2000 * carico.Dilatazione());
     EXPECT_TRUE(d.find("non risponde") != std::string::npos || d.find("non ha risposto") != std::string::npos)
         << d;
     proxy_->Arma(0);

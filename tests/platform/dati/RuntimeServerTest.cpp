@@ -12,6 +12,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Numeri.h"
+#include "support/CaricoCpu.h"
 
 using namespace dati;
 using prova::NumeroErrore;
@@ -575,11 +576,13 @@ TEST_F(RuntimeServer, FunctionsTakeParametersAndCaseInsensitiveColumns) {
 
 TEST_F(RuntimeServer, InstallationIsIdempotent) {
   // Already there: nothing to do.
+  const prova::CaricoCpu carico;
   const auto t0 = std::chrono::steady_clock::now();
   InstallaRuntimeServer(*c_);
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(ms, 200);
+  // a few reads on an idle machine, as many times longer as a busy one makes them
+  EXPECT_LT(ms, 200 * carico.Dilatazione());
   // An older version in place: everything is replaced over it, inside the
   // caller's own transaction too.
   c_->Esegui("DROP FUNCTION vb__versione()");

@@ -13,6 +13,7 @@
 
 #include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
+#include "support/CaricoCpu.h"
 #include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
@@ -112,6 +113,7 @@ TEST(ClientMenuAttesa, AServerThatSendsCommandsButNeverAnswersDoesNotHoldTheCall
   client->EseguiComando = [&](const std::string&, const std::string&, const std::string&, const menu::ValoreMenu&,
                               vb::Variant&) { ++serviti; };
   client->Connetti("PROVA", "DDT", "1");
+  const prova::CaricoCpu carico;
   const auto inizio = Orologio::now();
   std::string descrizione;
   EXPECT_EQ(prova::NumeroErrore([&] { client->Utente(); }, &descrizione), 5);
@@ -119,7 +121,7 @@ TEST(ClientMenuAttesa, AServerThatSendsCommandsButNeverAnswersDoesNotHoldTheCall
   EXPECT_NE(descrizione.find("non risponde"), std::string::npos) << descrizione;
   // Commands kept coming and were served, yet the wait ended near its limit.
   EXPECT_GE(serviti, 3);
-  EXPECT_LT(durata, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::duration<double>(durata).count(), 1 + 9 * carico.Dilatazione());
 }
 
 }  // namespace

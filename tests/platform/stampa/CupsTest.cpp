@@ -19,6 +19,7 @@
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/stampa/StampaLista.h"
 #include "platform/stampa/Stampanti.h"
+#include "support/CaricoCpu.h"
 #include "support/CartellaTemp.h"
 #include "support/LavoriCups.h"
 
@@ -120,13 +121,14 @@ TEST_F(Cups, AQueueGoneOrAServiceDownIsToldInBoundedTime) {
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);
   cupsSetServer(nullptr);
   opz->osNomeStampante = "Ufficio";
+  const prova::CaricoCpu carico;
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_FALSE(stampa::StampaTabella(o, Tabella(), {}, errore));
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   setenv("CUPS_SERVER", prima.c_str(), 1);
   cupsSetServer(nullptr);
   EXPECT_EQ(errore, "Il servizio di stampa (127.0.0.1:1) non risponde: controllare che CUPS sia attivo");
-  EXPECT_LT(ms, 6000);
+  EXPECT_LT(ms, 6000 * carico.Dilatazione());
 }
 
 // A queue paused (cupsdisable) takes the job and keeps it: the print says

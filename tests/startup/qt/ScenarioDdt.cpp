@@ -145,6 +145,11 @@ struct Stato {
   // an idle program gives in that time, so that waiting on the machine is
   // never taken for a program that does not do its part.
   long giriAzione = 0, giriVerifica = 0;
+  // Waiting, before a step's action, for the program's window to come in
+  // front: since when, and the turns.
+  bool attendeDavanti = false;
+  Orologio::time_point inizioDavanti;
+  long giriDavanti = 0;
   std::deque<Risposta> attese;
   int errori = 0;
 };
@@ -249,6 +254,38 @@ bool Scaduto(Orologio::time_point da, long giri, int ms) {
   return Orologio::now() - da > std::chrono::milliseconds(ms) && giri > ms / 30;
 }
 
+// Before a step's action: no other window of the program holds the keyboard
+// while the one it brought up last waits to come in front, as a user types
+// only once the window is in front. The window manager activates a window
+// some moments after it is asked, a second or more on a loaded machine
+// (and a window behind a newer one, activated late, hands the keyboard on
+// to it only then): keys sent meanwhile go to the window behind. A window
+// that does not come in front within a step's time is let be (the action
+// runs all the same, and is noted): what the step checks says whether that
+// mattered.
+bool Davanti() {
+  Stato& s = S();
+  ui::Form* f = ui::Screen().ActiveForm;
+  if (!f || !f->Caricata() || !f->Visible() || !f->Enabled() || Attiva(*f)) return true;
+  const QWidget* w = ui::BackendQt::Finestra(*f);
+  const QWidget* attiva = QApplication::activeWindow();
+  if (!w || !w->isVisible() || !attiva || attiva == w || !attiva->isVisible()) return true;
+  // (a window of another program, as a step may show one, is the user's
+  // own doing)
+  ui::Form* davanti = nullptr;
+  for (ui::Form* altra : ui::Forms())
+    if (altra->Caricata() && ui::BackendQt::Finestra(*altra) == attiva) davanti = altra;
+  if (!davanti) return true;
+  if (!s.attendeDavanti) {
+    s.attendeDavanti = true;
+    s.inizioDavanti = Orologio::now();
+    s.giriDavanti = 0;
+  }
+  if (!Scaduto(s.inizioDavanti, ++s.giriDavanti, 15000)) return false;
+  Scrivi("NOTA", {s.passi[s.passo].nome, "la finestra " + f->Name() + " non è venuta davanti a " + davanti->Name()});
+  return true;
+}
+
 void Abbandona(const std::string& perche) {
   Errore(perche);
   if (ui::Form* f = ui::Screen().ActiveForm) Foto(*f, "abbandono");
@@ -292,8 +329,10 @@ void Tick() {
   for (ui::Form* f : ui::Forms())
     if (f->Visible() && f->Modale()) return;
   Passo& p = s.passi[s.passo];
+  if (!s.iniziato && p.azione && !Davanti()) return;
   if (!s.iniziato) {
     s.iniziato = true;
+    s.attendeDavanti = false;
     s.inizio = Orologio::now();
     s.giriAzione = 0;
     for (const auto& r : p.attese) s.attese.push_back(r);
@@ -318,7 +357,11 @@ void Tick() {
     for (const auto& r : s.attese)
       if (!r.facoltativa) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
     s.attese.clear();
-    Scrivi("PASSO", {p.nome});
+    // with the time it took, from its action: what a slow machine stretched
+    Scrivi("PASSO", {p.nome, std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 Orologio::now() - s.inizio)
+                                                 .count()) +
+                                 " ms"});
     ++s.passo;
     s.iniziato = false;
     // The last step may end the program before another tick comes.

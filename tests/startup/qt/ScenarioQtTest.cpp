@@ -9,6 +9,7 @@
 // Run on the SQLite company and, when the test server is up, on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,14 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
@@ -40,6 +48,78 @@ std::string Leggi(const std::filesystem::path& p) {
 }
 
 std::string Citato(const std::string& s) { return "'" + std::regex_replace(s, std::regex("'"), "'\\''") + "'"; }
+
+// A scenario is stopped only when it no longer moves: no line written to
+// its result or output for `kFermoS` seconds. The program gives up a step by
+// itself when the step's time and as many turns of its loop as an idle
+// machine gives in that time are gone, so that a loaded machine stretches
+// its steps without failing them; what this catches is a program whose
+// loop stopped turning, which writes nothing more. A step of a minute
+// stretched four times by a machine loaded to four times its processors
+// still writes its line in time.
+constexpr int kFermoS = 300;
+// And in any case before the test's own limit (ten minutes), so that the
+// result is read and the failure told with the steps done.
+constexpr int kTuttoS = 560;
+
+// The command in a shell of a process group of its own (the menu, the
+// program it starts and the print program go with it when it is stopped),
+// waited for until it ends, or until it stops moving; its status as
+// waitpid gives it, and why it was stopped (empty when it ended by itself).
+struct Corsa {
+  int stato = -1;
+  std::string fermata;
+};
+Corsa EseguiSorvegliato(const std::string& comando, const std::vector<std::filesystem::path>& scritti) {
+  using Orologio = std::chrono::steady_clock;
+  std::fflush(nullptr);
+  const pid_t p = ::fork();
+  if (p < 0) return {};
+  if (p == 0) {
+    ::setpgid(0, 0);
+    ::execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::setpgid(p, p);  // from both sides: whichever runs first
+  // Readable once the shell has ended: its end is waited for, not looked for.
+  const int fine = static_cast<int>(::syscall(SYS_pidfd_open, p, 0));
+  auto scritto = [&] {
+    std::uintmax_t n = 0;
+    for (const auto& f : scritti) {
+      std::error_code ec;
+      const std::uintmax_t t = std::filesystem::file_size(f, ec);
+      if (!ec) n += t;
+    }
+    return n;
+  };
+  const auto inizio = Orologio::now();
+  auto mosso = inizio;
+  std::uintmax_t visto = scritto();
+  Corsa c;
+  for (;;) {
+    // A look at the files each second while it runs.
+    pollfd q{fine, POLLIN, 0};
+    if (fine >= 0) ::poll(&q, 1, 1000);
+    else ::poll(nullptr, 0, 50);
+    if (::waitpid(p, &c.stato, WNOHANG) == p) break;
+    const auto ora = Orologio::now();
+    if (const std::uintmax_t n = scritto(); n != visto) {
+      visto = n;
+      mosso = ora;
+    }
+    if (ora - mosso > std::chrono::seconds(kFermoS))
+      c.fermata = "nulla scritto per " + std::to_string(kFermoS) + " s";
+    else if (ora - inizio > std::chrono::seconds(kTuttoS))
+      c.fermata = "non finito in " + std::to_string(kTuttoS) + " s";
+    if (!c.fermata.empty()) {
+      ::kill(-p, SIGKILL);
+      ::waitpid(p, &c.stato, 0);
+      break;
+    }
+  }
+  if (fine >= 0) ::close(fine);
+  return c;
+}
 
 class Scenario : public ::testing::Test {
  protected:
@@ -68,11 +148,13 @@ class Scenario : public ::testing::Test {
     const std::string build = std::filesystem::path(DDT_BIN_MENU).parent_path().string();
     const std::string comando = "cd " + Citato(dir_.Percorso("")) + " && " + env + " bash " +
                                 Citato(std::string(DDT_SORGENTI) + "/scripts/demo.sh") + " " + Citato(build) +
-                                " > " + Citato(uscita_.string()) + " 2>&1 && " + env + " timeout -s KILL 120 " +
+                                " > " + Citato(uscita_.string()) + " 2>&1 && " + env + " " +
                                 Citato(DDT_BIN_MENU) + " avvia --ini " +
                                 Citato((radice / "c/Velnor/menu.ini").string()) + " >> " +
                                 Citato(uscita_.string()) + " 2>&1";
-    codice_ = std::system(comando.c_str());
+    const Corsa c = EseguiSorvegliato(comando, {esito_, uscita_});
+    codice_ = c.stato;
+    fermata_ = c.fermata;
   }
 
   // What went wrong, read from the result and the output; empty when nothing.
@@ -109,6 +191,7 @@ class Scenario : public ::testing::Test {
     std::filesystem::copy_file(dir_.Percorso("velnor/c/Velnor/stampe.log"), fotoDir_ / "stampe.log",
                                std::filesystem::copy_options::overwrite_existing, ec);
     SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
+    EXPECT_EQ(fermata_, "") << "scenario fermato dal test";
     EXPECT_EQ(codice_, 0);
     EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
     EXPECT_EQ(esito.find("ABBANDONO\t"), std::string::npos);
@@ -167,6 +250,7 @@ class Scenario : public ::testing::Test {
   std::string ambienteAgg_;
   std::filesystem::path esito_, uscita_, fotoDir_;
   int codice_ = -1;
+  std::string fermata_;
 };
 
 TEST_F(Scenario, AWorkingDayOnTheDemoCompany) {

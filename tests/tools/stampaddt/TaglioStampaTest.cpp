@@ -35,6 +35,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "support/CaricoCpu.h"
 #include "support/CartellaTemp.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
@@ -218,6 +219,7 @@ void TaglioStampa::Percorri(Rete rete) {
       proxy_->ArmaSilenzio(punto, true);
     else
       proxy_->Arma(punto, restaGiu);
+    const prova::CaricoCpu carico;
     const auto inizio = std::chrono::steady_clock::now();
     Stampa();
     const long durata = static_cast<long>(
@@ -231,7 +233,7 @@ void TaglioStampa::Percorri(Rete rete) {
       // (the silence ends by closing every connection it met once the
       // program gives one up: one that waited on nothing meanwhile is then
       // found cut).
-      EXPECT_LE(durata, 3 * kSilenzioMs + 2000) << detto;
+      EXPECT_LE(durata, 3 * kSilenzioMs + 2000 * carico.Dilatazione()) << detto;
       if (!messaggi_.empty() && !Detto(kStampatoMa)) {
         EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") ||
                     Detto("Connessione al server del database persa"))

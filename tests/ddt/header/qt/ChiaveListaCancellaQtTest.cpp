@@ -37,10 +37,13 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
   static ::testing::AssertionResult Attendi(const std::function<bool()>& fatto) {
     QElapsedTimer t;
     t.start();
+    long giri = 0;
     while (!fatto()) {
-      if (t.elapsed() > prova::kAttesaMs) return prova::attesa::Scaduta("la condizione del passo", prova::kAttesaMs);
+      if (t.elapsed() > prova::kAttesaMs && giri > prova::GiriIn(prova::kAttesaMs))
+        return prova::attesa::Scaduta("la condizione del passo", t.elapsed());
       if (!prova::attesa::Giro()) prova::attesa::Dormi();
       ui::EseguiTimerScaduti();
+      ++giri;
     }
     return ::testing::AssertionSuccess();
   }

@@ -18,7 +18,12 @@
 // it could not hear was stored, the lines the save opens do), and a command
 // the menu sends as the silence begins is answered no later than that: the
 // program waits on the server no longer than the limit, then serves the
-// menu again before the user sees what became of the action.
+// menu again before the user sees what became of the action. The time is
+// the program's: until it shows the window (the window manager frames and
+// activates it in its own time), with a margin for the work around the wait
+// stretched by how much the machine held the program's thread back
+// (support/CaricoCpu.h): a machine loaded to several times its processors
+// makes that work several times as long, and is no fault of the program.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -27,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -47,6 +53,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/menu/ServerMenu.h"
 #include "startup/scMenuComandiClie.h"
+#include "support/CaricoCpu.h"
 #include "support/CartellaBreve.h"
 #include "support/DittaAlProxy.h"
 #include "support/MenuProva.h"
@@ -85,8 +92,15 @@ class BackendSchermo : public BackendQtProva {
         "il messaggio sullo schermo, pronto");
     ui::BackendQt::AttendiModale(f);
   }
+  // When the program showed a message or the line window: its own part
+  // done, the window manager's still to come.
+  void FormMostrata(ui::Form& f) override {
+    ui::BackendQt::FormMostrata(f);
+    if (f.Name() == "frmMsgCom" || f.Name() == "frmDDTDett") mostrate.push_back(std::chrono::steady_clock::now());
+  }
   // When each message was there for the user, read.
   std::vector<std::chrono::steady_clock::time_point> quando;
+  std::vector<std::chrono::steady_clock::time_point> mostrate;
 };
 
 // What the user may read of a change not stored, and what a read that
@@ -228,9 +242,10 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
   };
 
   // The engine's limit on a silent server, short: each silent point waits
-  // for it. What may come on top of it before the message is there for the
-  // user: the connection taken up again, the window made, mapped and framed
-  // by the window manager on a machine busy with other tests.
+  // for it. What may come on top of it before the program shows the
+  // message, on an idle machine: the connection taken up again, what it
+  // could not hear read back, the window made. On a busy one, that much
+  // times the stretch the program's thread measured (CaricoCpu).
   static constexpr int kSilenzioMs = 2000;
   static constexpr int kMargineMs = 3000;
 
@@ -338,6 +353,7 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
       ASSERT_EQ(Foto(), prima);
       qt_.messaggi.clear();
       qt_.quando.clear();
+      qt_.mostrate.clear();
       righeQuando_.clear();
       std::optional<ComandoNelSilenzio> comando;
       if (muto) {
@@ -346,23 +362,31 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
       } else {
         proxy_->ArmaDopo(dopoIl, poi);
       }
+      const CaricoCpu carico;
       a.esegui(*f);
       ASSERT_FALSE(HasFatalFailure());
+      const double dilatazione = carico.Dilatazione();
       const auto inizio = proxy_->InizioSilenzio();
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
       std::string tempi;
       if (muto && tagliato) {
-        // What the user is shown first once the silence began: a message,
-        // or, when the program found what it could not hear stored, the
-        // lines the save opens.
-        std::optional<std::chrono::steady_clock::time_point> messaggio;
-        for (const auto* volte : {&qt_.quando, &righeQuando_})
-          for (const auto& t : *volte)
-            if (t >= inizio && (!messaggio || t < *messaggio)) messaggio = t;
-        ASSERT_TRUE(messaggio.has_value()) << "the silence showed nothing: " << detto;
-        EXPECT_LE(Ms(inizio, *messaggio), kSilenzioMs + kMargineMs) << detto;
+        // What the program shows first once the silence began: a message,
+        // or, when it found what it could not hear stored, the lines the
+        // save opens; and when the user had it in front, framed and active.
+        const auto primo = [&](std::initializer_list<const std::vector<std::chrono::steady_clock::time_point>*> l) {
+          std::optional<std::chrono::steady_clock::time_point> r;
+          for (const auto* volte : l)
+            for (const auto& t : *volte)
+              if (t >= inizio && (!r || t < *r)) r = t;
+          return r;
+        };
+        const auto messaggio = primo({&qt_.mostrate});
+        const auto davanti = primo({&qt_.quando, &righeQuando_});
+        ASSERT_TRUE(messaggio.has_value() && davanti.has_value()) << "the silence showed nothing: " << detto;
+        const long limite = kSilenzioMs + std::lround(kMargineMs * dilatazione);
+        EXPECT_LE(Ms(inizio, *messaggio), limite) << "stretch " << dilatazione << ": " << detto;
         if (qt_.quando.empty() || qt_.quando.back() < inizio) {
           EXPECT_EQ(Foto(), dopo) << "nothing told, yet not stored: " << detto;
         }
@@ -374,11 +398,15 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
         if (comando->Risposto()) {
           EXPECT_TRUE(comando->Risposta().ok) << comando->Risposta().descrizione;
           EXPECT_TRUE(comando->Risposta().valore.ToBool());
-          EXPECT_LE(Ms(inizio, comando->Quando()), kSilenzioMs + kMargineMs);
-          EXPECT_LE(Ms(*messaggio, comando->Quando()), kRitardoMenuMs)
-              << "the menu answered only after the message came up";
-          tempi = "mostrato a " + std::to_string(Ms(inizio, *messaggio)) + " ms, menu a " +
-                  std::to_string(Ms(inizio, comando->Quando())) + " ms";
+          EXPECT_LE(Ms(inizio, comando->Quando()), limite) << "stretch " << dilatazione;
+          EXPECT_LE(Ms(*messaggio, comando->Quando()), std::lround(kRitardoMenuMs * dilatazione))
+              << "the menu answered only after the message came up (stretch " << dilatazione << ")";
+          char d[16];
+          std::snprintf(d, sizeof d, "%.2f", dilatazione);
+          tempi = "mostrato a " + std::to_string(Ms(inizio, *messaggio)) + " ms, davanti a " +
+                  std::to_string(Ms(inizio, *davanti)) + " ms, menu a " +
+                  std::to_string(Ms(inizio, comando->Quando())) + " ms, limite " + std::to_string(limite) +
+                  " ms (dilatazione " + d + ")";
         }
       }
       comando.reset();
@@ -428,7 +456,8 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     }
   }
 
-  // How long the menu's thread may take to see an answer the program sent.
+  // How long the menu's thread may take to see an answer the program sent,
+  // on an idle machine (stretched like the margin).
   static constexpr int kRitardoMenuMs = 250;
 
   std::unique_ptr<ProxyTaglio> proxy_;
