@@ -392,7 +392,9 @@ TEST_F(DecodLotto, EnteringAFieldSelectsItsTextAndKeepsItsCode) {
     f.txt(c.campo).SetText(c.testo);
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(c.campo)));
     const std::string t = f.txt(c.campo).Text();
-    if (c.campo != 46) EXPECT_EQ(t, c.testo);
+    if (c.campo != 46) {
+      EXPECT_EQ(t, c.testo);
+    }
     EXPECT_EQ(f.txt(c.campo).SelStart(), 0);
     EXPECT_EQ(f.txt(c.campo).SelLength(), static_cast<int>(vb::Len(t)));
   }

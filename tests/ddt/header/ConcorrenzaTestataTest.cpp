@@ -26,6 +26,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Griglia.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
@@ -497,7 +498,9 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand
     } else {
       EXPECT_EQ(barra.oiFlagOpe(), 1);
       EXPECT_EQ(f->txt(10).Text(), std::to_string(c.poi));
-      if (*c.rifCli) EXPECT_NE(f->txt(90).Text(), c.rifCli);
+      if (*c.rifCli) {
+        EXPECT_NE(f->txt(90).Text(), c.rifCli);
+      }
     }
     EXPECT_LE(f->oiInDett, 0);
     // Nothing stored again, nothing added, nothing held.

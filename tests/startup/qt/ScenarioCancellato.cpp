@@ -10,6 +10,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/ui/Griglia.h"
 #include "startup/qt/Scenari.h"
 #include "support/Processi.h"
 
