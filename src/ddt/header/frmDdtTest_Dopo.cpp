@@ -89,21 +89,32 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       FineTransNuovo(false);
       return;
     }
+    // An expense step that told its own failure (the server refused a
+    // statement) leaves the DDT as unsaved as one that raised: the row goes
+    // back with it, the record stays new and the next "Salva" stores it
+    // whole.
+    bool spese = true;
     try {
       bool righe = false;
       mbAggPiedeDopo = false;
       mbVerSpesePag = true;
-      VerAggCambioSpesePag(righe, mbAggPiedeDopo);
+      spese = VerAggCambioSpesePag(righe, mbAggPiedeDopo);
       mbVerSpesePag = false;
       mbVerSpesePerc = true;
-      VerAggCambioSpesePerc(righe, mbAggPiedeDopo);
+      spese = spese && VerAggCambioSpesePerc(righe, mbAggPiedeDopo);
       mbVerSpesePerc = false;
       mbAggSpesaCli = false;
-      AggSpeseStandard(mbAggPiedeDopo);
+      spese = spese && AggSpeseStandard(mbAggPiedeDopo);
     } catch (...) {
       mbVerSpesePag = mbVerSpesePerc = false;
       FineTransNuovo(false);
       throw;
+    }
+    if (!spese) {
+      mbVerSpesePag = mbVerSpesePerc = false;
+      FineTransNuovo(false);
+      pvRit = vb::Variant("NonSalvato");
+      return;
     }
     FineTransNuovo(true);
     SalDatiBase(true);
@@ -158,11 +169,12 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
           utilprg::TransConferma();
           barra.ConfermaRicevuta();
         } catch (const vb::Errore& e) {
-          // The answer to the commit lost with the connection: the row is
-          // read back below, on the connection taken up again, and the
-          // user told "not saved" only when it does not hold the save.
-          if (e.Number() != dati::ErrConnessioneServer) throw;
-          dati::RegistraGuasto("DDT", "Salvataggio della testata: risposta alla conferma persa, la riga sarà riletta",
+          // The commit itself failed (its answer lost with the connection,
+          // or the server cancelling it or short of room, when it may have
+          // stored it already): the row is read back below (on the
+          // connection taken up again after a loss), and the user told
+          // "not saved" only when it does not hold the save.
+          dati::RegistraGuasto("DDT", "Salvataggio della testata: errore alla conferma, la riga sarà riletta",
                                e.Description());
         }
       } else {
@@ -330,7 +342,8 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
     utilprg::TransConferma();
     if (HaBarra()) ogComPag().ConfermaRicevuta();
   } catch (const vb::Errore& e) {
-    if (e.Number() != dati::ErrConnessioneServer) throw;
-    dati::RegistraGuasto("DDT", "Nuovo DDT: risposta alla conferma persa, la riga sarà riletta", e.Description());
+    // Lost, cancelled or short of room at the commit itself: the bar reads
+    // the row back and tells what it finds.
+    dati::RegistraGuasto("DDT", "Nuovo DDT: errore alla conferma, la riga sarà riletta", e.Description());
   }
 }

@@ -73,16 +73,17 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
     if (pbConferma) utilprg::TransConferma();
     else utilprg::TransAnnulla();
   } catch (const vb::Errore& e) {
-    // The answer to the commit lost with the connection: the copy's row,
-    // read on the connection taken up again, tells whether it went through.
-    const int16_t copia = pbConferma && e.Number() == dati::ErrConnessioneServer ? CopiaMemorizzata() : 0;
+    // The commit itself failed (its answer lost with the connection, or
+    // the server cancelling it or short of room when it may have stored it
+    // already): the copy's row, read (on the connection taken up again
+    // after a loss), tells whether it went through.
+    const int16_t copia = pbConferma ? CopiaMemorizzata() : 0;
     if (copia == 1) {
-      dati::RegistraGuasto("DDT", "Duplicazione: risposta alla conferma persa, la copia risulta salvata",
-                           e.Description());
+      dati::RegistraGuasto("DDT", "Duplicazione: errore alla conferma, la copia risulta salvata", e.Description());
     } else {
       // Unreadable as well: the loss's own words say that it cannot be
       // known; the caller leaves the copy shown for the user to look for.
-      mbDuplIgnota = copia < 0;
+      mbDuplIgnota = copia < 0 && e.Number() == dati::ErrConnessioneServer;
       frmMsgCom::MsgErrfrm(e);
       ok = false;
     }

@@ -60,6 +60,12 @@ void ImpostaNomeSessioneServer(const std::string& nome);
 // only. The count of the texts sent since.
 void SostituisciIstruzioneProva(long n, const std::string& testo = {});
 long IstruzioniInviateProva();
+// The same for a commit: the Nth commit from now on (1: the next) stores
+// the work, and then fails with the error the server gives to `testo`, as
+// a commit the server cancelled after storing it; 0 counts only. The count
+// of the commits since.
+void GuastoDopoConfermaProva(long n, const std::string& testo = {});
+long ConfermeProva();
 
 std::string TestoConnessioneOdbc(const std::string& connessione, const std::string& utente = {},
                                  const std::string& password = {});

@@ -145,6 +145,9 @@ struct Sostituzione {
   long inviate = 0;
   long al = 0;
   std::string testo;
+  long conferme = 0;
+  long allaConferma = 0;
+  std::string dopoConferma;
 };
 Sostituzione& LaSostituzione() {
   static Sostituzione s;
@@ -159,6 +162,14 @@ void SostituzioneProva(std::string& testo) {
     testo = s.testo;
     s.al = 0;
   }
+}
+
+std::string GuastoDopoConferma() {
+  Sostituzione& s = LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  if (++s.conferme != s.allaConferma) return {};
+  s.allaConferma = 0;
+  return s.dopoConferma;
 }
 
 const std::string& UltimoStato() { return tUltimoStato; }
@@ -234,6 +245,20 @@ void SostituisciIstruzioneProva(long n, const std::string& testo) {
   s.inviate = 0;
   s.al = n;
   s.testo = testo;
+}
+
+void GuastoDopoConfermaProva(long n, const std::string& testo) {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  s.conferme = 0;
+  s.allaConferma = n;
+  s.dopoConferma = testo;
+}
+
+long ConfermeProva() {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  return s.conferme;
 }
 
 long IstruzioniInviateProva() {

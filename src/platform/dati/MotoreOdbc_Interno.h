@@ -46,6 +46,8 @@ bool ConnessionePersa(const Diagnosi& d);
 bool ConnessioneRifiutata(const Diagnosi& d);
 // The test's replacement of a statement (SostituisciIstruzioneProva).
 void SostituzioneProva(std::string& testo);
+// The text whose error a commit just stored is to report (GuastoDopoConfermaProva), or "".
+std::string GuastoDopoConferma();
 // A fault of the server itself, by its number and its text.
 struct Guasto {
   long numero;
