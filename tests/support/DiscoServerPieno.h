@@ -27,13 +27,15 @@ class DiscoServerPieno {
     fd_ = ::open("/tmp/ddt-disco-server-pieno.lock", O_CREAT | O_RDWR, 0600);
     if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     for (const std::string& t : tabelle) c_.Esegui("ALTER TABLE " + t + " SET TABLESPACE ddt_piccolo");
-    c_.Esegui("CREATE TABLE ddt_riempi (x text) TABLESPACE ddt_piccolo");
-    c_.Esegui("ALTER TABLE ddt_riempi ALTER x SET STORAGE PLAIN");
+    // In a schema of its own: the snapshots of the company's tables do not see it.
+    c_.Esegui("CREATE SCHEMA IF NOT EXISTS ddt_riempi");
+    c_.Esegui("CREATE TABLE ddt_riempi.t (x text) TABLESPACE ddt_piccolo");
+    c_.Esegui("ALTER TABLE ddt_riempi.t ALTER x SET STORAGE PLAIN");
     // Big steps, then a row at a time: the last page the filesystem takes.
     for (const char* quante : {"500", "20", "1"}) {
       for (int i = 0; i < 100000; ++i) {
         try {
-          c_.Esegui(std::string("INSERT INTO ddt_riempi SELECT (SELECT string_agg(md5(random()::text || g.n || s.i), '') "
+          c_.Esegui(std::string("INSERT INTO ddt_riempi.t SELECT (SELECT string_agg(md5(random()::text || g.n || s.i), '') "
                                 "FROM generate_series(1, 60) AS s(i)) FROM generate_series(1, ") + quante + ") AS g(n)");
         } catch (const vb::Errore&) {
           break;
@@ -43,7 +45,7 @@ class DiscoServerPieno {
   }
   ~DiscoServerPieno() {
     try {
-      c_.Esegui("DROP TABLE ddt_riempi");
+      c_.Esegui("DROP SCHEMA ddt_riempi CASCADE");
     } catch (const vb::Errore&) {
       // The database goes with the test, and its files with it.
     }

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "support/CartellaTemp.h"
+#include "support/DiscoServerPieno.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 #include "tools/stampaddt/MovimentoDdt.h"
@@ -445,6 +447,62 @@ TEST_F(TaglioStampa, ARowHeldByAnotherSessionIsToldWithWhoHoldsIt) {
   EXPECT_TRUE(messaggi_.empty()) << Detti();
   const std::string finale = Foto();
   EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
+}
+
+// The DDT's lock refused by the server for a reason of its own (its user's
+// rights on the lock table taken away, its disk full where the lock table
+// lives): nobody holds the DDT, so the print is told that reason, never
+// "in uso"; nothing of it stored, no lock left; the cause gone, the print
+// asked again is the clean run.
+TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
+  Fresca();
+  proxy_->Arma(0);
+  Stampa();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  const std::string dopo = Foto();
+
+  struct Caso {
+    const char* nome;
+    std::function<std::function<void()>()> guasta;  // the fault made; what takes it away
+    const char* detto;
+  };
+  std::unique_ptr<DiscoServerPieno> pieno;
+  const Caso casi[] = {
+      {"permessi",
+       [&] {
+         diretta_->Esegui("REVOKE INSERT ON lockgest FROM CURRENT_USER");
+         return std::function<void()>([&] { diretta_->Esegui("GRANT INSERT ON lockgest TO CURRENT_USER"); });
+       },
+       "Permesso negato dal server del database"},
+      {"disco pieno",
+       [&] {
+         pieno = std::make_unique<DiscoServerPieno>(*diretta_, std::vector<std::string>{"lockgest"});
+         return std::function<void()>([&] { pieno.reset(); });
+       },
+       "Spazio su disco insufficiente sul server del database"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Fresca();
+    if (std::string(c.nome) == "disco pieno" && !DiscoServerPieno::Disponibile(*diretta_)) {
+      std::fprintf(stderr, "no small tablespace (scripts/pg.sh started as root): full disk not tried\n");
+      continue;
+    }
+    const std::string prima = Foto();
+    const std::function<void()> togli = c.guasta();
+    messaggi_.clear();
+    Stampa();
+    EXPECT_TRUE(Detto(c.detto)) << Detti();
+    EXPECT_FALSE(Detto("in uso") || Detto("bloccat")) << Detti();
+    EXPECT_EQ(Foto(), prima) << Detti();
+    EXPECT_EQ(Lock(), 0);
+    togli();
+    messaggi_.clear();
+    Stampa();
+    EXPECT_TRUE(messaggi_.empty()) << Detti();
+    const std::string finale = Foto();
+    EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
+  }
 }
 
 }  // namespace
