@@ -450,8 +450,8 @@ TEST_F(TaglioStampa, ARowHeldByAnotherSessionIsToldWithWhoHoldsIt) {
 }
 
 // The DDT's lock refused by the server for a reason of its own (its user's
-// rights on the lock table taken away, its disk full where the lock table
-// lives): nobody holds the DDT, so the print is told that reason, never
+// rights on the lock table taken away, a trigger refusing it, its disk full
+// where the lock table lives): nobody holds the DDT, so the print is told that reason, never
 // "in uso"; nothing of it stored, no lock left; the cause gone, the print
 // asked again is the clean run.
 TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
@@ -474,6 +474,17 @@ TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
          return std::function<void()>([&] { diretta_->Esegui("GRANT INSERT ON lockgest TO CURRENT_USER"); });
        },
        "Permesso negato dal server del database"},
+      // Any other refusal (here a trigger of the server's administrator):
+      // its own words.
+      {"rifiuto",
+       [&] {
+         diretta_->Esegui(
+             "CREATE FUNCTION ddt_rifiuta() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'lockgest in manutenzione'; END $$");
+         diretta_->Esegui("CREATE TRIGGER ddt_rifiuta BEFORE INSERT ON lockgest FOR EACH ROW EXECUTE FUNCTION ddt_rifiuta()");
+         return std::function<void()>([&] { diretta_->Esegui("DROP TRIGGER ddt_rifiuta ON lockgest"); });
+       },
+       "lockgest in manutenzione"},
       {"disco pieno",
        [&] {
          pieno = std::make_unique<DiscoServerPieno>(*diretta_, std::vector<std::string>{"lockgest"});
