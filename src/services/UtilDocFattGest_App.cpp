@@ -254,14 +254,15 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     try {
       t.Conferma();
     } catch (const vb::Errore& e) {
-      // The commit itself failed: the connection lost, or the server
-      // cancelled it (its time limit) or ran out of room, with the work
-      // stored or not. Read back (on the connection taken up again after
+      // The commit itself failed when it may have stored the work: the
+      // connection lost, or the server cancelling it (its time limit met
+      // at the commit). Read back (on the connection taken up again after
       // a loss), the committed rows equal to the working ones say it was;
       // anything else (a difference, the server still away) leaves the
       // commit's own error to the caller.
       bool fatto = false;
-      if (livello == 1 && dati::LivelloTransWorkspace() == 0) try {
+      const bool forse = e.Number() == dati::ErrConnessioneServer || e.Number() == dati::ErrAnnullataServer;
+      if (forse && livello == 1 && dati::LivelloTransWorkspace() == 0) try {
           fatto = CommittateComeApp(piAnno, plNumRif);
         } catch (const vb::Errore&) {
           // Not readable yet: the commit's error stands, its outcome unknown.

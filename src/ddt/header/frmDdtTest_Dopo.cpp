@@ -15,6 +15,7 @@
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -74,6 +75,18 @@ barre::Risposta frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Varian
   }
   return barre::Risposta::Prosegui();
 }
+
+namespace {
+
+// A commit's failure after which the work may be stored all the same: its
+// answer lost with the connection, or the server's cancel (its time limit
+// met at the commit) once the transaction is over.
+bool ConfermaForseRiuscita(const vb::Errore& e) {
+  return e.Number() == dati::ErrConnessioneServer ||
+         (e.Number() == dati::ErrAnnullataServer && dati::LivelloTransWorkspace() == 0);
+}
+
+}  // namespace
 
 void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   auto& barra = ogComPag();
@@ -169,11 +182,12 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
           utilprg::TransConferma();
           barra.ConfermaRicevuta();
         } catch (const vb::Errore& e) {
-          // The commit itself failed (its answer lost with the connection,
-          // or the server cancelling it or short of room, when it may have
-          // stored it already): the row is read back below (on the
-          // connection taken up again after a loss), and the user told
-          // "not saved" only when it does not hold the save.
+          // The commit itself failed when it may have stored the save
+          // already (its answer lost with the connection, or the server
+          // cancelling it at its time limit): the row is read back below
+          // (on the connection taken up again after a loss), and the user
+          // told "not saved" only when it does not hold the save.
+          if (!ConfermaForseRiuscita(e)) throw;
           dati::RegistraGuasto("DDT", "Salvataggio della testata: errore alla conferma, la riga sarà riletta",
                                e.Description());
         }
@@ -342,8 +356,9 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
     utilprg::TransConferma();
     if (HaBarra()) ogComPag().ConfermaRicevuta();
   } catch (const vb::Errore& e) {
-    // Lost, cancelled or short of room at the commit itself: the bar reads
-    // the row back and tells what it finds.
+    // Lost or cancelled at the commit itself: the bar reads the row back
+    // and tells what it finds.
+    if (!ConfermaForseRiuscita(e)) throw;
     dati::RegistraGuasto("DDT", "Nuovo DDT: errore alla conferma, la riga sarà riletta", e.Description());
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -73,11 +74,13 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
     if (pbConferma) utilprg::TransConferma();
     else utilprg::TransAnnulla();
   } catch (const vb::Errore& e) {
-    // The commit itself failed (its answer lost with the connection, or
-    // the server cancelling it or short of room when it may have stored it
-    // already): the copy's row, read (on the connection taken up again
-    // after a loss), tells whether it went through.
-    const int16_t copia = pbConferma ? CopiaMemorizzata() : 0;
+    // The commit itself failed when it may have stored the copy already
+    // (its answer lost with the connection, or the server cancelling it at
+    // its time limit): the copy's row, read (on the connection taken up
+    // again after a loss), tells whether it went through.
+    const bool forse = e.Number() == dati::ErrConnessioneServer ||
+                       (e.Number() == dati::ErrAnnullataServer && dati::LivelloTransWorkspace() == 0);
+    const int16_t copia = pbConferma && forse ? CopiaMemorizzata() : 0;
     if (copia == 1) {
       dati::RegistraGuasto("DDT", "Duplicazione: errore alla conferma, la copia risulta salvata", e.Description());
     } else {

@@ -136,7 +136,10 @@ bool ConnessioneRifiutata(const Diagnosi& d) {
                         "the database system is not yet accepting connections",
                         "permission denied for database"})
     if (m.find(t) != std::string::npos) return true;
-  return m.find("database \"") != std::string::npos && m.find("does not exist") != std::string::npos;
+  // A database named that is not there: "database "x" does not exist".
+  for (const char* t : {"database \"", "does not exist"})
+    if (m.find(t) == std::string::npos) return false;
+  return true;
 }
 
 namespace {

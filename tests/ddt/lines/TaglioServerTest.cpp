@@ -1005,6 +1005,27 @@ TEST_F(TaglioServer, ANewDdtMeetingTheServersFaults) { PercorriGuasti(NuovoDdtSa
 TEST_F(TaglioServer, TheLinesCommitMeetingTheServersFaults) { PercorriGuasti(RegistrazioneRighe()); }
 TEST_F(TaglioServer, DuplicaMeetingTheServersFaults) { PercorriGuasti(Duplicazione()); }
 
+// The DDT deleted with its rows, in one transaction: the server's fault at
+// any statement leaves it whole and is told; "Cancella" again deletes it.
+TEST_F(TaglioServer, TheDeletionMeetingTheServersFaults) {
+  auto cancella = [this] {
+    risposte_.assign(8, 1);
+    testata_->ogComPag().EseguiTasto("Cancella");
+  };
+  PercorriGuasti({.nome = "cancellazione",
+                  .prepara =
+                      [this] {
+                        testata_ = &Finestra();
+                        MostraDdt(*testata_, kDdtModificabile);
+                      },
+                  .esegui = cancella,
+                  .ripeti =
+                      [this, cancella] {
+                        if (testata_->ogComPag().oiFlagOpe() != 1) MostraDdt(*testata_, kDdtModificabile);
+                        cancella();
+                      }});
+}
+
 // A commit that stored the work and still reports the server's cancel: the
 // work is read back and found, never told as not saved.
 TEST_F(TaglioServer, ACommitStoredAndReportedCancelledIsToldAsStored) {
