@@ -516,5 +516,64 @@ TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
   }
 }
 
+// The first print with its posting, the server refusing one statement
+// after another for a reason of its own (dati::SostituisciIstruzioneProva:
+// a statement cancelled, a table its user has no rights on): the print
+// is stored whole or not at all, its PDF with it; never told as a DDT in
+// use or held by another; told as the fault when not stored; the print
+// asked again is the clean run.
+TEST_F(TaglioStampa, TheFirstPrintMeetingTheServersFaults) {
+  auto prepara = [&] {
+    Fresca();
+    diretta_->Esegui("CREATE SCHEMA vietato");
+    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
+    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
+  };
+  prepara();
+  const std::string prima = Foto();
+  proxy_->Arma(0);
+  dati::SostituisciIstruzioneProva(0);
+  Stampa();
+  const long n = dati::IstruzioniInviateProva();
+  const std::string dopo = Foto();
+  const std::vector<std::string> pdf = Pdf();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  ASSERT_GT(n, 0);
+  struct Guasto {
+    const char* nome;
+    const char* istruzione;
+    const char* detto;
+  } guasti[] = {{"annullata", "SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(5)",
+                 "Istruzione annullata dal server del database"},
+                {"permessi", "UPDATE vietato.t SET x = 1", "Permesso negato dal server del database"}};
+  for (const Guasto& g : guasti) {
+    for (long punto : PuntiTaglio(n, {}, 0, {.tratti = 10, .primi = 2})) {
+      SCOPED_TRACE(std::string(g.nome) + " all'istruzione " + std::to_string(punto) + " di " + std::to_string(n));
+      prepara();
+      dati::SostituisciIstruzioneProva(punto, g.istruzione);
+      Stampa();
+      const bool incontrato = dati::IstruzioniInviateProva() >= punto;
+      dati::SostituisciIstruzioneProva(0);
+      EXPECT_TRUE(incontrato) << "fewer statements than the clean run";
+      const std::string ora = Foto();
+      const bool comePrima = ora == prima, comeDopo = ora == dopo;
+      EXPECT_TRUE(comePrima || comeDopo) << DifferenzaFoto(dopo, ora) << Detti();
+      EXPECT_FALSE(Detto("in uso") || Detto("bloccat")) << Detti();
+      if (comePrima) {
+        EXPECT_TRUE(Detto(g.detto)) << Detti();
+        EXPECT_TRUE(Pdf().empty()) << Detti();
+      }
+      EXPECT_EQ(Lock(), 0) << Detti();
+      std::fprintf(stderr, "GUASTO STAMPA %s %ld/%ld %s | %s\n", g.nome, punto, n,
+                   comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", Detti().c_str());
+      messaggi_.clear();
+      Stampa();
+      const std::string finale = Foto();
+      EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << Detti();
+      EXPECT_EQ(Pdf(), pdf) << Detti();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace prova
