@@ -113,10 +113,13 @@ std::optional<Guasto> GuastoDelServer(const Diagnosi& d) {
   if (s == "53100") return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
   if (s.rfind("53", 0) == 0) return Guasto{ErrRisorse, MsgErroriDati::RisorseServer};
   if (s == "42501") return Guasto{ErrPermessi, MsgErroriDati::PermessiServer};
-  // psqlODBC leaves a few in a generic state: the server's words tell them.
+  // psqlODBC leaves a few in a generic state: the server's words tell them
+  // (a lock waited for too long, "due to lock timeout", is no cancel).
   const std::string m = vb::LCase(d.messaggio);
-  if (m.find("canceling statement due to") != std::string::npos) return Guasto{ErrAnnullataServer, MsgErroriDati::AnnullataServer};
-  if (m.find("no space left on device") != std::string::npos) return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
+  for (const char* t : {"canceling statement due to statement timeout", "canceling statement due to user request"})
+    if (m.find(t) != std::string::npos) return Guasto{ErrAnnullataServer, MsgErroriDati::AnnullataServer};
+  if (m.find("no space left on device") != std::string::npos)
+    return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
   if (m.find("permission denied for") != std::string::npos) return Guasto{ErrPermessi, MsgErroriDati::PermessiServer};
   return std::nullopt;
 }

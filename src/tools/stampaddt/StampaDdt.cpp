@@ -258,16 +258,20 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(
           db, conn, "",
-          "Select Utente, Gestione from LockGest Where Tipo = " + tipo + " AND Anno = " +
+          "Select Utente, Gestione, Varie from LockGest Where Tipo = " + tipo + " AND Anno = " +
               Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
               " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
       const bool tenuto = !rs.NessunRecord(k);
-      std::string chi, gestione;
+      std::string chi, gestione, varie;
       if (tenuto) {
         chi = vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente"));
         gestione = vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione"));
+        varie = vb::TestoNullVuoto(rs.LeggiCampo(k, "Varie"));
       }
       rs.ChiudiRecordset(k);
+      // This print program's own row (left by a print of the same run that
+      // did not end it): the lock is held already, by this session.
+      if (tenuto && varie == Firma()) return;
       if (!tenuto) {
         if (prova < 2) continue;
         throw;
