@@ -191,6 +191,9 @@ small_tablespace() {
     mkdir -p "$SMALL"
     mount -t tmpfs -o size=8m,mode=700,uid="$(id -u "$OWNER")",gid="$(id -g "$OWNER")" ddt-pg-piccolo "$SMALL" ||
       { echo "pg.sh: no small filesystem for the disk-full tests" >&2; return 0; }
+    # A filesystem new (after a reboot): a tablespace the cluster kept from
+    # the last one has lost its folders, and is made again.
+    psql_admin -c "DROP TABLESPACE IF EXISTS ddt_piccolo" >/dev/null 2>&1 || true
   fi
   psql_admin >/dev/null <<EOF
 SELECT format('CREATE TABLESPACE ddt_piccolo LOCATION %L', '$SMALL')
