@@ -177,6 +177,29 @@ start() {
   done
   "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PORT" || { echo "pg.sh: server not ready" >&2; exit 1; }
   setup_roles
+  small_tablespace
+}
+
+# A tablespace on a filesystem of its own of a few MB (ddt_piccolo), for the
+# tests of the server's disk full: a test moves a table of its database
+# there and fills it, the rest of the cluster keeps its room. Only as root
+# (it takes a mount); without it those tests are skipped.
+SMALL="$DATA.piccolo"
+small_tablespace() {
+  [ "$(id -u)" -eq 0 ] || return 0
+  if ! mountpoint -q "$SMALL"; then
+    mkdir -p "$SMALL"
+    mount -t tmpfs -o size=8m,mode=700,uid="$(id -u "$OWNER")",gid="$(id -g "$OWNER")" ddt-pg-piccolo "$SMALL" ||
+      { echo "pg.sh: no small filesystem for the disk-full tests" >&2; return 0; }
+    # A filesystem new (after a reboot): a tablespace the cluster kept from
+    # the last one has lost its folders, and is made again.
+    psql_admin -c "DROP TABLESPACE IF EXISTS ddt_piccolo" >/dev/null 2>&1 || true
+  fi
+  psql_admin >/dev/null <<EOF
+SELECT format('CREATE TABLESPACE ddt_piccolo LOCATION %L', '$SMALL')
+ WHERE NOT EXISTS (SELECT 1 FROM pg_tablespace WHERE spcname = 'ddt_piccolo') \gexec
+GRANT CREATE ON TABLESPACE ddt_piccolo TO $ROLE;
+EOF
 }
 
 stop() {
@@ -188,6 +211,8 @@ stop() {
 # Stops the server and deletes its cluster (a clone that is going away).
 remove() {
   stop
+  if mountpoint -q "$SMALL" 2>/dev/null; then umount "$SMALL" || true; fi
+  [ -d "$SMALL" ] && rmdir -- "$SMALL" 2>/dev/null || true
   if [ -e "$DATA" ]; then
     rm -rf -- "$DATA"
   fi

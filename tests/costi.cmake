@@ -7,6 +7,11 @@ set(_costi
   [==[Scenario.WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu]==] 60.9
   [==[Motori/DuplicaProcessi.AKillAtAnyMomentLeavesNoCopyOrAWholeOne/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 55.8
   [==[TaglioServer.TheLinesCommit]==] 54.0
+  [==[TaglioServer.DuplicaMeetingTheServersFaults]==] 43.5
+  [==[TaglioServer.TheLinesCommitMeetingTheServersFaults]==] 34.0
+  [==[TaglioServer.RipristinoMeetingTheServersFaults]==] 30.8
+  [==[TaglioServer.TheDeletionMeetingTheServersFaults]==] 29.5
+  [==[TaglioServer.TheHeadersSaveMeetingTheServersFaults]==] 24.9
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
   [==[TaglioServer.Duplica]==] 73.1
   [==[TaglioServer.ANewDdt]==] 30.8

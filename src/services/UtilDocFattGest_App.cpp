@@ -254,19 +254,22 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     try {
       t.Conferma();
     } catch (const vb::Errore& e) {
-      // The connection lost at the commit itself: the server may have
-      // stored it. Read back on the connection taken up again, the
-      // committed rows equal to the working ones say it did; anything
-      // else (a difference, the server still away) leaves the commit's
-      // own error to the caller.
+      // The commit itself failed when it may have stored the work: the
+      // connection lost, or the server cancelling it (its time limit met
+      // at the commit). Read back (on the connection taken up again after
+      // a loss), the committed rows equal to the working ones say it was;
+      // anything else (a difference, the server still away) leaves the
+      // commit's own error to the caller.
       bool fatto = false;
-      if (e.Number() == dati::ErrConnessioneServer && livello == 1 && dati::LivelloTransWorkspace() == 0) try {
+      const bool forse = e.Number() == dati::ErrConnessioneServer || e.Number() == dati::ErrAnnullataServer;
+      if (forse && livello == 1 && dati::LivelloTransWorkspace() == 0) try {
           fatto = CommittateComeApp(piAnno, plNumRif);
         } catch (const vb::Errore&) {
           // Not readable yet: the commit's error stands, its outcome unknown.
-          if (pIncerto) *pIncerto = true;
+          if (pIncerto && e.Number() == dati::ErrConnessioneServer) *pIncerto = true;
         }
       if (!fatto) throw;
+      dati::RegistraGuasto("DDT", "Righe: errore alla conferma, le righe risultano salvate", e.Description());
     }
   } catch (const vb::Errore& e) {
     if (pErrore)

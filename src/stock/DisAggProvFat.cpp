@@ -286,20 +286,24 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
     for (;;) {
       std::string chiave = "DisAggOrd" + std::to_string(chiavi.size());
       int16_t nuovo = -1;
-      std::string utente, gestione = psTipoDoc, varie;
+      std::string utente, gestione = psTipoDoc, varie, causa;
+      long errore = 0;
       const int16_t esito = ComLock::BloccaDoc({.psStato = "D", .psTipo = "O", .piAnno = o.anno, .plNumReg = o.numRif,
                                                 .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
                                                 .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeOrdiniClienti), .psUtente = utente,
                                                 .psGestione = gestione, .psVarie = varie, .psPadreTipo = psTipoDoc,
-                                                .piPadreAnno = piAnno, .plPadreNumReg = plNumRif});
+                                                .piPadreAnno = piAnno, .plPadreNumReg = plNumRif,
+                                                .plErrore = &errore, .psDescErrore = &causa});
       if (esito == ComLock::kBloccoPreso) {
         chiavi.push_back(chiave);
         break;
       }
       ComLock::SbloccaDoc(&chiave);
       if (esito == ComLock::kBloccoErrore) {
+        // What kept the lock from being taken, after the text that leads to it.
         frmMsgCom::msgCom(
-            messaggi::Testo(MsgDisAggProvFat::OrdineErroreBlocco, {std::to_string(o.anno), std::to_string(o.numRif)}));
+            messaggi::Testo(MsgDisAggProvFat::OrdineErroreBlocco, {std::to_string(o.anno), std::to_string(o.numRif)}) +
+            causa);
         sblocca();
         return kNonProseguire;
       }

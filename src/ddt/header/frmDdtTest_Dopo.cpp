@@ -15,6 +15,7 @@
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -75,6 +76,18 @@ barre::Risposta frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Varian
   return barre::Risposta::Prosegui();
 }
 
+namespace {
+
+// A commit's failure after which the work may be stored all the same: its
+// answer lost with the connection, or the server's cancel (its time limit
+// met at the commit) once the transaction is over.
+bool ConfermaForseRiuscita(const vb::Errore& e) {
+  return e.Number() == dati::ErrConnessioneServer ||
+         (e.Number() == dati::ErrAnnullataServer && dati::LivelloTransWorkspace() == 0);
+}
+
+}  // namespace
+
 void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   auto& barra = ogComPag();
   if (!vb::Vuoto(pvRit)) mbComandoInCorso = false;
@@ -89,21 +102,32 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       FineTransNuovo(false);
       return;
     }
+    // An expense step that told its own failure (the server refused a
+    // statement) leaves the DDT as unsaved as one that raised: the row goes
+    // back with it, the record stays new and the next "Salva" stores it
+    // whole.
+    bool spese = true;
     try {
       bool righe = false;
       mbAggPiedeDopo = false;
       mbVerSpesePag = true;
-      VerAggCambioSpesePag(righe, mbAggPiedeDopo);
+      spese = VerAggCambioSpesePag(righe, mbAggPiedeDopo);
       mbVerSpesePag = false;
       mbVerSpesePerc = true;
-      VerAggCambioSpesePerc(righe, mbAggPiedeDopo);
+      spese = spese && VerAggCambioSpesePerc(righe, mbAggPiedeDopo);
       mbVerSpesePerc = false;
       mbAggSpesaCli = false;
-      AggSpeseStandard(mbAggPiedeDopo);
+      spese = spese && AggSpeseStandard(mbAggPiedeDopo);
     } catch (...) {
       mbVerSpesePag = mbVerSpesePerc = false;
       FineTransNuovo(false);
       throw;
+    }
+    if (!spese) {
+      mbVerSpesePag = mbVerSpesePerc = false;
+      FineTransNuovo(false);
+      pvRit = vb::Variant("NonSalvato");
+      return;
     }
     FineTransNuovo(true);
     SalDatiBase(true);
@@ -158,11 +182,13 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
           utilprg::TransConferma();
           barra.ConfermaRicevuta();
         } catch (const vb::Errore& e) {
-          // The answer to the commit lost with the connection: the row is
-          // read back below, on the connection taken up again, and the
-          // user told "not saved" only when it does not hold the save.
-          if (e.Number() != dati::ErrConnessioneServer) throw;
-          dati::RegistraGuasto("DDT", "Salvataggio della testata: risposta alla conferma persa, la riga sarà riletta",
+          // The commit itself failed when it may have stored the save
+          // already (its answer lost with the connection, or the server
+          // cancelling it at its time limit): the row is read back below
+          // (on the connection taken up again after a loss), and the user
+          // told "not saved" only when it does not hold the save.
+          if (!ConfermaForseRiuscita(e)) throw;
+          dati::RegistraGuasto("DDT", "Salvataggio della testata: errore alla conferma, la riga sarà riletta",
                                e.Description());
         }
       } else {
@@ -330,7 +356,9 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
     utilprg::TransConferma();
     if (HaBarra()) ogComPag().ConfermaRicevuta();
   } catch (const vb::Errore& e) {
-    if (e.Number() != dati::ErrConnessioneServer) throw;
-    dati::RegistraGuasto("DDT", "Nuovo DDT: risposta alla conferma persa, la riga sarà riletta", e.Description());
+    // Lost or cancelled at the commit itself: the bar reads the row back
+    // and tells what it finds.
+    if (!ConfermaForseRiuscita(e)) throw;
+    dati::RegistraGuasto("DDT", "Nuovo DDT: errore alla conferma, la riga sarà riletta", e.Description());
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -73,16 +74,19 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
     if (pbConferma) utilprg::TransConferma();
     else utilprg::TransAnnulla();
   } catch (const vb::Errore& e) {
-    // The answer to the commit lost with the connection: the copy's row,
-    // read on the connection taken up again, tells whether it went through.
-    const int16_t copia = pbConferma && e.Number() == dati::ErrConnessioneServer ? CopiaMemorizzata() : 0;
+    // The commit itself failed when it may have stored the copy already
+    // (its answer lost with the connection, or the server cancelling it at
+    // its time limit): the copy's row, read (on the connection taken up
+    // again after a loss), tells whether it went through.
+    const bool forse = e.Number() == dati::ErrConnessioneServer ||
+                       (e.Number() == dati::ErrAnnullataServer && dati::LivelloTransWorkspace() == 0);
+    const int16_t copia = pbConferma && forse ? CopiaMemorizzata() : 0;
     if (copia == 1) {
-      dati::RegistraGuasto("DDT", "Duplicazione: risposta alla conferma persa, la copia risulta salvata",
-                           e.Description());
+      dati::RegistraGuasto("DDT", "Duplicazione: errore alla conferma, la copia risulta salvata", e.Description());
     } else {
       // Unreadable as well: the loss's own words say that it cannot be
       // known; the caller leaves the copy shown for the user to look for.
-      mbDuplIgnota = copia < 0;
+      mbDuplIgnota = copia < 0 && e.Number() == dati::ErrConnessioneServer;
       frmMsgCom::MsgErrfrm(e);
       ok = false;
     }

@@ -36,7 +36,9 @@ enum ErroreDb : long {
   ErrDiscoPieno = 3026,            // no space left on the disk
   ErrNonAggiornabile = 3027,       // the database or the recordset is read-only
   ErrPasswordDb = 3031,            // wrong password of a file database
+  ErrPermessi = 3033,              // the server's user lacks the rights the statement needs
   ErrSenzaTransazione = 3034,      // commit or rollback without a transaction open
+  ErrRisorse = 3035,               // the server out of memory, or past a limit of its configuration
   ErrDiscoORete = 3043,            // the file cannot be read or written (I/O)
   ErrLoginServer = 3059,           // the server refused the login
   ErrParametri = 3061,             // an unknown column, or too few parameters
@@ -53,6 +55,7 @@ enum ErroreDb : long {
   ErrCampoNonAggiornabile = 3164,  // a field that cannot be written (computed, or of another table)
   ErrRigaCambiata = 3197,          // the row was changed or deleted by another user since it was read
   ErrOperazioneNonValida = 3219,   // an operation the object does not allow (a command opened as rows)
+  ErrAnnullataServer = 3234,       // the server cancelled the statement (its time limit, or an administrator)
   ErrBloccato = 3260,              // locked by another user (a writer that waited too long)
   ErrElementoNonTrovato = 3265,    // no item of that name in the collection (an unknown column)
   ErrCampoObbligatorio = 3314,     // a required field left empty

@@ -191,6 +191,12 @@ void ConnessioneOdbc::Collega() {
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
     const std::string m = Pulisci(d.messaggio);
+    if (ConnessioneRifiutata(d)) {
+      // The server is there and said no: its words for the technician.
+      const std::string causa = messaggi::Testo(MsgErroriDati::ConnessioneRifiutata);
+      RegistraGuasto(kOrigine, causa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+      vb::Solleva(ErrConnessioneServer, causa + TestoDelServer(m), kOrigine);
+    }
     if (LoginRifiutato(d))
       vb::Solleva(ErrLoginServer,
                   messaggi::Testo(MsgErroriDati::CausaConParole, {messaggi::Testo(MsgErroriDati::AccessoRifiutato), m}),

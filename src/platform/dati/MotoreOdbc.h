@@ -53,6 +53,20 @@ void ImpostaNomeSessioneServer(const std::string& nome);
 // delimiter, so that no value can add attributes of its own. Login and
 // password given apart fill in UID and PWD when the text has none. Raises
 // 3146 on a text that cannot be read (an unclosed brace).
+// For the tests of the server's own faults (a statement it cancels, its
+// disk full, rights it refuses): the Nth statement text the program sends
+// from now on (1: the next) goes to the server as `testo` instead, once, so
+// that the server itself refuses it as it would the statement; 0 counts
+// only. The count of the texts sent since.
+void SostituisciIstruzioneProva(long n, const std::string& testo = {});
+long IstruzioniInviateProva();
+// The same for a commit: the Nth commit from now on (1: the next) stores
+// the work, and then fails with the error the server gives to `testo`, as
+// a commit the server cancelled after storing it; 0 counts only. The count
+// of the commits since.
+void GuastoDopoConfermaProva(long n, const std::string& testo = {});
+long ConfermeProva();
+
 std::string TestoConnessioneOdbc(const std::string& connessione, const std::string& utente = {},
                                  const std::string& password = {});
 

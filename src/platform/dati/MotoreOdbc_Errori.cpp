@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
@@ -99,6 +101,83 @@ bool ConnessionePersa(const Diagnosi& d) {
   return false;
 }
 
+// The server's own faults, neither the user's data nor another user's: a
+// statement it cancelled (its time limit, an administrator; the program
+// sets none of its own, a lock waited for too long being 55P03), its disk
+// full, its resources short, its user's rights missing. None is a lock
+// held: they have texts and numbers of their own, which the callers that
+// take 3260 as "held by another" never meet.
+std::optional<Guasto> GuastoDelServer(const Diagnosi& d) {
+  const std::string& s = d.stato;
+  if (s == "57014") return Guasto{ErrAnnullataServer, MsgErroriDati::AnnullataServer};
+  if (s == "53100") return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
+  if (s.rfind("53", 0) == 0) return Guasto{ErrRisorse, MsgErroriDati::RisorseServer};
+  if (s == "42501") return Guasto{ErrPermessi, MsgErroriDati::PermessiServer};
+  // psqlODBC leaves a few in a generic state: the server's words tell them
+  // (a lock waited for too long, "due to lock timeout", is no cancel).
+  const std::string m = vb::LCase(d.messaggio);
+  for (const char* t : {"canceling statement due to statement timeout", "canceling statement due to user request"})
+    if (m.find(t) != std::string::npos) return Guasto{ErrAnnullataServer, MsgErroriDati::AnnullataServer};
+  if (m.find("no space left on device") != std::string::npos)
+    return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
+  if (m.find("permission denied for") != std::string::npos) return Guasto{ErrPermessi, MsgErroriDati::PermessiServer};
+  return std::nullopt;
+}
+
+// A server that answers and will not take the connection: too many of
+// them, starting up or shutting down, the database missing, closed to new
+// connections or to this login. psqlODBC reports all of them as a connect
+// failure (08001) with the server's words, which tell them from a server
+// that does not answer at all.
+bool ConnessioneRifiutata(const Diagnosi& d) {
+  const std::string& s = d.stato;
+  if (s == "53300" || s == "57P03" || s == "3D000" || s == "42501") return true;
+  const std::string m = vb::LCase(d.messaggio);
+  for (const char* t : {"too many clients", "too many connections", "remaining connection slots are reserved",
+                        "is not currently accepting connections", "the database system is starting up",
+                        "the database system is shutting down", "the database system is in recovery mode",
+                        "the database system is not yet accepting connections",
+                        "permission denied for database"})
+    if (m.find(t) != std::string::npos) return true;
+  // A database named that is not there: "database "x" does not exist".
+  for (const char* t : {"database \"", "does not exist"})
+    if (m.find(t) == std::string::npos) return false;
+  return true;
+}
+
+namespace {
+struct Sostituzione {
+  std::mutex m;
+  long inviate = 0;
+  long al = 0;
+  std::string testo;
+  long conferme = 0;
+  long allaConferma = 0;
+  std::string dopoConferma;
+};
+Sostituzione& LaSostituzione() {
+  static Sostituzione s;
+  return s;
+}
+}  // namespace
+
+void SostituzioneProva(std::string& testo) {
+  Sostituzione& s = LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  if (++s.inviate == s.al) {
+    testo = s.testo;
+    s.al = 0;
+  }
+}
+
+std::string GuastoDopoConferma() {
+  Sostituzione& s = LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  if (++s.conferme != s.allaConferma) return {};
+  s.allaConferma = 0;
+  return s.dopoConferma;
+}
+
 const std::string& UltimoStato() { return tUltimoStato; }
 
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
@@ -121,10 +200,12 @@ const std::string& UltimoStato() { return tUltimoStato; }
   } else if (s == "40001") {
     numero = ErrRigaCambiata;
     testo = MsgErroriDati::DatiModificati;
-  } else if (s == "55P03" || s == "40P01" || s == "57014") {
+  } else if (s == "55P03" || s == "40P01") {
     // The server's words, in its language, only for the technician.
     vb::Solleva(ErrBloccato, messaggi::Testo(MsgErroriDati::DatiBloccati) + TestoDelServer(Pulisci(d.messaggio)),
                 kOrigine);
+  } else if (const std::optional<Guasto> g = GuastoDelServer(d)) {
+    vb::Solleva(g->numero, messaggi::Testo(g->testo) + TestoDelServer(Pulisci(d.messaggio)), kOrigine);
   } else if (s.rfind("28", 0) == 0) {
     numero = ErrLoginServer;
     testo = MsgErroriDati::AccessoRifiutato;
@@ -161,3 +242,35 @@ const std::string& UltimoStato() { return tUltimoStato; }
 }
 
 }  // namespace dati::odbc
+
+namespace dati {
+
+void SostituisciIstruzioneProva(long n, const std::string& testo) {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  s.inviate = 0;
+  s.al = n;
+  s.testo = testo;
+}
+
+void GuastoDopoConfermaProva(long n, const std::string& testo) {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  s.conferme = 0;
+  s.allaConferma = n;
+  s.dopoConferma = testo;
+}
+
+long ConfermeProva() {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  return s.conferme;
+}
+
+long IstruzioniInviateProva() {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  return s.inviate;
+}
+
+}  // namespace dati

@@ -43,6 +43,17 @@ Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h);
 std::string Pulisci(std::string m);
 bool LoginRifiutato(const Diagnosi& d);
 bool ConnessionePersa(const Diagnosi& d);
+bool ConnessioneRifiutata(const Diagnosi& d);
+// The test's replacement of a statement (SostituisciIstruzioneProva).
+void SostituzioneProva(std::string& testo);
+// The text whose error a commit just stored is to report (GuastoDopoConfermaProva), or "".
+std::string GuastoDopoConferma();
+// A fault of the server itself, by its number and its text.
+struct Guasto {
+  long numero;
+  MsgErroriDati testo;
+};
+std::optional<Guasto> GuastoDelServer(const Diagnosi& d);
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d);
 // The SQLSTATE of the last diagnostics raised on this thread.
 const std::string& UltimoStato();
@@ -379,7 +390,8 @@ class ConnessioneOdbc final : public Connessione {
     transazioneVuota_ = false;
   }
   // A text sent: kept to tell the tables it waited for, should it wait in vain.
-  void Conta(const std::string& testo) {
+  void Conta(std::string& testo) {
+    SostituzioneProva(testo);
     ultimoTesto_ = testo;
     Conta();
   }

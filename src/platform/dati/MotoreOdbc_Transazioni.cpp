@@ -53,6 +53,10 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
     SollevaDiagnosi(d);
   }
   Autocommit(true);
+  if (come == SQL_COMMIT) {
+    // A test's fault after the work is stored (GuastoDopoConfermaProva).
+    if (const std::string dopo = GuastoDopoConferma(); !dopo.empty()) Diretta(dopo);
+  }
 }
 
 void ConnessioneOdbc::ConfermaDentro() {

@@ -274,37 +274,52 @@ std::string NonStampato() {
 // restore take it) for the time of its numbering and posting, inside their
 // transaction: a DDT another user has open is refused with the lock's own
 // message (3260, `inUso` set), and a print program that dies leaves no
-// lock.
+// lock. Only a duplicate key whose row is there is a lock held: any other
+// refusal of the insert (a disk full, rights missing, a statement the
+// server cancelled) is raised as it is, for nobody holds the DDT.
 void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const std::string& utente,
                bool* inUso = nullptr) {
   const std::string tipo = Sql(vb::Variant("D"), vb::vbString);
-  try {
-    db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
-                           tipo + ", " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + ", " +
-                           Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong) + ", " +
-                           Sql(vb::Variant(utente), vb::vbString) + ", " + Sql(vb::Variant("S"), vb::vbString) +
-                           ", " + Sql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", " + tipo + ", " +
-                           Sql(vb::Variant(Firma()), vb::vbString) + ")");
-    return;
-  } catch (const vb::Errore& e) {
-    const long n = FC().CodiceErrore(e.Number());
-    if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
+  // A lock let go between the insert and the read of its row: the insert
+  // once more takes it.
+  for (int prova = 1;; ++prova) {
+    try {
+      db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
+                             tipo + ", " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + ", " +
+                             Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong) + ", " +
+                             Sql(vb::Variant(utente), vb::vbString) + ", " + Sql(vb::Variant("S"), vb::vbString) +
+                             ", " + Sql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", " + tipo + ", " +
+                             Sql(vb::Variant(Firma()), vb::vbString) + ")");
+      return;
+    } catch (const vb::Errore& e) {
+      if (FC().CodiceErrore(e.Number()) != dati::ErrChiaveDuplicata) throw;
+      dati::GestRecordset rs;
+      const std::string k = rs.ApriRecordset(
+          db, conn, "",
+          "Select Utente, Gestione, Varie from LockGest Where Tipo = " + tipo + " AND Anno = " +
+              Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+              " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
+      const bool tenuto = !rs.NessunRecord(k);
+      std::string chi, gestione, varie;
+      if (tenuto) {
+        chi = vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente"));
+        gestione = vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione"));
+        varie = vb::TestoNullVuoto(rs.LeggiCampo(k, "Varie"));
+      }
+      rs.ChiudiRecordset(k);
+      // This print program's own row (left by a print of the same run that
+      // did not end it): the lock is held already, by this session.
+      if (tenuto && varie == Firma()) return;
+      if (!tenuto) {
+        if (prova < 2) continue;
+        throw;
+      }
+      if (inUso) *inUso = true;
+      vb::Solleva(dati::ErrBloccato, ComLock::TestoInUso(messaggi::Testo(MsgStampaDdt::IlDdt),
+                                                         static_cast<int16_t>(anno), static_cast<int32_t>(numRif),
+                                                         chi, gestione));
+    }
   }
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "",
-                                         "Select Utente, Gestione from LockGest Where Tipo = " + tipo +
-                                             " AND Anno = " +
-                                             Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-                                             " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
-  std::string chi, gestione;
-  if (!rs.NessunRecord(k)) {
-    chi = vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente"));
-    gestione = vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione"));
-  }
-  rs.ChiudiRecordset(k);
-  if (inUso) *inUso = true;
-  vb::Solleva(dati::ErrBloccato,
-              ComLock::TestoInUso(messaggi::Testo(MsgStampaDdt::IlDdt), static_cast<int16_t>(anno), static_cast<int32_t>(numRif), chi, gestione));
 }
 
 void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {

@@ -45,6 +45,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
 #include "support/CaricoCpu.h"
+#include "support/DiscoServerPieno.h"
 #include "support/DittaAlProxy.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
@@ -104,6 +105,9 @@ class TaglioServer : public RigheProva {
     server_.reset();
     modello_.reset();
     proxy_.reset();
+    disco_.reset();
+    riempitoConn_.reset();
+    riempito_.reset();
   }
 
   // The sweep goes silent instead of cutting, with the engine's limit short.
@@ -511,6 +515,172 @@ class TaglioServer : public RigheProva {
             .dopoCommit = 6};
   }
 
+  // ------------------------------------------------ the server's own faults
+
+  // A fault of the server itself met by one statement of the action: the
+  // statement the test replaces (dati::SostituisciIstruzioneProva) by one
+  // the server refuses so, for real; the Italian the user must read of it.
+  struct GuastoServer {
+    const char* nome;
+    std::string istruzione;
+    const char* detto;
+  };
+  static GuastoServer Annullata() {
+    return {"istruzione annullata", "SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(5)",
+            "Istruzione annullata dal server del database"};
+  }
+  static GuastoServer Permessi() {
+    return {"permessi revocati", "UPDATE vietato.t SET x = 1", "Permesso negato dal server del database"};
+  }
+  static GuastoServer DiscoPieno() {
+    return {"disco del server pieno", "INSERT INTO pieno.t SELECT generate_series(1, 5000)",
+            "Spazio su disco insufficiente sul server del database"};
+  }
+  // What the faults' statements need in a fresh company: a table its user
+  // may not write, and one on the small tablespace (outside the tables the
+  // snapshots read; of integers alone, without a TOAST table of its own
+  // to make there).
+  void PreparaGuasti() {
+    diretta_->Esegui("CREATE SCHEMA vietato");
+    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
+    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
+    if (disco_) {
+      diretta_->Esegui("CREATE SCHEMA pieno");
+      diretta_->Esegui("CREATE TABLE pieno.t (x integer) TABLESPACE ddt_piccolo");
+    }
+  }
+  // The small tablespace filled for the whole sweep, from a database of
+  // its own; false when the server has none.
+  bool RiempiDisco() {
+    auto c = server_->Apri(false);
+    if (!DiscoServerPieno::Disponibile(*c)) return false;
+    riempito_ = std::make_unique<DatabaseServer>();
+    riempitoConn_ = riempito_->Apri(false);
+    disco_ = std::make_unique<DiscoServerPieno>(*riempitoConn_, std::vector<std::string>{});
+    return true;
+  }
+
+  // The action with the fault at one statement after another (a spread in
+  // CTest, every one with DDT_TAGLIO_TUTTI=1). At each: the tables as
+  // before or as after; the user told the fault in Italian when nothing was
+  // stored, never that it was not stored when it was, never that another
+  // user holds anything; the same action again leaves the clean run's
+  // tables, telling nothing the clean run does not.
+  void PercorriGuasto(const Azione& a, const GuastoServer& g) {
+    Fresca();
+    PreparaGuasti();
+    a.prepara();
+    const std::string prima = Foto(false);
+    messaggi_.clear();
+    dati::SostituisciIstruzioneProva(0);
+    a.esegui();
+    const long n = dati::IstruzioniInviateProva();
+    const std::string dopo = Foto(true), dopoSenzaLock = Foto(false);
+    ASSERT_GT(n, 0) << a.nome;
+    ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    auto inattesi = [&] {
+      std::vector<std::string> out;
+      for (const auto& m : messaggi_)
+        if (!attesi.count(m)) out.push_back(m);
+      return InUnaRiga(out);
+    };
+    for (long punto : PuntiTaglio(n, {}, 0, {.tratti = 12, .primi = 2})) {
+      SCOPED_TRACE(std::string(a.nome) + ", " + g.nome + " all'istruzione " + std::to_string(punto) + " di " +
+                   std::to_string(n));
+      Fresca();
+      PreparaGuasti();
+      a.prepara();
+      messaggi_.clear();
+      dati::SostituisciIstruzioneProva(punto, g.istruzione);
+      a.esegui();
+      const bool incontrato = dati::IstruzioniInviateProva() >= punto;
+      dati::SostituisciIstruzioneProva(0);
+      const std::string detto = Detti();
+      EXPECT_TRUE(incontrato) << "fewer statements than the clean run";
+      const std::string ora = Foto(false);
+      const bool comePrima = ora == prima, comeDopo = ora == dopoSenzaLock;
+      if (!a.traRighe && !a.aPassi) {
+        EXPECT_TRUE(comePrima || comeDopo) << "neither before nor after\n"
+                                           << Differenza(dopoSenzaLock, ora) << "told: " << detto;
+      }
+      // Nobody holds anything.
+      EXPECT_FALSE(Detto("bloccat") || Detto("in uso da")) << detto;
+      if (comeDopo && !a.traRighe) {
+        for (const char* p : kNegativi) EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+      }
+      if (comePrima && !a.traRighe) {
+        EXPECT_TRUE(Detto(g.detto)) << "not stored, and not told why: " << detto;
+      }
+      std::string allaRipresa;
+      if (!comeDopo || DettoNegativo() || !inattesi().empty()) {
+        messaggi_.clear();
+        a.ripeti();
+        allaRipresa = inattesi();
+        EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the fault: " << detto;
+      }
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << "the retry is not the clean run\n"
+                                  << Differenza(dopo, finale) << "told at the fault: " << detto
+                                  << "\ntold at the retry: " << Detti();
+      std::fprintf(stderr, "GUASTO %s %s %ld/%ld %s | %s | ripetuto: %s %s\n", g.nome, a.nome, punto, n,
+                   comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str(),
+                   finale == dopo ? "ok" : "DIVERSO", allaRipresa.c_str());
+    }
+  }
+  void PercorriGuasti(const Azione& a) {
+    for (const GuastoServer& g : {Annullata(), Permessi()}) PercorriGuasto(a, g);
+    if (RiempiDisco()) PercorriGuasto(a, DiscoPieno());
+  }
+
+  // Each commit of the action stores its work and then reports the server
+  // cancelling it (dati::GuastoDopoConfermaProva), as a statement timeout
+  // met at the commit: what was stored is never told as not saved nor as
+  // another user's lock, and the action, or the same one again, ends as the
+  // clean run.
+  void PercorriDopoConferma(const Azione& a) {
+    Fresca();
+    PreparaGuasti();
+    a.prepara();
+    messaggi_.clear();
+    dati::GuastoDopoConfermaProva(0);
+    a.esegui();
+    const long n = dati::ConfermeProva();
+    const std::string dopo = Foto(true);
+    ASSERT_GT(n, 0) << a.nome;
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    for (long punto = 1; punto <= n; ++punto) {
+      SCOPED_TRACE(std::string(a.nome) + ", annullata dopo la conferma " + std::to_string(punto) + " di " +
+                   std::to_string(n));
+      Fresca();
+      PreparaGuasti();
+      a.prepara();
+      messaggi_.clear();
+      dati::GuastoDopoConfermaProva(punto, Annullata().istruzione);
+      a.esegui();
+      const bool incontrato = dati::ConfermeProva() >= punto;
+      dati::GuastoDopoConfermaProva(0);
+      const std::string detto = Detti();
+      EXPECT_TRUE(incontrato) << "fewer commits than the clean run";
+      for (const char* p : kNegativi) EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+      EXPECT_FALSE(Detto("bloccat") || Detto("in uso da")) << detto;
+      std::vector<std::string> nuovi;
+      for (const auto& m : messaggi_)
+        if (!attesi.count(m)) nuovi.push_back(m);
+      if (!nuovi.empty()) {
+        messaggi_.clear();
+        a.ripeti();
+      }
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale) << "told: " << detto << "\nthen: " << Detti();
+      std::fprintf(stderr, "DOPO CONFERMA %s %ld/%ld | %s\n", a.nome, punto, n, detto.c_str());
+    }
+  }
+
+  std::unique_ptr<DatabaseServer> riempito_;
+  std::unique_ptr<dati::Connessione> riempitoConn_;
+  std::unique_ptr<DiscoServerPieno> disco_;
+
   frmDdtTest* testata_ = nullptr;  // the window of the action being swept
   frmDDTDett* righe_ = nullptr;
   int silenzioPrima_ = 0;
@@ -725,6 +895,35 @@ TEST_F(TaglioServer, Ripristino) {
             .traRighe = true});
 }
 
+// "Ripristino" meeting the server's own faults: stops between its rows,
+// told as the fault, never as a lock; the same restore again ends it.
+TEST_F(TaglioServer, RipristinoMeetingTheServersFaults) {
+  frmDdtTest* f = nullptr;
+  auto ripristina = [&] {
+    risposte_.assign(20, 1);
+    for (int i = 0; i < 20; ++i)
+      backend_.Rispondi([](ui::Form& w) {
+        if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
+        if (w.Visible()) w.Hide();
+      });
+    utente::BottoneBarra(f->C("tolComPag"), "Ripristino");
+    backend_.AzzeraScript();
+  };
+  PercorriGuasti({.nome = "Ripristino",
+                  .prepara =
+                      [&] {
+                        f = &Finestra();
+                        MostraDdt(*f, kDdtStampato);
+                      },
+                  .esegui = ripristina,
+                  .ripeti =
+                      [&] {
+                        MostraDdt(*f, kDdtStampato);
+                        if (f->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
+                      },
+                  .traRighe = true});
+}
+
 // ---------------------------------------------------------------- rows held by another session
 
 // Another user's session holds the DDT's rows (FOR UPDATE, as a long
@@ -795,6 +994,45 @@ TEST_F(TaglioServer, RowsHeldByAnotherSessionAreToldWithWhoHoldsThem) {
     EXPECT_NE(Foto(false), prima) << Detti();
     ChiudiRighe();
   }
+}
+
+// ---------------------------------------------------------------- the server's own faults
+
+// A statement the server cancels, rights it refuses, its disk full, met by
+// one statement after another of each action: told in Italian as what it
+// is, never as another user's lock; never "non salvato" for a change that
+// stands; the same action again gives the clean run.
+TEST_F(TaglioServer, TheHeadersSaveMeetingTheServersFaults) { PercorriGuasti(SalvataggioTestata()); }
+TEST_F(TaglioServer, ANewDdtMeetingTheServersFaults) { PercorriGuasti(NuovoDdtSalvato()); }
+TEST_F(TaglioServer, TheLinesCommitMeetingTheServersFaults) { PercorriGuasti(RegistrazioneRighe()); }
+TEST_F(TaglioServer, DuplicaMeetingTheServersFaults) { PercorriGuasti(Duplicazione()); }
+
+// The DDT deleted with its rows, in one transaction: the server's fault at
+// any statement leaves it whole and is told; "Cancella" again deletes it.
+TEST_F(TaglioServer, TheDeletionMeetingTheServersFaults) {
+  auto cancella = [this] {
+    risposte_.assign(8, 1);
+    testata_->ogComPag().EseguiTasto("Cancella");
+  };
+  PercorriGuasti({.nome = "cancellazione",
+                  .prepara =
+                      [this] {
+                        testata_ = &Finestra();
+                        MostraDdt(*testata_, kDdtModificabile);
+                      },
+                  .esegui = cancella,
+                  .ripeti =
+                      [this, cancella] {
+                        if (testata_->ogComPag().oiFlagOpe() != 1) MostraDdt(*testata_, kDdtModificabile);
+                        cancella();
+                      }});
+}
+
+// A commit that stored the work and still reports the server's cancel: the
+// work is read back and found, never told as not saved.
+TEST_F(TaglioServer, ACommitStoredAndReportedCancelledIsToldAsStored) {
+  for (const Azione& a : {SalvataggioTestata(), NuovoDdtSalvato(), RegistrazioneRighe(), Duplicazione()})
+    PercorriDopoConferma(a);
 }
 
 }  // namespace

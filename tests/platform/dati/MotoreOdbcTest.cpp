@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <tuple>
 
 #include "platform/dati/MotoreOdbc.h"
@@ -13,6 +14,7 @@
 #include "support/Processi.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
+#include "support/DiscoServerPieno.h"
 
 using namespace dati;
 using prova::NumeroErrore;
@@ -1058,4 +1060,108 @@ TEST(MotoreOdbc, CatalogReadsKindsKeysAndUniqueIndexes) {
   EXPECT_EQ(c->LeggiCatalogo().Tabella("nuova"), nullptr);
   c->AzzeraCatalogo();
   EXPECT_NE(c->LeggiCatalogo().Tabella("nuova"), nullptr);
+}
+
+// ---------------------------------------------------------------- the server's own faults
+
+
+// The server's own refusals are told in Italian by what they are, never as
+// rows another user holds, each with a number of its own (a full disk with
+// the file company's 3026) and the server's words after, quoted: a
+// statement the server cancelled (its time limit, an administrator), its
+// user's rights taken away, its disk full.
+TEST(MotoreOdbc, TheServersOwnFaultsAreToldByWhatTheyAre) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  c->Esegui("INSERT INTO t VALUES (1, 0)");
+  struct Caso {
+    const char* nome;
+    std::function<void()> fai;
+    long numero;
+    const char* italiano;
+    const char* server;
+  };
+  std::vector<Caso> casi = {
+      {"statement_timeout",
+       [&] {
+         c->Esegui("SET statement_timeout = 20");
+         struct Rimetti {
+           Connessione& c;
+           ~Rimetti() { c.Esegui("SET statement_timeout = 0"); }
+         } rimetti{*c};
+         c->Interroga("SELECT pg_sleep(2)");
+       },
+       ErrAnnullataServer, "Istruzione annullata dal server del database", "canceling statement due to statement timeout"},
+      {"annullata da un amministratore",
+       [&] { c->Interroga("SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(2)"); }, ErrAnnullataServer,
+       "Istruzione annullata dal server del database", "canceling statement due to user request"},
+      {"permessi revocati",
+       [&] {
+         c->Esegui("REVOKE UPDATE ON t FROM CURRENT_USER");
+         struct Rimetti {
+           Connessione& c;
+           ~Rimetti() { c.Esegui("GRANT UPDATE ON t TO CURRENT_USER"); }
+         } rimetti{*c};
+         c->Esegui("UPDATE t SET v = 1");
+       },
+       ErrPermessi, "Permesso negato dal server del database", "permission denied for table t"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    std::string d;
+    EXPECT_EQ(NumeroErrore(k.fai, &d), k.numero) << d;
+    EXPECT_EQ(d.rfind(k.italiano, 0), 0u) << d;
+    EXPECT_NE(d.find(std::string("(messaggio del server: \"") + k.server), std::string::npos) << d;
+    EXPECT_EQ(d.find("bloccat"), std::string::npos) << d;
+    // Inside a transaction too, which goes on after it.
+    c->IniziaTransazione();
+    EXPECT_EQ(NumeroErrore(k.fai), k.numero);
+    EXPECT_EQ(c->Esegui("UPDATE t SET v = v + 1"), 1);
+    c->ConfermaTransazione();
+  }
+  if (!prova::DiscoServerPieno::Disponibile(*c)) GTEST_SKIP() << "no small tablespace (scripts/pg.sh started as root)";
+  {
+    c->Esegui("CREATE TABLE crescente (id integer, x text)");
+    prova::DiscoServerPieno pieno(*c, {"crescente"});
+    std::string d;
+    EXPECT_EQ(NumeroErrore([&] {
+                c->Esegui("INSERT INTO crescente SELECT g, repeat('x', 1000) FROM generate_series(1, 100) g");
+              }, &d),
+              ErrDiscoPieno)
+        << d;
+    EXPECT_EQ(d.rfind("Spazio su disco insufficiente sul server del database", 0), 0u) << d;
+    EXPECT_NE(d.find("No space left on device"), std::string::npos) << d;
+    EXPECT_EQ(c->Interroga("SELECT count(*)::int FROM crescente").righe.at(0).at(0).ToLong(), 0);
+  }
+  // Room again: the same insert goes through.
+  c->Esegui("INSERT INTO crescente SELECT g, repeat('x', 1000) FROM generate_series(1, 100) g");
+}
+
+// A server that answers and will not take the connection is told so, not
+// as a server out of reach nor as a login refused: here a login limited
+// to no connection at all.
+TEST(MotoreOdbc, AConnectionTheServerRefusesIsToldAsRefused) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  const std::string ruolo = prova::NomeCasuale("ddt_r_");
+  c->Esegui("CREATE ROLE " + ruolo + " LOGIN PASSWORD 'pieno' CONNECTION LIMIT 0");
+  struct Togli {
+    Connessione& c;
+    std::string r;
+    ~Togli() {
+      try {
+        c.Esegui("DROP ROLE " + r);
+      } catch (const vb::Errore&) {
+      }
+    }
+  } togli{*c, ruolo};
+  const std::string testo =
+      prova::ConAttributo(prova::ConAttributo(db.Connessione(), "UID", ruolo), "PWD", "pieno");
+  std::string d;
+  EXPECT_EQ(NumeroErrore([&] { ApriOdbc(testo); }, &d), ErrConnessioneServer) << d;
+  EXPECT_EQ(d.rfind("Il server del database ha rifiutato la connessione", 0), 0u) << d;
+  EXPECT_NE(d.find("too many connections for role"), std::string::npos) << d;
 }

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "support/CaricoCpu.h"
 #include "support/CartellaTemp.h"
+#include "support/DiscoServerPieno.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 #include "tools/stampaddt/MovimentoDdt.h"
@@ -447,6 +449,132 @@ TEST_F(TaglioStampa, ARowHeldByAnotherSessionIsToldWithWhoHoldsIt) {
   EXPECT_TRUE(messaggi_.empty()) << Detti();
   const std::string finale = Foto();
   EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
+}
+
+// The DDT's lock refused by the server for a reason of its own (its user's
+// rights on the lock table taken away, a trigger refusing it, its disk full
+// where the lock table lives): nobody holds the DDT, so the print is told that reason, never
+// "in uso"; nothing of it stored, no lock left; the cause gone, the print
+// asked again is the clean run.
+TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
+  Fresca();
+  proxy_->Arma(0);
+  Stampa();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  const std::string dopo = Foto();
+
+  struct Caso {
+    const char* nome;
+    std::function<std::function<void()>()> guasta;  // the fault made; what takes it away
+    const char* detto;
+  };
+  std::unique_ptr<DiscoServerPieno> pieno;
+  const Caso casi[] = {
+      {"permessi",
+       [&] {
+         diretta_->Esegui("REVOKE INSERT ON lockgest FROM CURRENT_USER");
+         return std::function<void()>([&] { diretta_->Esegui("GRANT INSERT ON lockgest TO CURRENT_USER"); });
+       },
+       "Permesso negato dal server del database"},
+      // Any other refusal (here a trigger of the server's administrator):
+      // its own words.
+      {"rifiuto",
+       [&] {
+         diretta_->Esegui(
+             "CREATE FUNCTION ddt_rifiuta() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'lockgest in manutenzione'; END $$");
+         diretta_->Esegui("CREATE TRIGGER ddt_rifiuta BEFORE INSERT ON lockgest FOR EACH ROW EXECUTE FUNCTION ddt_rifiuta()");
+         return std::function<void()>([&] { diretta_->Esegui("DROP TRIGGER ddt_rifiuta ON lockgest"); });
+       },
+       "lockgest in manutenzione"},
+      {"disco pieno",
+       [&] {
+         pieno = std::make_unique<DiscoServerPieno>(*diretta_, std::vector<std::string>{"lockgest"});
+         return std::function<void()>([&] { pieno.reset(); });
+       },
+       "Spazio su disco insufficiente sul server del database"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Fresca();
+    if (std::string(c.nome) == "disco pieno" && !DiscoServerPieno::Disponibile(*diretta_)) {
+      std::fprintf(stderr, "no small tablespace (scripts/pg.sh started as root): full disk not tried\n");
+      continue;
+    }
+    const std::string prima = Foto();
+    const std::function<void()> togli = c.guasta();
+    messaggi_.clear();
+    Stampa();
+    EXPECT_TRUE(Detto(c.detto)) << Detti();
+    EXPECT_FALSE(Detto("in uso") || Detto("bloccat")) << Detti();
+    EXPECT_EQ(Foto(), prima) << Detti();
+    EXPECT_EQ(Lock(), 0);
+    togli();
+    messaggi_.clear();
+    Stampa();
+    EXPECT_TRUE(messaggi_.empty()) << Detti();
+    const std::string finale = Foto();
+    EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
+  }
+}
+
+// The first print with its posting, the server refusing one statement
+// after another for a reason of its own (dati::SostituisciIstruzioneProva:
+// a statement cancelled, a table its user has no rights on): the print
+// is stored whole or not at all, its PDF with it; never told as a DDT in
+// use or held by another; told as the fault when not stored; the print
+// asked again is the clean run.
+TEST_F(TaglioStampa, TheFirstPrintMeetingTheServersFaults) {
+  auto prepara = [&] {
+    Fresca();
+    diretta_->Esegui("CREATE SCHEMA vietato");
+    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
+    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
+  };
+  prepara();
+  const std::string prima = Foto();
+  proxy_->Arma(0);
+  dati::SostituisciIstruzioneProva(0);
+  Stampa();
+  const long n = dati::IstruzioniInviateProva();
+  const std::string dopo = Foto();
+  const std::vector<std::string> pdf = Pdf();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  ASSERT_GT(n, 0);
+  struct Guasto {
+    const char* nome;
+    const char* istruzione;
+    const char* detto;
+  } guasti[] = {{"annullata", "SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(5)",
+                 "Istruzione annullata dal server del database"},
+                {"permessi", "UPDATE vietato.t SET x = 1", "Permesso negato dal server del database"}};
+  for (const Guasto& g : guasti) {
+    for (long punto : PuntiTaglio(n, {}, 0, {.tratti = 10, .primi = 2})) {
+      SCOPED_TRACE(std::string(g.nome) + " all'istruzione " + std::to_string(punto) + " di " + std::to_string(n));
+      prepara();
+      dati::SostituisciIstruzioneProva(punto, g.istruzione);
+      Stampa();
+      const bool incontrato = dati::IstruzioniInviateProva() >= punto;
+      dati::SostituisciIstruzioneProva(0);
+      EXPECT_TRUE(incontrato) << "fewer statements than the clean run";
+      const std::string ora = Foto();
+      const bool comePrima = ora == prima, comeDopo = ora == dopo;
+      EXPECT_TRUE(comePrima || comeDopo) << DifferenzaFoto(dopo, ora) << Detti();
+      EXPECT_FALSE(Detto("in uso") || Detto("bloccat")) << Detti();
+      if (comePrima) {
+        EXPECT_TRUE(Detto(g.detto)) << Detti();
+        EXPECT_TRUE(Pdf().empty()) << Detti();
+      }
+      EXPECT_EQ(Lock(), 0) << Detti();
+      std::fprintf(stderr, "GUASTO STAMPA %s %ld/%ld %s | %s\n", g.nome, punto, n,
+                   comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", Detti().c_str());
+      messaggi_.clear();
+      Stampa();
+      const std::string finale = Foto();
+      EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << Detti();
+      EXPECT_EQ(Pdf(), pdf) << Detti();
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The test server's disk full, for real: its tablespace on a filesystem of
+// a few MB (scripts/pg.sh makes it when started as root).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
+
+namespace prova {
+
+// The tablespace on a filesystem of a few MB the test server has when it
+// was started as root (scripts/pg.sh): a table of the database moved there,
+// and the filesystem filled with a table of its own, until the server's
+// next page there has no room. One test at a time fills it: a lock file.
+class DiscoServerPieno {
+ public:
+  // False when the server has no small tablespace.
+  static bool Disponibile(dati::Connessione& c) {
+    return c.Interroga("SELECT count(*)::int FROM pg_tablespace WHERE spcname = 'ddt_piccolo'").righe.at(0).at(0).ToLong() > 0;
+  }
+  DiscoServerPieno(dati::Connessione& c, const std::vector<std::string>& tabelle) : c_(c) {
+    fd_ = ::open("/tmp/ddt-disco-server-pieno.lock", O_CREAT | O_RDWR, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    for (const std::string& t : tabelle) c_.Esegui("ALTER TABLE " + t + " SET TABLESPACE ddt_piccolo");
+    // In a schema of its own: the snapshots of the company's tables do not see it.
+    c_.Esegui("CREATE SCHEMA IF NOT EXISTS ddt_riempi");
+    c_.Esegui("CREATE TABLE ddt_riempi.t (x text) TABLESPACE ddt_piccolo");
+    c_.Esegui("ALTER TABLE ddt_riempi.t ALTER x SET STORAGE PLAIN");
+    // Big steps, then a row at a time: the last page the filesystem takes.
+    for (const char* quante : {"500", "20", "1"}) {
+      for (int i = 0; i < 100000; ++i) {
+        try {
+          c_.Esegui(std::string("INSERT INTO ddt_riempi.t SELECT (SELECT string_agg(md5(random()::text || g.n || s.i), '') "
+                                "FROM generate_series(1, 60) AS s(i)) FROM generate_series(1, ") + quante + ") AS g(n)");
+        } catch (const vb::Errore&) {
+          break;
+        }
+      }
+    }
+  }
+  ~DiscoServerPieno() {
+    try {
+      c_.Esegui("DROP SCHEMA ddt_riempi CASCADE");
+    } catch (const vb::Errore&) {
+      // The database goes with the test, and its files with it.
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  dati::Connessione& c_;
+  int fd_ = -1;
+};
+
+
+}  // namespace prova
