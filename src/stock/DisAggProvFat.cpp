@@ -9,6 +9,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Currency.h"
@@ -322,12 +323,21 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
   for (const Fonte& o : fonti) {
     if (!o.esiste) continue;
     std::string& chiave = chiavi[i++];
-    auto stato = [&chiave](const char* st) {
+    // The lock row's state only tells the utility of interrupted work where
+    // the give-back stood: the order stays locked whatever it says. One the
+    // database refuses to write (a statement cancelled, the disk full) goes
+    // to the log and the give-back goes on, rather than showing the user a
+    // failure over a deletion that is then stored all the same.
+    auto stato = [&chiave, &o](const char* st) {
       int16_t nuovo = 0;
-      std::string utente, gestione, varie;
-      ComLock::BloccaDoc({.psStato = st, .psTipo = "O", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = -1,
-                          .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeOrdiniClienti), .psUtente = utente, .psGestione = gestione,
-                          .psVarie = varie});
+      std::string utente, gestione, varie, causa;
+      long errore = 0;
+      if (ComLock::BloccaDoc({.psStato = st, .psTipo = "O", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = 0,
+                              .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeOrdiniClienti),
+                              .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &errore,
+                              .psDescErrore = &causa}) == ComLock::kBloccoErrore)
+        dati::RegistraGuasto("Restituzione ordine " + std::to_string(o.anno) + "/" + std::to_string(o.numRif),
+                             std::string("stato del blocco ") + st + " non registrato", causa);
     };
     stato("L");
     try {
