@@ -21,8 +21,9 @@
 // as before or as after, and the same action again gives the clean run's
 // tables.
 //
-// CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
-// every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
+// CTest runs a spread of points of each action, and every point of
+// "Duplica"; DDT_TAGLIO_TUTTI=1 runs every point of each
+// (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,8 +195,17 @@ class TaglioServer : public RigheProva {
   }
 
   // `pochi`: a few points, each of which waits for the engine's limit
-  // (PuntiSilenzio).
-  void Percorri(const Azione& a, bool pochi = false) {
+  // (PuntiSilenzio). `ogni`/`da`: every `ogni`th message from the `da`th,
+  // instead of a spread (an action swept whole, in shares that CTest runs
+  // side by side).
+  struct OpzPercorri {
+    bool pochi = false;
+    long ogni = 0;
+    long da = 1;
+  };
+  void Percorri(const Azione& a, bool pochi = false) { Percorri(a, OpzPercorri{.pochi = pochi}); }
+  void Percorri(const Azione& a, const OpzPercorri& o) {
+    const bool pochi = o.pochi;
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_GT(n, 0) << a.nome;
     ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
@@ -210,7 +220,13 @@ class TaglioServer : public RigheProva {
       return InUnaRiga(out);
     };
 
-    for (long punto : pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, {.primi = 6})) {
+    std::vector<long> punti;
+    if (o.ogni > 0 && !std::getenv("DDT_TAGLIO_PUNTI")) {
+      for (long p = o.da; p <= n; p += o.ogni) punti.push_back(p);
+    } else {
+      punti = pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, {.primi = 6});
+    }
+    for (long punto : punti) {
       SCOPED_TRACE(std::string(a.nome) + (silenzioPrima_ > 0 ? ", silenzio" : ", taglio") + " al messaggio " +
                    std::to_string(punto) + " di " + std::to_string(n));
       Fresca();
@@ -793,13 +809,55 @@ TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
 
 // ---------------------------------------------------------------- "Duplica"
 
-TEST_F(TaglioServer, Duplica) { Percorri(Duplicazione()); }
+// Every message of it, in two shares (the odd ones and the even ones): a
+// point that leaves the window half-way (the copy unsaved, its lines open,
+// the source shown again) is met wherever it falls, and the next "Duplica"
+// there makes the one copy.
+TEST_F(TaglioServer, DuplicaAtEachOddMessage) { Percorri(Duplicazione(), {.ogni = 2, .da = 1}); }
+TEST_F(TaglioServer, DuplicaAtEachEvenMessage) { Percorri(Duplicazione(), {.ogni = 2, .da = 2}); }
 
 // A few points in CTest (PuntiSilenzio): its two units of work, the copy
 // and then its lines, each at its commit.
 TEST_F(TaglioServer, DuplicaOnASilentServer) {
   Silenzioso();
   Percorri(Duplicazione(), true);
+}
+
+// Cut at the read-back of the copy's header, inside the copy's transaction:
+// the copy stays unsaved in the window, and the user's own "Duplica" there
+// stores it. Cut again at the same read in that try, the next "Duplica"
+// still goes through: a second step the user gave ends its transaction when
+// it fails, as the window's timer does, and the connection is taken up
+// again instead of holding the transaction the loss undid.
+TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
+  const auto pulita = Pulita(Duplicazione());
+  Fresca();
+  frmDdtTest& f = Finestra();
+  MostraDdt(f, kDdtModificabile);
+  const std::string prima = Foto(true);
+  for (int volta = 1; volta <= 2; ++volta) {
+    SCOPED_TRACE("taglio " + std::to_string(volta));
+    messaggi_.clear();
+    risposte_.assign(8, 1);
+    proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
+    if (volta == 1) Duplica(f);
+    else f.ButtonComando("Duplica");
+    const auto taglio = proxy_->Disarma();
+    ASSERT_TRUE(taglio.avvenuto);
+    EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
+    EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
+    EXPECT_FALSE(RigheAperte());
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_EQ(Foto(true), prima) << Detti();
+  }
+  messaggi_.clear();
+  risposte_.assign(8, 1);
+  f.ButtonComando("Duplica");
+  EXPECT_TRUE(RigheAperte()) << Detti();
+  ChiudiRighe();
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
 }
 
 // Cut at the bar's read of the copy stored whole, the network back at
