@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +45,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "support/CaricoCpu.h"
 #include "support/DiscoServerPieno.h"
@@ -117,6 +119,27 @@ class TaglioServer : public RigheProva {
     dati::ImpostaSilenzioServerMs(kSilenzioMs);
   }
   static constexpr int kSilenzioMs = 2000;
+
+  // The user's action as the window system delivers it: one event, within
+  // which a server found silent is waited for once.
+  static void Esegui(const std::function<void()>& f) {
+    ui::Evento azione;
+    f();
+  }
+  // Milliseconds from the moment the network went silent (0 when it did not).
+  long DaSilenzio() const {
+    const auto inizio = proxy_->InizioSilenzio();
+    if (inizio == std::chrono::steady_clock::time_point{}) return 0;
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+  }
+  // How long an action may take from the silence on: the engine's limit and
+  // the quarter the rest of the action may wait (docs/database.md), and as
+  // much again as the limit for the work of the action itself, stretched
+  // by how much the machine held the test's thread back (CaricoCpu).
+  static long LimiteAzione(double dilatazione) {
+    return kSilenzioMs + dati::CodaSilenzioServerMs() + std::lround(kSilenzioMs * dilatazione);
+  }
 
 
   // The windows of the last point closed, whatever they hold.
@@ -238,10 +261,8 @@ class TaglioServer : public RigheProva {
       else
         proxy_->Arma(punto);
       const prova::CaricoCpu carico;
-      const auto inizio = std::chrono::steady_clock::now();
-      a.esegui();
-      const long durata = static_cast<long>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+      Esegui(a.esegui);
+      const long durata = DaSilenzio();
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
@@ -253,7 +274,7 @@ class TaglioServer : public RigheProva {
         // connection it met once the program gives one up, and one that
         // waited on nothing meanwhile (the connection beside a reading
         // session found silent) is then found cut.
-        EXPECT_LE(durata, 3 * kSilenzioMs + 2000 * carico.Dilatazione()) << detto;
+        EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
         if (DettoNegativo() || Detto("Errore")) {
           EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") || Detto(kPersa)) << detto;
         }
@@ -288,7 +309,7 @@ class TaglioServer : public RigheProva {
       std::string allaRipresa;
       if (!comeDopo || DettoNegativo() || !inattesi().empty()) {
         messaggi_.clear();
-        a.ripeti();
+        Esegui(a.ripeti);
         allaRipresa = inattesi();
         EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the cut: " << detto;
       }
@@ -317,12 +338,15 @@ class TaglioServer : public RigheProva {
   // that try leaves the clean run's tables, telling nothing the clean run
   // does not.
   // The same with the start and the count by name: PercorriDa(a, r, {.quanti = 2}).
+  // `sparsi`: a spread of the whole action instead (PuntiSilenzio, the
+  // quarters and the last two), for a server that stays silent.
   struct OpzPercorso {
     long da = 0;
     long quanti = 0;
+    bool sparsi = false;
   };
-  void PercorriDa(const Azione& a, Rete rete, const OpzPercorso& o) { PercorriDa(a, rete, o.da, o.quanti); }
-  void PercorriDa(const Azione& a, Rete rete, long da = 0, long quanti = 0) {
+  void PercorriDa(const Azione& a, Rete rete, const OpzPercorso& o) { PercorriDa(a, rete, o.da, o.quanti, o.sparsi); }
+  void PercorriDa(const Azione& a, Rete rete, long da = 0, long quanti = 0, bool sparsi = false) {
     const bool silenzio = rete == Rete::Muta;
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_FALSE(commit.empty()) << a.nome;
@@ -330,7 +354,18 @@ class TaglioServer : public RigheProva {
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
     if (da == 0) da = commit.front();
     const long fino = quanti > 0 ? std::min(n, da + quanti - 1) : n;
-    for (long punto = da; punto <= fino; ++punto) {
+    std::vector<long> punti;
+    if (sparsi) {
+      std::set<long> p;
+      for (long k : PuntiSilenzio(n, commit)) p.insert(k);
+      if (!std::getenv("DDT_TAGLIO_PUNTI") && !std::getenv("DDT_TAGLIO_TUTTI"))
+        for (long k : {n / 4, 3 * n / 4, n - 1, n})
+          if (k >= 1) p.insert(k);
+      punti.assign(p.begin(), p.end());
+    } else {
+      for (long k = da; k <= fino; ++k) punti.push_back(k);
+    }
+    for (long punto : punti) {
       SCOPED_TRACE(std::string(a.nome) + (silenzio ? ", silenzio" : ", taglio") + " al messaggio " +
                    std::to_string(punto) + " di " + std::to_string(n) +
                    (rete == Rete::Torna ? "" : ", la rete resta giù"));
@@ -341,10 +376,16 @@ class TaglioServer : public RigheProva {
         proxy_->ArmaSilenzio(punto, {.perMs = 30000});
       else
         proxy_->Arma(punto, rete == Rete::Giu);
-      a.esegui();
+      const prova::CaricoCpu carico;
+      Esegui(a.esegui);
+      const long durata = silenzio ? DaSilenzio() : 0;
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      // One wait on the silent server, however many calls of the action meet it.
+      if (silenzio) {
+        EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+      }
       const std::string ora = Foto(false);
       // Something of it stored (of an action in two steps, all of it).
       const bool salvato = a.aPassi ? ora == dopoSenzaLock : ora != prima;
@@ -365,11 +406,9 @@ class TaglioServer : public RigheProva {
         EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
       }
       EXPECT_FALSE(Detto("Recordset non aperto")) << detto;
-      // The network back: the user does it again, after the while in which
-      // the engine does not try again a server that let a login time out.
-      if (silenzio) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(2000, kSilenzioMs / 4 + 1000)));
+      // The network back: the user does it again at once.
       messaggi_.clear();
-      a.ripeti();
+      Esegui(a.ripeti);
       std::vector<std::string> nuovi;
       for (const auto& m : messaggi_)
         if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) nuovi.push_back(m);
@@ -378,8 +417,9 @@ class TaglioServer : public RigheProva {
       EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
                                   << Differenza(dopo, finale) << "told at the cut: " << detto
                                   << "\ntold at the retry: " << Detti();
-      std::fprintf(stderr, "DA %s %s %ld/%ld [%s] %s | %s\n", silenzio ? "silenzio" : "taglio", a.nome, punto, n,
-                   ultimo.substr(0, 60).c_str(), ora == prima ? "prima" : salvato ? "salvato" : "ALTRO", detto.c_str());
+      std::fprintf(stderr, "DA %s %s %ld/%ld %ldms [%s] %s | %s\n", silenzio ? "silenzio" : "taglio", a.nome, punto, n,
+                   durata, ultimo.substr(0, 60).c_str(), ora == prima ? "prima" : salvato ? "salvato" : "ALTRO",
+                   detto.c_str());
     }
   }
 
@@ -727,6 +767,16 @@ TEST_F(TaglioServer, TheHeadersSaveWithTheNetworkStillDown) { PercorriDa(Salvata
 TEST_F(TaglioServer, TheHeadersSaveWithTheServerStillSilent) {
   Silenzioso();
   PercorriDa(SalvataggioTestata(), Rete::Muta, {.quanti = 2});
+}
+
+// The server silent from a message on until the action is over, at a spread
+// of points (late ones too, where the action has other calls, logins and
+// reads left that meet the same silence): the window answers within the
+// limit and its quarter, one wait however many calls meet it; and the same
+// action again, as soon as the server answers, goes through at once.
+TEST_F(TaglioServer, TheHeadersSaveOnAServerThatStaysSilent) {
+  Silenzioso();
+  PercorriDa(SalvataggioTestata(), Rete::Muta, {.sparsi = true});
 }
 
 // ---------------------------------------------------------------- a new DDT
