@@ -245,7 +245,13 @@ class BarraRecord : public BarraNavigazione {
   // received: a row that cannot be read back after it is stored all the
   // same (StatoRecord 0, the record shown as written).
   void ConfermaRicevuta() {
-    if (!confermate_.empty()) confermate_.back() = true;
+    if (!confermate_.empty()) confermate_.back() = 1;
+  }
+  // That transaction was undone by the server before its commit (the
+  // connection lost inside it): a row that cannot be read back after it is
+  // not stored (StatoRecord -1), not unknown.
+  void ConfermaNonAvvenuta() {
+    if (!confermate_.empty()) confermate_.back() = -1;
   }
   // The answer for a write that did not stand: the message, shown, as the
   // refusal of the save; "" for a state of 0 or more.
@@ -398,7 +404,9 @@ class BarraRecord : public BarraNavigazione {
   // The values of a record whose save could not learn whether its commit
   // went through, until its next save looks for it.
   std::map<std::string, vb::Variant> incerti_;
-  std::vector<bool> confermate_;  // ConfermaRicevuta, for each save under way (the innermost last)
+  // For each save under way (the innermost last): 1 ConfermaRicevuta, -1
+  // ConfermaNonAvvenuta, 0 not known.
+  std::vector<signed char> confermate_;
   bool haRiga_ = false;
   std::function<std::string(bool)> testoCancellato_;
   std::string errore_;     // column of the field that refused the last save

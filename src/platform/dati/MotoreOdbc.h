@@ -54,6 +54,11 @@ int CodaSilenzioServerMs();
 // would read as that save not made.
 std::string DopoSalvataggio(const std::string& descrizione);
 
+// A commit that failed because the lost connection had undone its
+// transaction before it (the commit never went to the server): the work is
+// known not stored, unlike a commit whose own answer was lost.
+bool ConfermaMaiInviata(const vb::Errore& e);
+
 // How the program's sessions are shown to the server's other sessions
 // (application_name), "ddt mario@T01": a user kept waiting for rows is
 // told who holds them. Applies to connections opened afterwards; by

@@ -36,6 +36,11 @@ std::string DopoSalvataggio(const std::string& descrizione) {
   return out;
 }
 
+bool ConfermaMaiInviata(const vb::Errore& e) {
+  return e.Number() == ErrConnessioneServer &&
+         e.Description().find(messaggi::Testo(MsgErroriDati::InCorsoAnnullate)) != std::string::npos;
+}
+
 namespace odbc {
 
 bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {

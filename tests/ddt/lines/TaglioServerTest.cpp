@@ -788,6 +788,12 @@ TEST_F(TaglioServer, ANewDdtOnASilentServer) {
   Percorri(NuovoDdtSalvato(), true);
 }
 
+// As the header's save: a server that stays silent, at a spread of points.
+TEST_F(TaglioServer, ANewDdtOnAServerThatStaysSilent) {
+  Silenzioso();
+  PercorriDa(NuovoDdtSalvato(), Rete::Muta, {.sparsi = true});
+}
+
 // The answer to a new DDT's commit lost, and the network still down when
 // the bar reads the row back: whether it is stored cannot be known, and is
 // told so, never that it was not saved. Once the network is back the
