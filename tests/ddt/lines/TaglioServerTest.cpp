@@ -423,6 +423,41 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  // The server silent from each of a spread of points until the action is
+  // over (PercorriDa's `sparsi`), for the time it costs alone: the action
+  // over within the limit and its quarter however many of its calls meet
+  // the silence, and the same action again, as soon as the server answers,
+  // meeting neither the loss nor a refusal to connect again.
+  void TempiSuServerMuto(const Azione& a) {
+    const auto pulita = Pulita(a);
+    ASSERT_FALSE(pulita.commit.empty()) << a.nome;
+    std::set<long> punti;
+    for (long k : PuntiSilenzio(pulita.n, pulita.commit)) punti.insert(k);
+    for (long k : {pulita.n / 4, 3 * pulita.n / 4, pulita.n - 1, pulita.n})
+      if (k >= 1) punti.insert(k);
+    for (long punto : punti) {
+      SCOPED_TRACE(std::string(a.nome) + ", silenzio fino alla fine al messaggio " + std::to_string(punto) + " di " +
+                   std::to_string(pulita.n));
+      Fresca();
+      a.prepara();
+      messaggi_.clear();
+      proxy_->ArmaSilenzio(punto, {.perMs = 30000});
+      const prova::CaricoCpu carico;
+      Esegui(a.esegui);
+      const long durata = DaSilenzio();
+      const auto taglio = proxy_->Disarma();
+      const std::string detto = Detti();
+      EXPECT_TRUE(taglio.avvenuto);
+      EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+      messaggi_.clear();
+      Esegui(a.ripeti);
+      EXPECT_FALSE(Detto("non può ancora essere ripresa") || Detto("non ha risposto") || Detto(kPersa))
+          << "the next try, the server answering: " << Detti() << "\ntold at the silence: " << detto;
+      std::fprintf(stderr, "MUTO %s %ld/%ld %ldms [%s] %s | ripetuto: %s\n", a.nome, punto, pulita.n, durata,
+                   taglio.ultimo.substr(0, 60).c_str(), detto.c_str(), Detti().c_str());
+    }
+  }
+
   // The user enters the field, types over its text and goes to `poi`.
   static void Scrivi(frmDdtTest& f, int campo, const std::string& testo, int poi) {
     ASSERT_TRUE(utente::Fuoco(f.txt(campo))) << campo;
@@ -857,6 +892,13 @@ TEST_F(TaglioServer, TheLinesCommitOnASilentServer) {
   RegistraRighe();
 }
 
+// The server silent until the action is over, at a spread of points (late
+// ones too): one wait, and the next try not refused.
+TEST_F(TaglioServer, TheLinesCommitWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(RegistrazioneRighe());
+}
+
 // The answer to the commit lost and the network not back: that it cannot
 // be known is all the user reads, never that nothing was saved.
 TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
@@ -877,6 +919,13 @@ TEST_F(TaglioServer, DuplicaAtEachEvenMessage) { Percorri(Duplicazione(), {.ogni
 TEST_F(TaglioServer, DuplicaOnASilentServer) {
   Silenzioso();
   Percorri(Duplicazione(), true);
+}
+
+// The server silent until the action is over, at a spread of points (late
+// ones too): one wait, and the next try not refused.
+TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(Duplicazione());
 }
 
 // Cut at the read-back of the copy's header, inside the copy's transaction:
