@@ -167,7 +167,8 @@ void ConnessioneOdbc::Collega() {
   // The action gave this server up, and its time to wait on it is over.
   const auto scadenza = ScadenzaSilenzio(connessione_);
   const auto adesso = std::chrono::steady_clock::now();
-  if (scadenza && adesso >= *scadenza) vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::NonRisponde), kOrigine);
+  if (scadenza && adesso >= *scadenza)
+    vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::NonRisponde), kOrigine);
   const std::vector<Attributo> attr = AttributiConnessione(connessione_, utente_, password_);
   std::string testo = ComponiTesto(attr);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {

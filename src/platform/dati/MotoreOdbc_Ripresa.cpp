@@ -101,8 +101,8 @@ void ConnessioneOdbc::Riprendi() {
   // Within the action that gave the server up, once its wait is over: at
   // once, without a login that would wait on it again. Any other time the
   // login is tried (a server back answers it at once).
-  if (const auto scadenza = ScadenzaSilenzio(connessione_); scadenza && std::chrono::steady_clock::now() >= *scadenza)
-    vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
+  const auto scadenza = ScadenzaSilenzio(connessione_);
+  if (scadenza && std::chrono::steady_clock::now() >= *scadenza) vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   // Not lost while it connects: its own statements run as any other.
   std::optional<vb::Errore> prima = std::move(perdita_);
   perdita_.reset();

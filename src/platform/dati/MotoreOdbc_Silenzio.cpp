@@ -24,8 +24,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -68,7 +68,8 @@ struct Resa {
 };
 std::mutex gReseMutex;
 std::map<std::string, Resa>& Rese() {
-  static auto* r = new std::map<std::string, Resa>();  // never freed: connections may close after the statics
+  // Never freed: connections held by globals may close after the statics.
+  static auto* r = new std::map<std::string, Resa>();
   return *r;
 }
 
