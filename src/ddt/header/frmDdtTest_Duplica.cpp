@@ -251,8 +251,11 @@ bool frmDdtTest::DuplRigheDett() {
         try {
           barra.EseguiTasto("Annulla");
         } catch (const vb::Errore&) {
-          // The user was told above; a bar that cannot cancel keeps the record on the screen, unsaved.
+          // The user was told above; the copy leaves the window below.
         }
+        // A bar that could not read the record again (the server out of
+        // reach) would keep the copy shown as stored: it is not, and goes.
+        if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
       }
     } else {

@@ -829,6 +829,15 @@ void BarraRecord::LasciaCancellato(bool salvataggio) {
   SvuotaEAnnuncia();
 }
 
+void BarraRecord::LasciaNonMemorizzato() {
+  if (modo_ != 1) return;
+  letti_.clear();
+  scritti_.clear();
+  incerti_.clear();
+  haRiga_ = false;
+  SvuotaEAnnuncia();
+}
+
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
   if (plStato >= 0) return vb::Variant("");
   // A record never stored has no row another user could have deleted: its

@@ -273,6 +273,10 @@ class BarraRecord : public BarraNavigazione {
   // TestoCancellato), the boxes cleared as after a delete, the key still
   // shown and asked (mode 0). Nothing is written or asked.
   void LasciaCancellato(bool salvataggio = false);
+  // The record shown (mode 1) known not stored (a copy whose transaction
+  // did not commit) and not read again (the server out of reach): the
+  // boxes cleared, the key still shown and asked (mode 0), nothing told.
+  void LasciaNonMemorizzato();
   // The value typed in the box of a column (Null when empty, the text
   // itself when it does not read).
   vb::Variant ValoreCampo(const std::string& psColonna);
