@@ -3,7 +3,7 @@
 # messages in turn, at every point of every action of the sweeps: the DDT
 # program's (tests/ddt/lines/TaglioServerTest.cpp) and the print program's
 # first print with its posting (tests/tools/stampaddt/TaglioStampaTest.cpp).
-# CTest runs a spread of them.
+# CTest runs a spread of them, and every point of "Duplica".
 # Needs a build with the tests and the test server's environment:
 #   bash scripts/pg.sh start; eval "$(bash scripts/pg.sh env)"
 #   bash scripts/taglio_server.sh [build folder] [gtest filter]

@@ -13,7 +13,8 @@ set(_costi
   [==[TaglioServer.TheDeletionMeetingTheServersFaults]==] 29.5
   [==[TaglioServer.TheHeadersSaveMeetingTheServersFaults]==] 24.9
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
-  [==[TaglioServer.Duplica]==] 73.1
+  [==[TaglioServer.DuplicaAtEachOddMessage]==] 40.0
+  [==[TaglioServer.DuplicaAtEachEvenMessage]==] 40.0
   [==[TaglioServer.ANewDdt]==] 30.8
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.0
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1

@@ -188,6 +188,8 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
           // (on the connection taken up again after a loss), and the user
           // told "not saved" only when it does not hold the save.
           if (!ConfermaForseRiuscita(e)) throw;
+          // A transaction the loss undid before its commit stored nothing.
+          if (dati::ConfermaMaiInviata(e)) barra.ConfermaNonAvvenuta();
           dati::RegistraGuasto("DDT", "Salvataggio della testata: errore alla conferma, la riga sarà riletta",
                                e.Description());
         }
@@ -359,6 +361,8 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
     // Lost or cancelled at the commit itself: the bar reads the row back
     // and tells what it finds.
     if (!ConfermaForseRiuscita(e)) throw;
+    // A transaction the loss undid before its commit stored nothing.
+    if (HaBarra() && dati::ConfermaMaiInviata(e)) ogComPag().ConfermaNonAvvenuta();
     dati::RegistraGuasto("DDT", "Nuovo DDT: errore alla conferma, la riga sarà riletta", e.Description());
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
@@ -77,8 +78,9 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
     // The commit itself failed when it may have stored the copy already
     // (its answer lost with the connection, or the server cancelling it at
     // its time limit): the copy's row, read (on the connection taken up
-    // again after a loss), tells whether it went through.
-    const bool forse = e.Number() == dati::ErrConnessioneServer ||
+    // again after a loss), tells whether it went through. A transaction the
+    // loss undid before its commit stored no copy.
+    const bool forse = (e.Number() == dati::ErrConnessioneServer && !dati::ConfermaMaiInviata(e)) ||
                        (e.Number() == dati::ErrAnnullataServer && dati::LivelloTransWorkspace() == 0);
     const int16_t copia = pbConferma && forse ? CopiaMemorizzata() : 0;
     if (copia == 1) {
@@ -249,8 +251,11 @@ bool frmDdtTest::DuplRigheDett() {
         try {
           barra.EseguiTasto("Annulla");
         } catch (const vb::Errore&) {
-          // The user was told above; a bar that cannot cancel keeps the record on the screen, unsaved.
+          // The user was told above; the copy leaves the window below.
         }
+        // A bar that could not read the record again (the server out of
+        // reach) would keep the copy shown as stored: it is not, and goes.
+        if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
       }
     } else {

@@ -773,7 +773,8 @@ long BarraRecord::StatoRecord(int) {
       // The server still out of reach. A commit whose answer came stored
       // the row all the same; otherwise what it did cannot be known, and
       // the next save looks for the row first.
-      if (!confermate_.empty() && confermate_.back()) return 0;
+      if (!confermate_.empty() && confermate_.back() > 0) return 0;
+      if (!confermate_.empty() && confermate_.back() < 0) return -1;
       incerti_ = scritti_;
       return -3;
     }
@@ -821,6 +822,15 @@ void BarraRecord::LasciaCancellato(bool salvataggio) {
   Messaggio(testoCancellato_ ? testoCancellato_(salvataggio)
                              : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoCancellato
                                                            : MsgBarraNavigazione::RecordCancellato));
+  letti_.clear();
+  scritti_.clear();
+  incerti_.clear();
+  haRiga_ = false;
+  SvuotaEAnnuncia();
+}
+
+void BarraRecord::LasciaNonMemorizzato() {
+  if (modo_ != 1) return;
   letti_.clear();
   scritti_.clear();
   incerti_.clear();
@@ -1170,9 +1180,9 @@ vb::Variant BarraRecord::Salva() {
   // One flag per save under way: a hook's save inside this one has its own,
   // and the stack goes back to the depth this save found however it ends.
   struct Confermata {
-    std::vector<bool>& pila;
+    std::vector<signed char>& pila;
     size_t livello;
-    explicit Confermata(std::vector<bool>& p) : pila(p), livello(p.size()) { pila.push_back(false); }
+    explicit Confermata(std::vector<signed char>& p) : pila(p), livello(p.size()) { pila.push_back(0); }
     ~Confermata() { pila.resize(livello); }
     Confermata(const Confermata&) = delete;
     Confermata& operator=(const Confermata&) = delete;

@@ -245,7 +245,13 @@ class BarraRecord : public BarraNavigazione {
   // received: a row that cannot be read back after it is stored all the
   // same (StatoRecord 0, the record shown as written).
   void ConfermaRicevuta() {
-    if (!confermate_.empty()) confermate_.back() = true;
+    if (!confermate_.empty()) confermate_.back() = 1;
+  }
+  // That transaction was undone by the server before its commit (the
+  // connection lost inside it): a row that cannot be read back after it is
+  // not stored (StatoRecord -1), not unknown.
+  void ConfermaNonAvvenuta() {
+    if (!confermate_.empty()) confermate_.back() = -1;
   }
   // The answer for a write that did not stand: the message, shown, as the
   // refusal of the save; "" for a state of 0 or more.
@@ -267,6 +273,10 @@ class BarraRecord : public BarraNavigazione {
   // TestoCancellato), the boxes cleared as after a delete, the key still
   // shown and asked (mode 0). Nothing is written or asked.
   void LasciaCancellato(bool salvataggio = false);
+  // The record shown (mode 1) known not stored (a copy whose transaction
+  // did not commit) and not read again (the server out of reach): the
+  // boxes cleared, the key still shown and asked (mode 0), nothing told.
+  void LasciaNonMemorizzato();
   // The value typed in the box of a column (Null when empty, the text
   // itself when it does not read).
   vb::Variant ValoreCampo(const std::string& psColonna);
@@ -398,7 +408,9 @@ class BarraRecord : public BarraNavigazione {
   // The values of a record whose save could not learn whether its commit
   // went through, until its next save looks for it.
   std::map<std::string, vb::Variant> incerti_;
-  std::vector<bool> confermate_;  // ConfermaRicevuta, for each save under way (the innermost last)
+  // For each save under way (the innermost last): 1 ConfermaRicevuta, -1
+  // ConfermaNonAvvenuta, 0 not known.
+  std::vector<signed char> confermate_;
   bool haRiga_ = false;
   std::function<std::string(bool)> testoCancellato_;
   std::string errore_;     // column of the field that refused the last save

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -149,6 +150,7 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
     : connessione_(connessione), utente_(utente), password_(password) {
   // A text that is no connect text is refused before anything is allocated.
   (void)AttributiConnessione(connessione, utente, password);
+  vigilanza_.Server(connessione_);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
     vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::GestoreOdbc), kOrigine);
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -162,6 +164,11 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
 }
 
 void ConnessioneOdbc::Collega() {
+  // The action gave this server up, and its time to wait on it is over.
+  const auto scadenza = ScadenzaSilenzio(connessione_);
+  const auto adesso = std::chrono::steady_clock::now();
+  if (scadenza && adesso >= *scadenza)
+    vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::NonRisponde), kOrigine);
   const std::vector<Attributo> attr = AttributiConnessione(connessione_, utente_, password_);
   std::string testo = ComponiTesto(attr);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
@@ -169,8 +176,15 @@ void ConnessioneOdbc::Collega() {
     vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::GestoreOdbc), kOrigine);
   }
   // A server that takes the connection and then says nothing is waited
-  // for no longer than one that stops answering a statement.
-  const int attesaLogin = inRipresa_ ? AttesaRipresaS() : std::clamp((LimiteSilenzioMs() + 999) / 1000, 2, 20);
+  // for no longer than one that stops answering a statement; a connection
+  // taken up again, a quarter of that; within an action that gave the
+  // server up, what is left of its wait (the watching thread ends it to the
+  // millisecond, the driver's own timeout counts whole seconds).
+  int attesaMs = inRipresa_ ? AttesaRipresaMs() : std::max(LimiteSilenzioMs(), 2000);
+  if (scadenza)
+    attesaMs = std::min<long>(
+        attesaMs, std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - adesso).count());
+  const int attesaLogin = std::clamp((attesaMs + 999) / 1000, 1, 20);
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(attesaLogin)), 0);
   const std::set<int> socketPrima = Vigilanza::Prima();
   vigilanza_.InConnessione(socketPrima, PortaServer(attr));
@@ -188,6 +202,8 @@ void ConnessioneOdbc::Collega() {
   if (!SQL_SUCCEEDED(r)) {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
     loginScaduto_ = vb::LCase(d.messaggio).find("timeout expired") != std::string::npos;
+    // A login the server left unanswered: the rest of the action waits on it no more.
+    if (loginScaduto_ || vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
     const std::string m = Pulisci(d.messaggio);
@@ -251,6 +267,7 @@ void ConnessioneOdbc::Collega() {
     Scollega();
     throw;
   }
+  ServerRisponde(connessione_);
 }
 
 void ConnessioneOdbc::Scollega() noexcept {

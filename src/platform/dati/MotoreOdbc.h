@@ -36,10 +36,28 @@ int AttesaBloccoServerMs();
 void ImpostaSilenzioServerMs(int ms);
 int SilenzioServerMs();
 
+// The user's actions, as the window system delivers them (the outermost
+// event handler, ui::Evento): a server found silent is waited for once per
+// action. Once one call of the action has given it up, the rest of that
+// action waits on it no longer than a quarter of the limit from then (the
+// login that connects again included), and fails at once after that; the
+// next action tries it again. Outside any action (a tool, a test calling
+// the engine itself) each call is an action of its own.
+void InizioAzioneUtente();
+void FineAzioneUtente();
+// That quarter of the limit, in milliseconds (never less than a second,
+// nor than half a limit shorter than two).
+int CodaSilenzioServerMs();
+
 // A failure's text told after a save of the user's that stood: a lost
 // connection's words for a loss that cost nothing are left out, as they
 // would read as that save not made.
 std::string DopoSalvataggio(const std::string& descrizione);
+
+// A commit that failed because the lost connection had undone its
+// transaction before it (the commit never went to the server): the work is
+// known not stored, unlike a commit whose own answer was lost.
+bool ConfermaMaiInviata(const vb::Errore& e);
 
 // How the program's sessions are shown to the server's other sessions
 // (application_name), "ddt mario@T01": a user kept waiting for rows is

@@ -65,6 +65,20 @@ std::string TestoDelServer(const std::string& m);
 
 int LimiteSilenzioMs();
 
+// A server found silent within the user's action (InizioAzioneUtente):
+// once one call of the action gave it up (its silence past the limit, or a
+// login that ran out), the rest of the action waits on it no longer than
+// this from then, and fails at once after. A quarter of the limit, never
+// less than a second (a login on a machine under load), nor than half a
+// limit shorter than two.
+int CodaSilenzioMs();
+// The server of connect text `chiave` given up by a call of the action.
+void SilenzioTrovato(const std::string& chiave);
+// It answered: its calls wait as usual again.
+void ServerRisponde(const std::string& chiave);
+// Within the action that gave the server up: until when a call may wait on it.
+std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std::string& chiave);
+
 // The socket of one connection, watched by the process's watching thread
 // from the connect to the disconnect: shut down when the server leaves an
 // answer the program waits for unsent past the limit.
@@ -88,6 +102,10 @@ class Vigilanza {
   bool Scaduta() const;
   // Shut down now (a connection to a server found silent on another).
   void Taglia();
+  // The server it reaches (the connect text): a call waiting on it within
+  // an action that gave that server up waits only until the action's
+  // deadline (ScadenzaSilenzio), and one begun after it fails at once.
+  void Server(const std::string& chiave) { chiave_ = chiave; }
   // A call waits on the server from Entra to Esci (nested calls count once).
   void Entra();
   void Esci();
@@ -102,6 +120,7 @@ class Vigilanza {
   bool cerca_ = false;
   std::set<int> prima_;
   int porta_ = -1;
+  std::string chiave_;
 };
 
 // A call on the server, watched for silence while it lasts.
@@ -311,12 +330,9 @@ class ConnessioneOdbc final : public Connessione {
   template <class F>
   auto Guardata(Momento m, F&& f) -> decltype(f());
   void Riprendi();
-  // The last attempt to take the connection up again found the server
-  // silent (its login timed out): the next ones within the same short
-  // time fail at once, so that an action that goes on after the loss is
-  // not held a login's wait at each of its calls.
-  std::optional<std::chrono::steady_clock::time_point> muto_;
-  static int AttesaRipresaS();
+  // The login of a connection taken up again: a quarter of the limit, or
+  // what is left of the action's wait on a server it found silent.
+  static int AttesaRipresaMs();
   bool inRipresa_ = false;
   bool loginScaduto_ = false;  // the last connect failed on the login's timeout
   void Perdita(Momento m);
@@ -455,8 +471,17 @@ class ConnessioneOdbc final : public Connessione {
 template <class F>
 auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
   InAttesa attesa(vigilanza_);
-  // A reading session is never taken up again: the cursor that held it fails.
-  if (perConto_) return f();
+  // A reading session is never taken up again: the cursor that held it
+  // fails. One the server left silent tells the action so: the rest of it
+  // waits on that server no longer than its quarter.
+  if (perConto_) {
+    try {
+      return f();
+    } catch (...) {
+      if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+      throw;
+    }
+  }
   if (profondita_ == 0) Riprendi();
   else if (perdita_) throw *perdita_;
   ++profondita_;

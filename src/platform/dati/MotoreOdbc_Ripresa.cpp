@@ -36,6 +36,11 @@ std::string DopoSalvataggio(const std::string& descrizione) {
   return out;
 }
 
+bool ConfermaMaiInviata(const vb::Errore& e) {
+  return e.Number() == ErrConnessioneServer &&
+         e.Description().find(messaggi::Testo(MsgErroriDati::InCorsoAnnullate)) != std::string::npos;
+}
+
 namespace odbc {
 
 bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
@@ -52,6 +57,8 @@ void ConnessioneOdbc::Perdita(Momento m) {
   const bool silenzio = vigilanza_.Scaduta();
   std::string accaduto;
   if (silenzio) {
+    // The rest of the action waits on the server no more than its quarter.
+    SilenzioTrovato(connessione_);
     const int secondi = (LimiteSilenzioMs() + 999) / 1000;
     accaduto = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {std::to_string(secondi)});
     RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::NessunaRisposta, {std::to_string(secondi)}), "");
@@ -83,7 +90,7 @@ void ConnessioneOdbc::Perdita(Momento m) {
   lettori_.clear();
 }
 
-int ConnessioneOdbc::AttesaRipresaS() { return std::clamp((LimiteSilenzioMs() + 3999) / 4000, 2, 20); }
+int ConnessioneOdbc::AttesaRipresaMs() { return CodaSilenzioMs(); }
 
 void ConnessioneOdbc::Riprendi() {
   if (!perdita_) return;
@@ -91,10 +98,11 @@ void ConnessioneOdbc::Riprendi() {
   // as if it went on.
   if (livello_ > 0) throw *perdita_;
   const std::string nonRisponde = messaggi::Testo(MsgErroriDati::NonRisponde);
-  const auto ora = std::chrono::steady_clock::now();
-  if (muto_ && ora - *muto_ < std::chrono::seconds(AttesaRipresaS()))
-    vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
-  muto_.reset();
+  // Within the action that gave the server up, once its wait is over: at
+  // once, without a login that would wait on it again. Any other time the
+  // login is tried (a server back answers it at once).
+  const auto scadenza = ScadenzaSilenzio(connessione_);
+  if (scadenza && std::chrono::steady_clock::now() >= *scadenza) vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   // Not lost while it connects: its own statements run as any other.
   std::optional<vb::Errore> prima = std::move(perdita_);
   perdita_.reset();
@@ -108,7 +116,6 @@ void ConnessioneOdbc::Riprendi() {
     inRipresa_ = false;
     Scollega();
     perdita_ = std::move(prima);
-    if (loginScaduto_) muto_ = std::chrono::steady_clock::now();
     if (e.Number() == ErrLoginServer)
       vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::RipresaRifiutata), kOrigine);
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);

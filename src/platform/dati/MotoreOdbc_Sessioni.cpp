@@ -96,7 +96,10 @@ bool ConnessioneOdbc::FineLettura() {
   // Ends the session's transaction, its cursor and its snapshot with it.
   Conta();
   InAttesa attesa(vigilanza_);
-  return SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK));
+  if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) return true;
+  // Left unanswered: the rest of the action waits on that server no more.
+  if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+  return false;
 }
 
 void ConnessioneOdbc::Restituisci(std::unique_ptr<ConnessioneOdbc> l) {

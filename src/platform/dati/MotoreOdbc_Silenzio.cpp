@@ -23,7 +23,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -53,6 +55,22 @@ int LimiteSilenzio() {
   int atteso = -1;
   gSilenzioMs.compare_exchange_strong(atteso, ms);
   return gSilenzioMs.load();
+}
+
+// The user's action under way (0: none), and the servers an action gave
+// up: until when the rest of that action may wait on each. Written by the
+// program's thread, read by the watching one too.
+std::atomic<unsigned long> gAzione{0};
+std::atomic<bool> gInAzione{false};
+struct Resa {
+  unsigned long azione;
+  std::chrono::steady_clock::time_point scadenza;
+};
+std::mutex gReseMutex;
+std::map<std::string, Resa>& Rese() {
+  // Never freed: connections held by globals may close after the statics.
+  static auto* r = new std::map<std::string, Resa>();
+  return *r;
 }
 
 // The process's open descriptors that are sockets.
@@ -155,7 +173,8 @@ class Guardiano {
         if (v->cerca_ && v->fd_ >= 0 && PortaRemota(v->fd_) != v->porta_) v->fd_ = -1;
         if (v->cerca_ && v->fd_ < 0) Trova(*v);
         if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
-        if (Silenzio(*v, ora) > limite) {
+        const auto scadenza = ScadenzaSilenzio(v->chiave_);
+        if (Silenzio(*v, ora) > limite || (scadenza && ora >= *scadenza)) {
           v->scaduta_ = true;
           shutdown(v->fd_, SHUT_RDWR);
         }
@@ -187,6 +206,35 @@ class Guardiano {
 
 int LimiteSilenzioMs() { return LimiteSilenzio(); }
 
+int CodaSilenzioMs() {
+  const int limite = LimiteSilenzio();
+  return std::max(limite / 4, std::min(limite / 2, 1000));
+}
+
+void SilenzioTrovato(const std::string& chiave) {
+  if (!gInAzione.load()) return;
+  const unsigned long azione = gAzione.load();
+  std::lock_guard<std::mutex> l(gReseMutex);
+  auto it = Rese().find(chiave);
+  // The first call that gave the server up sets the action's deadline.
+  if (it != Rese().end() && it->second.azione == azione) return;
+  Rese()[chiave] = {azione, std::chrono::steady_clock::now() + std::chrono::milliseconds(CodaSilenzioMs())};
+}
+
+void ServerRisponde(const std::string& chiave) {
+  std::lock_guard<std::mutex> l(gReseMutex);
+  Rese().erase(chiave);
+}
+
+std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std::string& chiave) {
+  if (chiave.empty() || !gInAzione.load()) return std::nullopt;
+  const unsigned long azione = gAzione.load();
+  std::lock_guard<std::mutex> l(gReseMutex);
+  const auto it = Rese().find(chiave);
+  if (it == Rese().end() || it->second.azione != azione) return std::nullopt;
+  return it->second.scadenza;
+}
+
 Vigilanza::~Vigilanza() { Lascia(); }
 
 std::set<int> Vigilanza::Prima() { return Socket(); }
@@ -215,8 +263,16 @@ void Vigilanza::Segui(const std::set<int>& prima, int porta) {
 }
 
 void Vigilanza::Entra() {
+  const auto scadenza = ScadenzaSilenzio(chiave_);
   std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
-  if (inAttesa_++ == 0) da_ = std::chrono::steady_clock::now();
+  if (inAttesa_++ > 0) return;
+  da_ = std::chrono::steady_clock::now();
+  // The action gave this server up and its time to wait on it is over:
+  // the call fails at once, as on a server silent past the limit.
+  if (scadenza && da_ >= *scadenza && fd_ >= 0 && !scaduta_) {
+    scaduta_ = true;
+    shutdown(fd_, SHUT_RDWR);
+  }
 }
 
 void Vigilanza::Esci() {
@@ -265,7 +321,20 @@ void Vigilanza::Taglia() {
 
 namespace dati {
 
+void InizioAzioneUtente() {
+  ++odbc::gAzione;
+  odbc::gInAzione = true;
+}
+
+void FineAzioneUtente() {
+  odbc::gInAzione = false;
+  // What the actions gave up is tried again by the next one.
+  std::lock_guard<std::mutex> l(odbc::gReseMutex);
+  odbc::Rese().clear();
+}
+
 void ImpostaSilenzioServerMs(int ms) { odbc::gSilenzioMs.store(std::max(ms, 1)); }
 int SilenzioServerMs() { return odbc::LimiteSilenzio(); }
+int CodaSilenzioServerMs() { return odbc::CodaSilenzioMs(); }
 
 }  // namespace dati

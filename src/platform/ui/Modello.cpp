@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -243,7 +244,10 @@ Eventi& InCorso() {
 
 }  // namespace
 
-Evento::Evento() { ++InCorso().profondita; }
+Evento::Evento() {
+  // The outermost handler is one action of the user's.
+  if (InCorso().profondita++ == 0) dati::InizioAzioneUtente();
+}
 
 Evento::~Evento() {
   Eventi& e = InCorso();
@@ -256,6 +260,7 @@ Evento::~Evento() {
     v.clear();
   }
   --e.profondita;
+  dati::FineAzioneUtente();
 }
 
 void RilasciaDopoEvento(std::shared_ptr<void> oggetto) {

@@ -21,12 +21,14 @@
 // as before or as after, and the same action again gives the clean run's
 // tables.
 //
-// CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
-// every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
+// CTest runs a spread of points of each action, and every point of
+// "Duplica"; DDT_TAGLIO_TUTTI=1 runs every point of each
+// (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -43,6 +45,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "support/CaricoCpu.h"
 #include "support/DiscoServerPieno.h"
@@ -116,6 +119,27 @@ class TaglioServer : public RigheProva {
     dati::ImpostaSilenzioServerMs(kSilenzioMs);
   }
   static constexpr int kSilenzioMs = 2000;
+
+  // The user's action as the window system delivers it: one event, within
+  // which a server found silent is waited for once.
+  static void Esegui(const std::function<void()>& f) {
+    ui::Evento azione;
+    f();
+  }
+  // Milliseconds from the moment the network went silent (0 when it did not).
+  long DaSilenzio() const {
+    const auto inizio = proxy_->InizioSilenzio();
+    if (inizio == std::chrono::steady_clock::time_point{}) return 0;
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+  }
+  // How long an action may take from the silence on: the engine's limit and
+  // the quarter the rest of the action may wait (docs/database.md), and as
+  // much again as the limit for the work of the action itself, stretched
+  // by how much the machine held the test's thread back (CaricoCpu).
+  static long LimiteAzione(double dilatazione) {
+    return kSilenzioMs + dati::CodaSilenzioServerMs() + std::lround(kSilenzioMs * dilatazione);
+  }
 
 
   // The windows of the last point closed, whatever they hold.
@@ -194,8 +218,17 @@ class TaglioServer : public RigheProva {
   }
 
   // `pochi`: a few points, each of which waits for the engine's limit
-  // (PuntiSilenzio).
-  void Percorri(const Azione& a, bool pochi = false) {
+  // (PuntiSilenzio). `ogni`/`da`: every `ogni`th message from the `da`th,
+  // instead of a spread (an action swept whole, in shares that CTest runs
+  // side by side).
+  struct OpzPercorri {
+    bool pochi = false;
+    long ogni = 0;
+    long da = 1;
+  };
+  void Percorri(const Azione& a, bool pochi = false) { Percorri(a, OpzPercorri{.pochi = pochi}); }
+  void Percorri(const Azione& a, const OpzPercorri& o) {
+    const bool pochi = o.pochi;
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_GT(n, 0) << a.nome;
     ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
@@ -210,7 +243,13 @@ class TaglioServer : public RigheProva {
       return InUnaRiga(out);
     };
 
-    for (long punto : pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, {.primi = 6})) {
+    std::vector<long> punti;
+    if (o.ogni > 0 && !std::getenv("DDT_TAGLIO_PUNTI")) {
+      for (long p = o.da; p <= n; p += o.ogni) punti.push_back(p);
+    } else {
+      punti = pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, {.primi = 6});
+    }
+    for (long punto : punti) {
       SCOPED_TRACE(std::string(a.nome) + (silenzioPrima_ > 0 ? ", silenzio" : ", taglio") + " al messaggio " +
                    std::to_string(punto) + " di " + std::to_string(n));
       Fresca();
@@ -222,10 +261,8 @@ class TaglioServer : public RigheProva {
       else
         proxy_->Arma(punto);
       const prova::CaricoCpu carico;
-      const auto inizio = std::chrono::steady_clock::now();
-      a.esegui();
-      const long durata = static_cast<long>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+      Esegui(a.esegui);
+      const long durata = DaSilenzio();
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
@@ -237,7 +274,7 @@ class TaglioServer : public RigheProva {
         // connection it met once the program gives one up, and one that
         // waited on nothing meanwhile (the connection beside a reading
         // session found silent) is then found cut.
-        EXPECT_LE(durata, 3 * kSilenzioMs + 2000 * carico.Dilatazione()) << detto;
+        EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
         if (DettoNegativo() || Detto("Errore")) {
           EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") || Detto(kPersa)) << detto;
         }
@@ -272,7 +309,7 @@ class TaglioServer : public RigheProva {
       std::string allaRipresa;
       if (!comeDopo || DettoNegativo() || !inattesi().empty()) {
         messaggi_.clear();
-        a.ripeti();
+        Esegui(a.ripeti);
         allaRipresa = inattesi();
         EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the cut: " << detto;
       }
@@ -301,12 +338,15 @@ class TaglioServer : public RigheProva {
   // that try leaves the clean run's tables, telling nothing the clean run
   // does not.
   // The same with the start and the count by name: PercorriDa(a, r, {.quanti = 2}).
+  // `sparsi`: a spread of the whole action instead (PuntiSilenzio, the
+  // quarters and the last two), for a server that stays silent.
   struct OpzPercorso {
     long da = 0;
     long quanti = 0;
+    bool sparsi = false;
   };
-  void PercorriDa(const Azione& a, Rete rete, const OpzPercorso& o) { PercorriDa(a, rete, o.da, o.quanti); }
-  void PercorriDa(const Azione& a, Rete rete, long da = 0, long quanti = 0) {
+  void PercorriDa(const Azione& a, Rete rete, const OpzPercorso& o) { PercorriDa(a, rete, o.da, o.quanti, o.sparsi); }
+  void PercorriDa(const Azione& a, Rete rete, long da = 0, long quanti = 0, bool sparsi = false) {
     const bool silenzio = rete == Rete::Muta;
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_FALSE(commit.empty()) << a.nome;
@@ -314,7 +354,18 @@ class TaglioServer : public RigheProva {
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
     if (da == 0) da = commit.front();
     const long fino = quanti > 0 ? std::min(n, da + quanti - 1) : n;
-    for (long punto = da; punto <= fino; ++punto) {
+    std::vector<long> punti;
+    if (sparsi) {
+      std::set<long> p;
+      for (long k : PuntiSilenzio(n, commit)) p.insert(k);
+      if (!std::getenv("DDT_TAGLIO_PUNTI") && !std::getenv("DDT_TAGLIO_TUTTI"))
+        for (long k : {n / 4, 3 * n / 4, n - 1, n})
+          if (k >= 1) p.insert(k);
+      punti.assign(p.begin(), p.end());
+    } else {
+      for (long k = da; k <= fino; ++k) punti.push_back(k);
+    }
+    for (long punto : punti) {
       SCOPED_TRACE(std::string(a.nome) + (silenzio ? ", silenzio" : ", taglio") + " al messaggio " +
                    std::to_string(punto) + " di " + std::to_string(n) +
                    (rete == Rete::Torna ? "" : ", la rete resta giù"));
@@ -325,10 +376,16 @@ class TaglioServer : public RigheProva {
         proxy_->ArmaSilenzio(punto, {.perMs = 30000});
       else
         proxy_->Arma(punto, rete == Rete::Giu);
-      a.esegui();
+      const prova::CaricoCpu carico;
+      Esegui(a.esegui);
+      const long durata = silenzio ? DaSilenzio() : 0;
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      // One wait on the silent server, however many calls of the action meet it.
+      if (silenzio) {
+        EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+      }
       const std::string ora = Foto(false);
       // Something of it stored (of an action in two steps, all of it).
       const bool salvato = a.aPassi ? ora == dopoSenzaLock : ora != prima;
@@ -349,11 +406,9 @@ class TaglioServer : public RigheProva {
         EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
       }
       EXPECT_FALSE(Detto("Recordset non aperto")) << detto;
-      // The network back: the user does it again, after the while in which
-      // the engine does not try again a server that let a login time out.
-      if (silenzio) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(2000, kSilenzioMs / 4 + 1000)));
+      // The network back: the user does it again at once.
       messaggi_.clear();
-      a.ripeti();
+      Esegui(a.ripeti);
       std::vector<std::string> nuovi;
       for (const auto& m : messaggi_)
         if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) nuovi.push_back(m);
@@ -362,8 +417,44 @@ class TaglioServer : public RigheProva {
       EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
                                   << Differenza(dopo, finale) << "told at the cut: " << detto
                                   << "\ntold at the retry: " << Detti();
-      std::fprintf(stderr, "DA %s %s %ld/%ld [%s] %s | %s\n", silenzio ? "silenzio" : "taglio", a.nome, punto, n,
-                   ultimo.substr(0, 60).c_str(), ora == prima ? "prima" : salvato ? "salvato" : "ALTRO", detto.c_str());
+      std::fprintf(stderr, "DA %s %s %ld/%ld %ldms [%s] %s | %s\n", silenzio ? "silenzio" : "taglio", a.nome, punto, n,
+                   durata, ultimo.substr(0, 60).c_str(), ora == prima ? "prima" : salvato ? "salvato" : "ALTRO",
+                   detto.c_str());
+    }
+  }
+
+  // The server silent from each of a spread of points until the action is
+  // over (PercorriDa's `sparsi`), for the time it costs alone: the action
+  // over within the limit and its quarter however many of its calls meet
+  // the silence, and the same action again, as soon as the server answers,
+  // meeting neither the loss nor a refusal to connect again.
+  void TempiSuServerMuto(const Azione& a) {
+    const auto pulita = Pulita(a);
+    ASSERT_FALSE(pulita.commit.empty()) << a.nome;
+    std::set<long> punti;
+    for (long k : PuntiSilenzio(pulita.n, pulita.commit)) punti.insert(k);
+    for (long k : {pulita.n / 4, 3 * pulita.n / 4, pulita.n - 1, pulita.n})
+      if (k >= 1) punti.insert(k);
+    for (long punto : punti) {
+      SCOPED_TRACE(std::string(a.nome) + ", silenzio fino alla fine al messaggio " + std::to_string(punto) + " di " +
+                   std::to_string(pulita.n));
+      Fresca();
+      a.prepara();
+      messaggi_.clear();
+      proxy_->ArmaSilenzio(punto, {.perMs = 30000});
+      const prova::CaricoCpu carico;
+      Esegui(a.esegui);
+      const long durata = DaSilenzio();
+      const auto taglio = proxy_->Disarma();
+      const std::string detto = Detti();
+      EXPECT_TRUE(taglio.avvenuto);
+      EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+      messaggi_.clear();
+      Esegui(a.ripeti);
+      EXPECT_FALSE(Detto("non può ancora essere ripresa") || Detto("non ha risposto") || Detto(kPersa))
+          << "the next try, the server answering: " << Detti() << "\ntold at the silence: " << detto;
+      std::fprintf(stderr, "MUTO %s %ld/%ld %ldms [%s] %s | ripetuto: %s\n", a.nome, punto, pulita.n, durata,
+                   taglio.ultimo.substr(0, 60).c_str(), detto.c_str(), Detti().c_str());
     }
   }
 
@@ -713,6 +804,16 @@ TEST_F(TaglioServer, TheHeadersSaveWithTheServerStillSilent) {
   PercorriDa(SalvataggioTestata(), Rete::Muta, {.quanti = 2});
 }
 
+// The server silent from a message on until the action is over, at a spread
+// of points (late ones too, where the action has other calls, logins and
+// reads left that meet the same silence): the window answers within the
+// limit and its quarter, one wait however many calls meet it; and the same
+// action again, as soon as the server answers, goes through at once.
+TEST_F(TaglioServer, TheHeadersSaveOnAServerThatStaysSilent) {
+  Silenzioso();
+  PercorriDa(SalvataggioTestata(), Rete::Muta, {.sparsi = true});
+}
+
 // ---------------------------------------------------------------- a new DDT
 
 TEST_F(TaglioServer, ANewDdt) { Percorri(NuovoDdtSalvato()); }
@@ -720,6 +821,12 @@ TEST_F(TaglioServer, ANewDdt) { Percorri(NuovoDdtSalvato()); }
 TEST_F(TaglioServer, ANewDdtOnASilentServer) {
   Silenzioso();
   Percorri(NuovoDdtSalvato(), true);
+}
+
+// As the header's save: a server that stays silent, at a spread of points.
+TEST_F(TaglioServer, ANewDdtOnAServerThatStaysSilent) {
+  Silenzioso();
+  PercorriDa(NuovoDdtSalvato(), Rete::Muta, {.sparsi = true});
 }
 
 // The answer to a new DDT's commit lost, and the network still down when
@@ -785,6 +892,13 @@ TEST_F(TaglioServer, TheLinesCommitOnASilentServer) {
   RegistraRighe();
 }
 
+// The server silent until the action is over, at a spread of points (late
+// ones too): one wait, and the next try not refused.
+TEST_F(TaglioServer, TheLinesCommitWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(RegistrazioneRighe());
+}
+
 // The answer to the commit lost and the network not back: that it cannot
 // be known is all the user reads, never that nothing was saved.
 TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
@@ -793,13 +907,62 @@ TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
 
 // ---------------------------------------------------------------- "Duplica"
 
-TEST_F(TaglioServer, Duplica) { Percorri(Duplicazione()); }
+// Every message of it, in two shares (the odd ones and the even ones): a
+// point that leaves the window half-way (the copy unsaved, its lines open,
+// the source shown again) is met wherever it falls, and the next "Duplica"
+// there makes the one copy.
+TEST_F(TaglioServer, DuplicaAtEachOddMessage) { Percorri(Duplicazione(), {.ogni = 2, .da = 1}); }
+TEST_F(TaglioServer, DuplicaAtEachEvenMessage) { Percorri(Duplicazione(), {.ogni = 2, .da = 2}); }
 
 // A few points in CTest (PuntiSilenzio): its two units of work, the copy
 // and then its lines, each at its commit.
 TEST_F(TaglioServer, DuplicaOnASilentServer) {
   Silenzioso();
   Percorri(Duplicazione(), true);
+}
+
+// The server silent until the action is over, at a spread of points (late
+// ones too): one wait, and the next try not refused.
+TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(Duplicazione());
+}
+
+// Cut at the read-back of the copy's header, inside the copy's transaction:
+// the copy stays unsaved in the window, and the user's own "Duplica" there
+// stores it. Cut again at the same read in that try, the next "Duplica"
+// still goes through: a second step the user gave ends its transaction when
+// it fails, as the window's timer does, and the connection is taken up
+// again instead of holding the transaction the loss undid.
+TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
+  const auto pulita = Pulita(Duplicazione());
+  Fresca();
+  frmDdtTest& f = Finestra();
+  MostraDdt(f, kDdtModificabile);
+  const std::string prima = Foto(true);
+  for (int volta = 1; volta <= 2; ++volta) {
+    SCOPED_TRACE("taglio " + std::to_string(volta));
+    messaggi_.clear();
+    risposte_.assign(8, 1);
+    proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
+    if (volta == 1) Duplica(f);
+    else f.ButtonComando("Duplica");
+    const auto taglio = proxy_->Disarma();
+    ASSERT_TRUE(taglio.avvenuto);
+    EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
+    EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
+    EXPECT_FALSE(RigheAperte());
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_EQ(Foto(true), prima) << Detti();
+  }
+  messaggi_.clear();
+  risposte_.assign(8, 1);
+  f.ButtonComando("Duplica");
+  EXPECT_TRUE(RigheAperte()) << Detti();
+  ChiudiRighe();
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
 }
 
 // Cut at the bar's read of the copy stored whole, the network back at

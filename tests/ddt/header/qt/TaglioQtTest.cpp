@@ -209,10 +209,19 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
   }
   // "Duplica" clicked on the toolbar and confirmed; the second step, run by
   // the window's own timer, opens the copy's lines, closed.
+  // On a copy left unsaved by a second step that failed (the window still
+  // in mode 3), "Duplica" gives that step again, without asking; a step
+  // that fails again leaves the copy so, with its message read.
   void Duplica(frmDdtTest& f) {
+    const size_t detti = qt_.messaggi.size() + (f.ogComPag().oiFlagOpe() == 3 ? 0 : 1);
     Barra(f.C("tolComPag"), "Duplica");
-    ASSERT_TRUE(AttendiFinche([&] { return f.ogComPag().oiFlagOpe() != 3 || Righe() != nullptr; },
-                              "il secondo passo della duplicazione"));
+    ASSERT_TRUE(AttendiFinche(
+        [&] {
+          return f.ogComPag().oiFlagOpe() != 3 || Righe() != nullptr ||
+                 (qt_.messaggi.size() > detti && !f.C("TimDupl").Enabled() && f.Visible() &&
+                  ui::BackendQt::Finestra(f)->isActiveWindow());
+        },
+        "il secondo passo della duplicazione"));
     ChiudiRighe(f);
   }
   // A new DDT typed: 0 as its number, its document type and customer.
@@ -491,6 +500,47 @@ TEST_F(TaglioQt, ADuplicateCutBeforeItsCopyIsToldAndDoneAgain) {
             .prepara = [](frmDdtTest& f) { MostraDdt(f, kDdtModificabile); },
             .esegui = [this](frmDdtTest& f) { Duplica(f); },
             .punti = {{"max(numrif", 1}}});
+}
+
+// "Duplica" cut at the read-back of the copy's header, inside the copy's
+// transaction: the copy stays unsaved in the window, the loss told. The
+// user's "Duplica" there gives the second step again; cut at the same read
+// once more, the next "Duplica" still stores the one copy of the clean run:
+// a failed second step the user gave leaves no transaction open behind it.
+TEST_F(TaglioQt, ADuplicateCutTwiceInItsSecondStepIsDoneAtTheNextDuplica) {
+  frmDdtTest* f = &Fresca();
+  MostraDdt(*f, kDdtModificabile);
+  proxy_->Arma(0);
+  Duplica(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string dopo = Foto();
+  ASSERT_FALSE(DettoNegativo()) << Detti();
+
+  f = &Fresca();
+  MostraDdt(*f, kDdtModificabile);
+  const std::string prima = Foto();
+  ASSERT_NE(prima, dopo);
+  for (int volta = 1; volta <= 2; ++volta) {
+    SCOPED_TRACE("taglio " + std::to_string(volta));
+    qt_.messaggi.clear();
+    proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
+    Duplica(*f);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto taglio = proxy_->Disarma();
+    ASSERT_TRUE(taglio.avvenuto);
+    EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
+    EXPECT_TRUE(Detto("Connessione al server del database persa") && Detto("non sono state salvate")) << Detti();
+    EXPECT_FALSE(Detto("Non è possibile sapere")) << Detti();
+    EXPECT_EQ(f->ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_EQ(Foto(), prima) << Detti();
+  }
+  qt_.messaggi.clear();
+  Duplica(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  EXPECT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
+  const std::string finale = Foto();
+  EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << Detti();
 }
 
 // The same new DDT with the network gone silent right after its COMMIT
