@@ -563,6 +563,33 @@ class TaglioServer : public RigheProva {
             .salvataggio = true};
   }
 
+  // "Ripristino" of the printed DDT, every question answered to go on.
+  Azione Ripristinare() {
+    auto ripristina = [this] {
+      risposte_.assign(20, 1);
+      for (int i = 0; i < 20; ++i)
+        backend_.Rispondi([](ui::Form& w) {
+          if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
+          if (w.Visible()) w.Hide();
+        });
+      utente::BottoneBarra(testata_->C("tolComPag"), "Ripristino");
+      backend_.AzzeraScript();
+    };
+    return Azione{.nome = "Ripristino",
+                  .prepara =
+                      [this] {
+                        testata_ = &Finestra();
+                        MostraDdt(*testata_, kDdtStampato);
+                      },
+                  .esegui = ripristina,
+                  .ripeti =
+                      [this, ripristina] {
+                        MostraDdt(*testata_, kDdtStampato);
+                        if (testata_->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
+                      },
+                  .traRighe = true};
+  }
+
   // The user's "Duplica" of the DDT shown, confirmed.
   Azione Duplicazione() {
     auto duplica = [this] {
@@ -1031,61 +1058,11 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
 
 // ---------------------------------------------------------------- "Ripristino"
 
-TEST_F(TaglioServer, Ripristino) {
-  frmDdtTest* f = nullptr;
-  auto ripristina = [&] {
-    risposte_.assign(20, 1);
-    for (int i = 0; i < 20; ++i)
-      backend_.Rispondi([](ui::Form& w) {
-        if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
-        if (w.Visible()) w.Hide();
-      });
-    utente::BottoneBarra(f->C("tolComPag"), "Ripristino");
-    backend_.AzzeraScript();
-  };
-  Percorri({.nome = "Ripristino",
-            .prepara =
-                [&] {
-                  f = &Finestra();
-                  MostraDdt(*f, kDdtStampato);
-                },
-            .esegui = ripristina,
-            .ripeti =
-                [&] {
-                  MostraDdt(*f, kDdtStampato);
-                  if (f->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
-                },
-            .traRighe = true});
-}
+TEST_F(TaglioServer, Ripristino) { Percorri(Ripristinare()); }
 
 // "Ripristino" meeting the server's own faults: stops between its rows,
 // told as the fault, never as a lock; the same restore again ends it.
-TEST_F(TaglioServer, RipristinoMeetingTheServersFaults) {
-  frmDdtTest* f = nullptr;
-  auto ripristina = [&] {
-    risposte_.assign(20, 1);
-    for (int i = 0; i < 20; ++i)
-      backend_.Rispondi([](ui::Form& w) {
-        if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
-        if (w.Visible()) w.Hide();
-      });
-    utente::BottoneBarra(f->C("tolComPag"), "Ripristino");
-    backend_.AzzeraScript();
-  };
-  PercorriGuasti({.nome = "Ripristino",
-                  .prepara =
-                      [&] {
-                        f = &Finestra();
-                        MostraDdt(*f, kDdtStampato);
-                      },
-                  .esegui = ripristina,
-                  .ripeti =
-                      [&] {
-                        MostraDdt(*f, kDdtStampato);
-                        if (f->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
-                      },
-                  .traRighe = true});
-}
+TEST_F(TaglioServer, RipristinoMeetingTheServersFaults) { PercorriGuasti(Ripristinare()); }
 
 // ---------------------------------------------------------------- rows held by another session
 
