@@ -65,6 +65,32 @@ class StampaDdtProgramma : public prova::BancoStampa {
   }
 
   void StampaENumera();
+
+  // "Stampa" on demo DDT 3 with a desktop there, the print program drawing
+  // its own message window (off screen) into `nome` of the tests' folder:
+  // waits for the picture and for `detto` in the print program's error
+  // output, and checks the picture was written.
+  void StampaFotografata(frmDdtTest& f, const std::string& nome, const std::string& detto) {
+    const char* tmp = std::getenv("DDT_TEST_TMP");
+    const std::string cartella = (tmp && *tmp ? std::string(tmp) : dir_.Percorso("")) + "/stampa-ddt";
+    ::mkdir(cartella.c_str(), 0777);
+    const std::string png = cartella + "/" + nome;
+    std::remove(png.c_str());
+    ::setenv("DDT_STAMPA_SCHERMATA", png.c_str(), 1);
+    Cerca(f);
+    f.ButtonComando("Stampa");
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    struct stat st {};
+    while (!(::stat(png.c_str(), &st) == 0 && st.st_size > 0 &&
+             dir_.Leggi("stampa.err").find(detto) != std::string::npos) &&
+           std::chrono::steady_clock::now() < fine)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::unsetenv("DDT_STAMPA_SCHERMATA");
+    ASSERT_EQ(::stat(png.c_str(), &st), 0) << dir_.Leggi("stampa.err") << Eventi();
+    EXPECT_GT(st.st_size, 1000);
+    EXPECT_NE(dir_.Leggi("stampa.err").find(detto), std::string::npos) << dir_.Leggi("stampa.err");
+    EXPECT_EQ(dir_.Leggi("stampa.err").find("immagine non salvata"), std::string::npos) << dir_.Leggi("stampa.err");
+  }
 };
 
 // The same on a company on the PostgreSQL server, named as a data source
@@ -176,25 +202,8 @@ TEST_F(StampaDdtProgramma, AFailureIsShownInThePrintProgramsOwnMessageWindow) {
   ASSERT_TRUE(f.Caricata());
   dir_.Scrivi("ditta.ini", "[Configurazioni]\nFormatData=dd/mm/yyyy\n[StaDDT]\nStaVid=2\nFileName=" +
                                dir_.Percorso("manca/ddt.pdf") + "\n");
-  const char* tmp = std::getenv("DDT_TEST_TMP");
-  const std::string cartella = (tmp && *tmp ? std::string(tmp) : dir_.Percorso("")) + "/stampa-ddt";
-  ::mkdir(cartella.c_str(), 0777);
-  const std::string png = cartella + "/stampa-non-riuscita.png";
-  std::remove(png.c_str());
-  ::setenv("DDT_STAMPA_SCHERMATA", png.c_str(), 1);
-  Cerca(f);
-  f.ButtonComando("Stampa");
-  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  struct stat st {};
-  while (!(::stat(png.c_str(), &st) == 0 && st.st_size > 0 &&
-           dir_.Leggi("stampa.err").find("DDT 2026/3") != std::string::npos) &&
-         std::chrono::steady_clock::now() < fine)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ::unsetenv("DDT_STAMPA_SCHERMATA");
-  ASSERT_EQ(::stat(png.c_str(), &st), 0) << dir_.Leggi("stampa.err") << Eventi();
-  EXPECT_GT(st.st_size, 1000);
-  EXPECT_NE(dir_.Leggi("stampa.err").find("DDT 2026/3"), std::string::npos) << dir_.Leggi("stampa.err");
-  EXPECT_EQ(dir_.Leggi("stampa.err").find("immagine non salvata"), std::string::npos) << dir_.Leggi("stampa.err");
+  StampaFotografata(f, "stampa-non-riuscita.png", "DDT 2026/3");
+  if (HasFatalFailure()) return;
   // Not through the menu: the window told it.
   EXPECT_FALSE(EventoDa("MsgBox Stampa del DDT")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
@@ -549,26 +558,10 @@ TEST_F(StampaOrologioIndietroServer, APrintOnADateBehindTheLastPrintedDdtIsRefus
 TEST_F(StampaOrologioIndietro, TheRefusalIsShownInThePrintProgramsOwnMessageWindow) {
   frmDdtTest& f = FrmDdtTest();
   ASSERT_TRUE(f.Caricata());
-  const char* tmp = std::getenv("DDT_TEST_TMP");
-  const std::string cartella = (tmp && *tmp ? std::string(tmp) : dir_.Percorso("")) + "/stampa-ddt";
-  ::mkdir(cartella.c_str(), 0777);
-  const std::string png = cartella + "/stampa-data-indietro.png";
-  std::remove(png.c_str());
-  ::setenv("DDT_STAMPA_SCHERMATA", png.c_str(), 1);
-  Cerca(f);
-  f.ButtonComando("Stampa");
-  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  struct stat st {};
-  while (!(::stat(png.c_str(), &st) == 0 && st.st_size > 0 &&
-           dir_.Leggi("stampa.err").find("DDT 2026/3") != std::string::npos) &&
-         std::chrono::steady_clock::now() < fine)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ::unsetenv("DDT_STAMPA_SCHERMATA");
-  ASSERT_EQ(::stat(png.c_str(), &st), 0) << dir_.Leggi("stampa.err") << Eventi();
-  EXPECT_GT(st.st_size, 1000);
+  StampaFotografata(f, "stampa-data-indietro.png", "DDT 2026/3");
+  if (HasFatalFailure()) return;
   EXPECT_NE(dir_.Leggi("stampa.err").find("La data di stampa 01/11/2026"), std::string::npos)
       << dir_.Leggi("stampa.err");
-  EXPECT_EQ(dir_.Leggi("stampa.err").find("immagine non salvata"), std::string::npos) << dir_.Leggi("stampa.err");
   EXPECT_FALSE(EventoDa("MsgBox Stampa del DDT")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab Where Anno = 2026 And NumReg = 3", "N"), "1");
   EXPECT_EQ(Testo(Comanda("fine")), "");
