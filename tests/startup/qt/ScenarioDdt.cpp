@@ -269,12 +269,25 @@ bool Davanti() {
   if (!f || !f->Caricata() || !f->Visible() || !f->Enabled() || Attiva(*f)) return true;
   const QWidget* w = ui::BackendQt::Finestra(*f);
   const QWidget* attiva = QApplication::activeWindow();
-  if (!w || !w->isVisible() || !attiva || attiva == w || !attiva->isVisible()) return true;
+  if (!w || !w->isVisible() || (attiva && (attiva == w || !attiva->isVisible()))) return true;
   // (a window of another program, as a step may show one, is the user's
   // own doing)
   ui::Form* davanti = nullptr;
   for (ui::Form* altra : ui::Forms())
-    if (altra->Caricata() && ui::BackendQt::Finestra(*altra) == attiva) davanti = altra;
+    if (attiva && altra->Caricata() && ui::BackendQt::Finestra(*altra) == attiva) davanti = altra;
+  // No window of the program has the keyboard: on a loaded machine the
+  // window manager's focus, moved on by a window closed a step before,
+  // comes back to the program's window some moments late, and a key sent
+  // meanwhile reaches no field. That wait is short; a window of another
+  // program in front (as a step may show one) is let be after it.
+  if (!attiva) {
+    if (!s.attendeDavanti) {
+      s.attendeDavanti = true;
+      s.inizioDavanti = Orologio::now();
+      s.giriDavanti = 0;
+    }
+    return Scaduto(s.inizioDavanti, ++s.giriDavanti, 3000);
+  }
   if (!davanti) return true;
   if (!s.attendeDavanti) {
     s.attendeDavanti = true;
