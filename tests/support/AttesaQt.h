@@ -21,7 +21,10 @@
 // every 10 ms). A machine loaded to several times its processors gives the
 // test its turns late, the window manager and the X server their answers
 // too, and the limit stretches with it instead of failing a working
-// program.
+// program. The test's own loop may still turn freely while the window
+// manager, another process, is the one kept waiting for a processor: the
+// time is stretched also by the machine's load per processor (at most
+// four times), as CaricoCpu reckons for what another process was given.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -40,6 +44,7 @@
 
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
+#include "support/CaricoCpu.h"
 
 namespace prova {
 
@@ -47,6 +52,11 @@ namespace prova {
 inline constexpr int kAttesaMs = 20000;
 // The loop's turns an idle machine gives in `ms`: one each 10 ms at least.
 inline constexpr long GiriIn(int ms) { return ms / 10; }
+// `ms` stretched by the machine's load per processor, from 1 to 4 times:
+// read only once a wait has reached its time.
+inline qint64 TempoSottoCarico(int ms) {
+  return static_cast<qint64>(ms * std::clamp(CaricoCpu::CaricoPerProcessore(), 1.0, 4.0));
+}
 
 // A Timer control of the program armed to run as soon as the current event
 // is over (Interval 1, enabled, on a loaded form): work still to come.
@@ -123,7 +133,8 @@ inline ::testing::AssertionResult AttendiFinche(Condizione fatto, const std::str
   t.start();
   long giri = 0;
   while (!fatto()) {
-    if (t.elapsed() > ms && giri > GiriIn(ms)) return attesa::Scaduta(cosa, t.elapsed());
+    if (t.elapsed() > ms && giri > GiriIn(ms) && t.elapsed() > TempoSottoCarico(ms))
+      return attesa::Scaduta(cosa, t.elapsed());
     if (!attesa::Giro()) attesa::Dormi();
     ++giri;
   }
