@@ -199,6 +199,17 @@ cmd_pid=$!
 wait "$cmd_pid"
 rc=$?
 cmd_pid=""
+# A test that failed on this desktop: whether its window manager was still
+# there, and what it said, for whoever looks into a window never mapped.
+if [ "$rc" -ne 0 ]; then
+  if ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "desktop: the window manager had ended before the test did" >&2
+  fi
+  if [ -s "$cartella/openbox.log" ]; then
+    echo "desktop: the window manager's log:" >&2
+    tail -n 20 "$cartella/openbox.log" >&2
+  fi
+fi
 if [ -n "${DDT_DESKTOP_FOTO:-}" ]; then
   import -display "$DISPLAY" -window root "$DDT_DESKTOP_FOTO" 2>/dev/null ||
     echo "desktop: no picture of the screen taken" >&2
