@@ -414,7 +414,7 @@ set(_costi
   [==[GuastiServer.ReadingsOpenWhenTheServerWentAwayFailAndNewOnesRead]==] 3.6
   [==[Avvio.TheHeaderNameIsTakenInAnyCaseAndWithBlanks]==] 3.6
   [==[DbMenu.OpensAsASecondConnectionAndReadsTheMemoSlots]==] 3.6
-  [==[GuastiServer.WhileTheServerStaysAwayEveryActionSaysSoAndTheFirstAfterItWorks]==] 3.6
+  [==[GuastiServer.WhileTheServerRefusesTheConnectionEveryActionSaysSoAndTheFirstAfterItWorks]==] 3.6
   [==[CodiciNonValidiServer.AnUnknownArticleCodeIsNeverStored]==] 3.6
   [==[Avvio.TheDatabaseIniIsChosenFromTheList]==] 3.6
   [==[Comandi.WhileTheMessageOfACommandWaitsTheMenuIsStillAnswered]==] 3.5

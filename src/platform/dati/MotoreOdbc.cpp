@@ -199,6 +199,7 @@ void ConnessioneOdbc::Collega() {
   // The password must not linger in memory longer than needed.
   std::fill(testo.begin(), testo.end(), '\0');
   loginScaduto_ = false;
+  rifiuto_.reset();
   if (!SQL_SUCCEEDED(r)) {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
     loginScaduto_ = vb::LCase(d.messaggio).find("timeout expired") != std::string::npos;
@@ -211,6 +212,7 @@ void ConnessioneOdbc::Collega() {
       // The server is there and said no: its words for the technician.
       const std::string causa = messaggi::Testo(MsgErroriDati::ConnessioneRifiutata);
       RegistraGuasto(kOrigine, causa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+      rifiuto_ = m;
       vb::Solleva(ErrConnessioneServer, causa + TestoDelServer(m), kOrigine);
     }
     if (LoginRifiutato(d))

@@ -335,6 +335,8 @@ class ConnessioneOdbc final : public Connessione {
   static int AttesaRipresaMs();
   bool inRipresa_ = false;
   bool loginScaduto_ = false;  // the last connect failed on the login's timeout
+  // The last connect was refused by the server: its words.
+  std::optional<std::string> rifiuto_;
   void Perdita(Momento m);
   bool PerditaDi(const vb::Errore& e) const;
   // A failure passed over on another error's way out (a rollback, a

@@ -118,6 +118,14 @@ void ConnessioneOdbc::Riprendi() {
     perdita_ = std::move(prima);
     if (e.Number() == ErrLoginServer)
       vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::RipresaRifiutata), kOrigine);
+    // A server that answers and says no is not one that does not answer:
+    // the user is told what it said, and that the operation was not done.
+    if (rifiuto_)
+      vb::Solleva(ErrConnessioneServer,
+                  messaggi::Testo(MsgErroriDati::RipresaNonConcessa,
+                                  {messaggi::Testo(MsgErroriDati::ConnessioneRifiutata)}) +
+                      TestoDelServer(*rifiuto_),
+                  kOrigine);
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   }
   // Reading sessions may be opened again: the server that refused them is back.

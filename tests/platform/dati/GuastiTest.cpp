@@ -457,22 +457,43 @@ TEST_F(GuastiServer, ReadingsOpenWhenTheServerWentAwayFailAndNewOnesRead) {
   EXPECT_GE(sessioni, 2) << "the cursors read on a reading session again";
 }
 
-TEST_F(GuastiServer, WhileTheServerStaysAwayEveryActionSaysSoAndTheFirstAfterItWorks) {
-  // A database that takes no new connection, as a server that is not back yet.
+// The session ended, and the database then refusing new connections (closed
+// to them, or to any more of them): every action after the loss is told
+// the server's refusal, as the server said it, not a server that does not
+// answer; and that it was not done. The first action once the database
+// takes connections again works.
+TEST_F(GuastiServer, WhileTheServerRefusesTheConnectionEveryActionSaysSoAndTheFirstAfterItWorks) {
   auto fuori = dati::ApriOdbc(prova::ConnessioneServer());
-  fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS false");
-  TerminaSessioni();
-  std::string d;
-  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
-  for (int volta = 0; volta < 3; ++volta) {
-    EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (2, 'due')"); }, &d), dati::ErrConnessioneServer);
-    EXPECT_NE(d.find("non risponde"), std::string::npos) << d;
-    EXPECT_TRUE(SoloItaliano(d));
-    EXPECT_EQ(c_->LivelloTransazione(), 0);
+  struct Caso {
+    const char* chiudi;
+    const char* apri;
+    const char* server;
+  } casi[] = {{"ALLOW_CONNECTIONS false", "ALLOW_CONNECTIONS true", "is not currently accepting connections"},
+              {"CONNECTION LIMIT 0", "CONNECTION LIMIT -1", "too many connections for database"}};
+  long righe = 1;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.chiudi);
+    fuori->Esegui("ALTER DATABASE " + server_->Nome() + " " + k.chiudi);
+    TerminaSessioni();
+    std::string d;
+    EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
+    for (int volta = 0; volta < 3; ++volta) {
+      const std::string riga = "INSERT INTO t VALUES (" + std::to_string(righe + 1) + ", 'x')";
+      EXPECT_EQ(NumeroErrore([&] { c_->Esegui(riga); }, &d), dati::ErrConnessioneServer);
+      EXPECT_EQ(d.rfind("Il server del database ha rifiutato la connessione", 0), 0u) << d;
+      EXPECT_NE(d.find("l'operazione non è stata eseguita"), std::string::npos) << d;
+      EXPECT_EQ(d.find("non risponde"), std::string::npos) << d;
+      // The server's own words only after the Italian, for the technician.
+      const size_t parole = d.find(" (messaggio del server: \"");
+      ASSERT_NE(parole, std::string::npos) << d;
+      EXPECT_NE(d.find(k.server, parole), std::string::npos) << d;
+      EXPECT_TRUE(SoloItaliano(d.substr(0, parole)));
+      EXPECT_EQ(c_->LivelloTransazione(), 0);
+    }
+    fuori->Esegui("ALTER DATABASE " + server_->Nome() + " " + k.apri);
+    c_->Esegui("INSERT INTO t VALUES (" + std::to_string(++righe) + ", 'x')");
+    EXPECT_EQ(Righe(), righe);
   }
-  fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS true");
-  c_->Esegui("INSERT INTO t VALUES (2, 'due')");
-  EXPECT_EQ(Righe(), 2);
 }
 
 }  // namespace guasti
