@@ -125,6 +125,8 @@ SELECT format('CREATE ROLE %I LOGIN CREATEDB CREATEROLE PASSWORD %L', '$ROLE', '
 SELECT format('CREATE DATABASE %I OWNER %I', '$DATABASE', '$ROLE')
  WHERE NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = '$DATABASE') \gexec
 GRANT SET ON PARAMETER log_min_duration_statement TO $ROLE;
+-- The tests of the server's resources short: a sort past its temporary files' limit.
+GRANT SET ON PARAMETER temp_file_limit TO $ROLE;
 EOF
 }
 

@@ -78,6 +78,11 @@ void ImpostaNomeSessioneServer(const std::string& nome);
 // only. The count of the texts sent since.
 void SostituisciIstruzioneProva(long n, const std::string& testo = {});
 long IstruzioniInviateProva();
+// The same for the first statement text sent from now on that holds
+// `parte`: a test driving a window names the statement its fault is to
+// meet, whatever the window reads before it. True once it was replaced.
+void SostituisciIstruzioneDoveProva(const std::string& parte, const std::string& testo);
+bool IstruzioneSostituitaProva();
 // The same for a commit: the Nth commit from now on (1: the next) stores
 // the work, and then fails with the error the server gives to `testo`, as
 // a commit the server cancelled after storing it; 0 counts only. The count

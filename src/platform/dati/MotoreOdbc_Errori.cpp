@@ -151,6 +151,8 @@ struct Sostituzione {
   long inviate = 0;
   long al = 0;
   std::string testo;
+  std::string parte;
+  bool sostituita = false;
   long conferme = 0;
   long allaConferma = 0;
   std::string dopoConferma;
@@ -164,9 +166,11 @@ Sostituzione& LaSostituzione() {
 void SostituzioneProva(std::string& testo) {
   Sostituzione& s = LaSostituzione();
   const std::lock_guard<std::mutex> l(s.m);
-  if (++s.inviate == s.al) {
+  if (++s.inviate == s.al || (!s.parte.empty() && testo.find(s.parte) != std::string::npos)) {
     testo = s.testo;
     s.al = 0;
+    s.parte.clear();
+    s.sostituita = true;
   }
 }
 
@@ -251,6 +255,24 @@ void SostituisciIstruzioneProva(long n, const std::string& testo) {
   s.inviate = 0;
   s.al = n;
   s.testo = testo;
+  s.parte.clear();
+  s.sostituita = false;
+}
+
+void SostituisciIstruzioneDoveProva(const std::string& parte, const std::string& testo) {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  s.inviate = 0;
+  s.al = 0;
+  s.testo = testo;
+  s.parte = parte;
+  s.sostituita = false;
+}
+
+bool IstruzioneSostituitaProva() {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  return s.sostituita;
 }
 
 void GuastoDopoConfermaProva(long n, const std::string& testo) {
