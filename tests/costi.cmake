@@ -124,6 +124,7 @@ set(_costi
   [==[1920x1080.ImpaginazioneFinestre.TheTraceabilityWithTheLotSelectionAndTheSupplierLots]==] 7.1
   [==[MovTraccQt.TheUnitsShowAWholeAccount]==] 7.1
   [==[SpeseDocQt.TheHeaderStoresTheNewTotalsWhenTheExpensesClose]==] 7.1
+  [==[GuastiServerQt.EachFaultOfTheServerIsToldInTheWindowAndTheActionDoneAgain]==] 7.0
   [==[ChiaveQt.TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown]==] 7.1
   [==[Motori/Interrotti.ABadDdtOrNoLocksAreSaidPlainly/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 7.0
   [==[ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWhole]==] 7.0

@@ -203,11 +203,11 @@ class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     Barra(f.C("tolComPag"), "Ricerca");
     ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << numRif;
   }
-  // The editable DDT shown, its goods' packages typed over.
+  // The editable DDT shown, a box of its page 1 (Alt+1) typed over.
   static void CambiaTestata(frmDdtTest& f) {
     MostraDdt(f, kDdtModificabile);
-    f.C("TasPagine").SetSelectedTab(1);
-    LasciaLavorare();
+    Tasto(ui::BackendQt::Finestra(f), Qt::Key_1, Qt::AltModifier);
+    ASSERT_TRUE(AttendiFinche([&] { return f.C("TasPagine").SelectedTab() == 1; }, "la pagina 1 della testata"));
     Riscrivi(f.txt(240), "5");
     Tasto(ui::BackendQt::Finestra(f), Qt::Key_Tab);
   }
