@@ -349,7 +349,9 @@ class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     c.prepara(*f);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(Foto(), prima);
-    if (c.disco) ASSERT_TRUE(RiempiDisco());
+    if (c.disco) {
+      ASSERT_TRUE(RiempiDisco());
+    }
     qt_.messaggi.clear();
     if (c.foto) {
       qt_.foto = c.foto;
@@ -379,7 +381,9 @@ class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     EXPECT_TRUE(DettoNonSalvato()) << "not stored, and not told so: " << detto;
     EXPECT_FALSE(Detto("bloccat") || Detto("in uso")) << detto;
     EXPECT_FALSE(Detto("Non è possibile sapere")) << detto;
-    if (c.foto) EXPECT_TRUE(qt_.fotoFatta) << c.foto;
+    if (c.foto) {
+      EXPECT_TRUE(qt_.fotoFatta) << c.foto;
+    }
     // The window before the user, as it was: the DDT shown, the keyboard held.
     ui::Form& davanti = Righe() ? static_cast<ui::Form&>(*Righe()) : static_cast<ui::Form&>(*f);
     EXPECT_TRUE(AttendiAttiva(davanti));
@@ -460,6 +464,7 @@ TEST_F(GuastiServerQt, EachFaultOfTheServerIsToldInTheWindowAndTheActionDoneAgai
        .prepara = [](frmDdtTest& f) { MostraDdt(f, kDdtModificabile); },
        .esegui = [this](frmDdtTest& f) { Cancella(f); },
        .incontra = nullptr,
+       .istruzione = {},
        .detto = "Il server del database ha rifiutato la connessione",
        .mostrato = kDdtModificabile,
        .foto = "guasto-connessione-rifiutata.png"},
