@@ -218,18 +218,37 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
   try {
     // Other users' menus may be setting up a new common database at the
     // same moment: a table or a seeded row one of them made first is
-    // there, not a fault. The server refuses the second of two creations
-    // of one table (as a duplicate, or as already there), and SQLite a
-    // setting up that read the file while another wrote it as locked, at
-    // once; the set-up, undone, is tried again a moment later, and then
-    // finds what the others made.
+    // there, not a fault. SQLite refuses a file being made, or a set-up
+    // that read it while another wrote it, as locked, at once, without
+    // waiting; the server the second of two creations of one table (as a
+    // duplicate, or as already there). The step, undone, is tried again a
+    // moment later, and then finds what the others made.
+    bool aperto = false;
     for (int prova = 1;; ++prova) {
       try {
-        ApriComune();
+        if (!aperto) {
+          // The common database.
+          std::string nome = Ini("Menu", "NomeDB");
+          const std::string connect = Ini("Menu", "Connect");
+          db_ = std::make_shared<dati::GestDatabase>();
+          if (!connect.empty()) {
+            connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
+          } else {
+            if (nome.empty())
+              nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
+            connDb_ = db_->CreaDatabase(nome);
+          }
+          aperto = true;
+        }
+        PreparaComune();
         break;
       } catch (const vb::Errore& e) {
         const long n = e.Number();
-        if (prova == 10 || (n != dati::ErrChiaveDuplicata && n != dati::ErrBloccato && n != dati::ErrOdbc)) throw;
+        const bool altri = n == dati::ErrBloccato ||
+                           (aperto && (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc));
+        if (prova == 10 || !altri) throw;
         std::this_thread::sleep_for(std::chrono::milliseconds(20 * prova));
       }
     }
@@ -241,20 +260,7 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
   }
 }
 
-void ServerMenu::ApriComune() {
-  // The common database.
-  std::string nome = Ini("Menu", "NomeDB");
-  const std::string connect = Ini("Menu", "Connect");
-  db_ = std::make_shared<dati::GestDatabase>();
-  if (!connect.empty()) {
-    connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
-  } else {
-    if (nome.empty())
-      nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
-    connDb_ = db_->CreaDatabase(nome);
-  }
+void ServerMenu::PreparaComune() {
   dati::CreaSchema(db_->Motore(connDb_), TabelleMenu());
   TestiPdfEmail();
   for (const auto& [k, v] : vb::ChiaviProfilo(fileIni_, "Personali")) {
@@ -985,18 +991,8 @@ void ServerMenu::Scrivi(const std::string& tabella, const std::string& campo, co
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string u = fc.ValoreSql(utente_, vb::vbString);
   const std::string k = fc.ValoreSql(chiave, vb::vbString);
-  // The same user's menu at another desk may write the same value between
-  // the delete and the insert: the insert then finds its row, and the
-  // write goes again, the last one kept.
-  for (int prova = 1;; ++prova) {
-    db_->EseguiSql(connDb_, "Delete from " + tabella + " Where Utente = " + u + " And " + campo + " = " + k);
-    try {
-      Inserisci(tabella, campo, chiave, valore);
-      return;
-    } catch (const vb::Errore& e) {
-      if (e.Number() != dati::ErrChiaveDuplicata || prova == 5) throw;
-    }
-  }
+  db_->EseguiSql(connDb_, "Delete from " + tabella + " Where Utente = " + u + " And " + campo + " = " + k);
+  Inserisci(tabella, campo, chiave, valore);
 }
 
 void ServerMenu::Inserisci(const std::string& tabella, const std::string& campo, const std::string& chiave,

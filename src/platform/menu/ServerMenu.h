@@ -173,8 +173,8 @@ class ServerMenu {
   void LeggiIniComuni();
   std::string IniPdfEmail(char dove) const;
   void TestiPdfEmail();
-  // Opens the common database, makes its tables and seeds its rows.
-  void ApriComune();
+  // Makes the common database's tables and seeds its first rows.
+  void PreparaComune();
   std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = {}) const;
   std::optional<std::string> Leggi(const std::string& tabella, const std::string& campo,
                                    const std::string& chiave) const;
