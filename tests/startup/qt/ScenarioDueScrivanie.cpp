@@ -68,6 +68,20 @@ Passo AttendiAltra(const std::string& nome, const std::string& cosa) {
   Passo p{"attende l'altra scrivania: " + cosa, {},
           [nome, cosa, da] {
             if (std::filesystem::exists(Incontro(nome))) return true;
+            // The other desk's program gave up or ended without the signal:
+            // said at once, with its last line, rather than at the limit.
+            if (const char* altro = std::getenv("DDT_SCENARIO_ALTRO_ESITO"); altro && *altro) {
+              std::ifstream f(altro);
+              std::string riga, ultima;
+              bool finita = false;
+              while (std::getline(f, riga)) {
+                if (riga.rfind("ABBANDONO\t", 0) == 0 || riga.rfind("FINE\t", 0) == 0) finita = true;
+                if (riga.rfind("ERRORE\t", 0) == 0 || riga.rfind("ABBANDONO\t", 0) == 0) ultima = riga;
+              }
+              if (finita && !std::filesystem::exists(Incontro(nome)))
+                throw std::runtime_error("l'altra scrivania è finita senza segnalare \"" + cosa +
+                                         "\" (the other desk ended without signalling \"" + nome + "\"): " + ultima);
+            }
             const auto ora = std::chrono::steady_clock::now();
             if (!*da) *da = ora;
             if (ora - **da > std::chrono::seconds(kAttesaAltraS))

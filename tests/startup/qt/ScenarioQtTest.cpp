@@ -226,7 +226,8 @@ class Scenario : public ::testing::Test {
                  d.utente + "/' -e 's/^Terminale=.*/Terminale=" + d.terminale + "/' " +
                  Citato((dati / "menu.ini").string()) + " > " + Citato(ini) + ")";
       avvio += " " + comuni + " DDT_SCENARIO=" + d.scenario + " DDT_SCENARIO_ESITO=" +
-               Citato(scrivanie_[i].esito.string()) + " DDT_SCENARIO_FOTO=" + Citato(scrivanie_[i].foto.string()) +
+               Citato(scrivanie_[i].esito.string()) + " DDT_SCENARIO_ALTRO_ESITO=" +
+               Citato(dir_.Percorso(std::string("esito-") + (i == 0 ? "b" : "a") + ".txt")) + " DDT_SCENARIO_FOTO=" + Citato(scrivanie_[i].foto.string()) +
                " " + Citato(DDT_BIN_MENU) + " avvia --ini " + Citato(ini) + " > " +
                Citato(scrivanie_[i].uscita.string()) + " 2>&1 & p" + d.lettera + "=$!;";
     }
