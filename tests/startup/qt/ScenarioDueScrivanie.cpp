@@ -216,16 +216,19 @@ std::vector<Passo> DueScrivanieB() {
          QWidget* w = ui::BackendQt::Finestra(T());
          return w && prova::Incorniciata(w);
        }},
+      // (through the form, as the program takes a drag the window manager
+      // reports: a move of the window alone it would not know of, and it
+      // would put the window back at its next placing)
       {"sposta la finestra di B",
        [dove] {
          QWidget* w = ui::BackendQt::Finestra(T());
          if (!w) throw std::runtime_error("la testata non ha una finestra");
-         *dove = w->pos() + QPoint(240, 40);
-         w->move(*dove);
+         *dove = w->pos();
+         T().Move(T().Left() + T().Width() / 5, T().Top() + T().Height() / 25);
        },
        [dove] {
          QWidget* w = ui::BackendQt::Finestra(T());
-         return w && w->pos() == *dove;
+         return w && w->pos().x() - dove->x() >= 100;
        }},
       Davanti("B"),
       Cerca(kTre),
