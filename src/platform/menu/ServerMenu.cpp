@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -214,32 +216,58 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
   Log("menu " + idMenu_ + " in ascolto su " + percorsoSocket_ + " (ditta " + ditta_ + ", utente " + utente_ + ")");
   if (inAscolto) inAscolto();
   try {
-    // The common database.
-    std::string nome = Ini("Menu", "NomeDB");
-    const std::string connect = Ini("Menu", "Connect");
-    db_ = std::make_shared<dati::GestDatabase>();
-    if (!connect.empty()) {
-      connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
-    } else {
-      if (nome.empty())
-        nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
-      std::error_code ec;
-      std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
-      connDb_ = db_->CreaDatabase(nome);
-    }
-    dati::CreaSchema(db_->Motore(connDb_), TabelleMenu());
-    TestiPdfEmail();
-    for (const auto& [k, v] : vb::ChiaviProfilo(fileIni_, "Personali")) {
-      const auto punto = k.find('.');
-      if (punto == std::string::npos) continue;
-      const std::string chiave = "Personal." + k.substr(0, punto) + ".§" + k.substr(punto + 1);
-      if (!Leggi("MenuParPers", "Chiave", chiave)) Scrivi("MenuParPers", "Chiave", chiave, v);
+    // Other users' menus may be setting up a new common database at the
+    // same moment: a table or a seeded row one of them made first is
+    // there, not a fault. SQLite refuses a file being made, or a set-up
+    // that read it while another wrote it, as locked, at once, without
+    // waiting; the server the second of two creations of one table (as a
+    // duplicate, or as already there). The step, undone, is tried again a
+    // moment later, and then finds what the others made.
+    bool aperto = false;
+    for (int prova = 1;; ++prova) {
+      try {
+        if (!aperto) {
+          // The common database.
+          std::string nome = Ini("Menu", "NomeDB");
+          const std::string connect = Ini("Menu", "Connect");
+          db_ = std::make_shared<dati::GestDatabase>();
+          if (!connect.empty()) {
+            connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
+          } else {
+            if (nome.empty())
+              nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
+            connDb_ = db_->CreaDatabase(nome);
+          }
+          aperto = true;
+        }
+        PreparaComune();
+        break;
+      } catch (const vb::Errore& e) {
+        const long n = e.Number();
+        const bool altri = n == dati::ErrBloccato ||
+                           (aperto && (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc));
+        if (prova == 10 || !altri) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * prova));
+      }
     }
   } catch (...) {
     // Without its database the menu cannot answer: a program already
     // started would wait on it and then tell the user the menu is missing.
     FermaLanciati();
     throw;
+  }
+}
+
+void ServerMenu::PreparaComune() {
+  dati::CreaSchema(db_->Motore(connDb_), TabelleMenu());
+  TestiPdfEmail();
+  for (const auto& [k, v] : vb::ChiaviProfilo(fileIni_, "Personali")) {
+    const auto punto = k.find('.');
+    if (punto == std::string::npos) continue;
+    const std::string chiave = "Personal." + k.substr(0, punto) + ".§" + k.substr(punto + 1);
+    if (!Leggi("MenuParPers", "Chiave", chiave)) Inserisci("MenuParPers", "Chiave", chiave, v);
   }
 }
 
@@ -964,7 +992,15 @@ void ServerMenu::Scrivi(const std::string& tabella, const std::string& campo, co
   const std::string u = fc.ValoreSql(utente_, vb::vbString);
   const std::string k = fc.ValoreSql(chiave, vb::vbString);
   db_->EseguiSql(connDb_, "Delete from " + tabella + " Where Utente = " + u + " And " + campo + " = " + k);
-  db_->EseguiSql(connDb_, "Insert into " + tabella + " (Utente, " + campo + ", Valore) Values (" + u + ", " + k +
+  Inserisci(tabella, campo, chiave, valore);
+}
+
+void ServerMenu::Inserisci(const std::string& tabella, const std::string& campo, const std::string& chiave,
+                           const std::string& valore) {
+  std::lock_guard<std::recursive_mutex> l(m_);
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  db_->EseguiSql(connDb_, "Insert into " + tabella + " (Utente, " + campo + ", Valore) Values (" +
+                              fc.ValoreSql(utente_, vb::vbString) + ", " + fc.ValoreSql(chiave, vb::vbString) +
                               ", " + fc.ValoreSql(valore, vb::vbString) + ")");
 }
 

@@ -173,11 +173,16 @@ class ServerMenu {
   void LeggiIniComuni();
   std::string IniPdfEmail(char dove) const;
   void TestiPdfEmail();
+  // Makes the common database's tables and seeds its first rows.
+  void PreparaComune();
   std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = {}) const;
   std::optional<std::string> Leggi(const std::string& tabella, const std::string& campo,
                                    const std::string& chiave) const;
   void Scrivi(const std::string& tabella, const std::string& campo, const std::string& chiave,
               const std::string& valore);
+  // The user's row of that key, added (a duplicate key raised as it is).
+  void Inserisci(const std::string& tabella, const std::string& campo, const std::string& chiave,
+                 const std::string& valore);
   std::string SezioneDitta() const { return "Ditta " + ditta_; }
 
   std::string fileIni_;

@@ -31,6 +31,10 @@
 #include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
+#include "support/Letture.h"
+#include "support/Processi.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/ServerDiProva.h"
 
 namespace {
 
@@ -476,3 +480,74 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
   EXPECT_GT(comandiInviati.load(), 0);
   EXPECT_EQ(senzaRisposta.load(), 0) << "commands left unanswered";
 }
+
+namespace {
+
+// Menus of several users started at the same moment on one common
+// database that none has set up yet (the first morning, or a new server):
+// each starts, and the rows they seed are there once. A menu refused for a
+// row another menu wrote a moment before would stop the user's program.
+// `connessione` puts the common database on the server (the ini's
+// `Connect`); empty, it is the SQLite file every menu ini names.
+void MenuInsieme(const std::string& connessione) {
+  constexpr int kMenu = 8;
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> primaXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+  for (int giro = 0; giro < 4; ++giro) {
+    SCOPED_TRACE("giro " + std::to_string(giro));
+    std::unique_ptr<prova::DatabaseServer> server;
+    std::string connect = connessione;
+    if (!connessione.empty()) {
+      server = std::make_unique<prova::DatabaseServer>();
+      connect = server->Connessione();
+    }
+    prova::CartellaTemp dir{"menu-insieme"};
+    prova::CartellaBreve runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
+    std::vector<std::string> ini;
+    for (int i = 0; i < kMenu; ++i) {
+      // Two users at four desks each: their personal settings are seeded
+      // by four menus at once.
+      const std::string nome = "menu" + std::to_string(i) + ".ini";
+      dir.Scrivi(nome, "[Menu]\nId=insieme" + std::to_string(i) + "\nUtente=utente" + std::to_string(i % 2) +
+                           "\nTerminale=T" + std::to_string(i) + "\nNomeDB=" + dir.Percorso("menu.db") +
+                           (connect.empty() ? "" : "\nConnect=" + connect) +
+                           "\n[Ditta DEMO]\nDescrizione=Ditta dimostrativa\n[Personali]\nDDT.LettArtDafile=S\n");
+      ini.push_back(dir.Percorso(nome));
+    }
+    // All released at once: the pipe's end closed.
+    int via[2];
+    ASSERT_EQ(::pipe(via), 0);
+    std::vector<pid_t> figli;
+    for (const std::string& f : ini)
+      figli.push_back(prova::Figlio([&via, f] {
+        ::close(via[1]);
+        char c;
+        [[maybe_unused]] auto r = ::read(via[0], &c, 1);
+        menu::ServerMenu s(f);
+        s.Silenzioso(true);
+        s.Avvia();
+        return 0;
+      }));
+    ::close(via[0]);
+    ::close(via[1]);
+    for (size_t i = 0; i < figli.size(); ++i) EXPECT_EQ(prova::Attendi(figli[i]), 0) << "menu " << i;
+    dati::GestDatabase db;
+    const std::string k = connect.empty() ? db.ApriDatabase(dir.Percorso("menu.db"))
+                                          : db.ApriDatabase("", {.connessione = connect});
+    EXPECT_EQ(prova::Elenco(db, k, "Select Count(*) As N from Appoggio Where Codice = 'PdfEmail'", {"N"}), "1");
+    EXPECT_EQ(prova::Elenco(db, k, "Select Utente, Valore from MenuParPers Order By Utente", {"Utente", "Valore"}),
+              "utente0:S utente1:S");
+  }
+  if (primaXdg) ::setenv("XDG_RUNTIME_DIR", primaXdg->c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(MenuComune, MenusStartedTogetherOnANewCommonDatabaseAllStart) { MenuInsieme(""); }
+
+TEST(MenuComune, MenusStartedTogetherOnANewCommonDatabaseOnTheServerAllStart) {
+  if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  MenuInsieme("server");
+}
+
+}  // namespace

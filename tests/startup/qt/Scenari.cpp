@@ -300,6 +300,8 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "matrice-posto") return PostoMatrice();
   if (nome == "lotti-tasti") return LottiTasti();
   if (nome == "cancellato-altrove") return CancellatoAltrove();
+  if (nome == "due-scrivanie-a") return DueScrivanieA();
+  if (nome == "due-scrivanie-b") return DueScrivanieB();
   return ScenarioFinestre(nome);
 }
 

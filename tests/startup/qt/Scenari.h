@@ -96,6 +96,11 @@ std::vector<Passo> FineConRigaNonSalvata();
 // "cancellato-altrove": DDTs the header shows deleted by another program,
 // met by a save and by a key.
 std::vector<Passo> CancellatoAltrove();
+// "due-scrivanie-a" and "due-scrivanie-b": two programs, each started by a
+// menu of its own on one company; A deletes the DDTs B shows, B meets the
+// deletions by a save and by a key (ScenarioDueScrivanie.cpp).
+std::vector<Passo> DueScrivanieA();
+std::vector<Passo> DueScrivanieB();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

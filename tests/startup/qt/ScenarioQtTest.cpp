@@ -180,19 +180,98 @@ class Scenario : public ::testing::Test {
     std::filesystem::copy_file(pdf, fotoDir_ / copia, std::filesystem::copy_options::overwrite_existing, ec);
   }
 
-  void Verifica() {
-    const std::string esito = Leggi(esito_), uscita = Leggi(uscita_);
-    // Kept beside the pictures, to be read after a run that passed too.
-    std::error_code ec;
-    std::filesystem::create_directories(fotoDir_, ec);
-    std::filesystem::copy_file(esito_, fotoDir_ / "esito.txt", std::filesystem::copy_options::overwrite_existing, ec);
-    std::filesystem::copy_file(uscita_, fotoDir_ / "uscita.txt", std::filesystem::copy_options::overwrite_existing,
-                               ec);
-    std::filesystem::copy_file(dir_.Percorso("velnor/c/Velnor/stampe.log"), fotoDir_ / "stampe.log",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
+  // Two desks on the company: two menus of their own (their own id, user
+  // and terminal, as two users' menus are), started together on the same
+  // desktop, each starting the program with a scenario of its own; the
+  // programs meet through files in a folder both see. Each desk's result,
+  // output and pictures go under `foto`/scrivania-a and -b.
+  void EseguiDue(const std::string& nomeA, const std::string& nomeB, const std::string& connessione,
+                 const std::string& foto) {
+    const std::filesystem::path radice = dir_.Percorso("velnor");
+    char modello[] = "/tmp/ddts-XXXXXX";
+    ASSERT_NE(::mkdtemp(modello), nullptr);
+    runtime_ = modello;
+    const char* tmp = std::getenv("DDT_TEST_TMP");
+    fotoDir_ = (tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path()) / foto;
+    std::filesystem::remove_all(fotoDir_);
+    const std::filesystem::path incontro = dir_.Percorso("incontro");
+    std::filesystem::create_directories(incontro);
+    const std::filesystem::path dati = radice / "c/Velnor";
+    std::string comuni = "VELNOR_ROOT=" + Citato(radice.string()) + " XDG_RUNTIME_DIR=" + Citato(runtime_) +
+                         " QT_QPA_PLATFORM=\"${QT_QPA_PLATFORM:-offscreen}\" DDT_DEMO_PROGRAMMA=" +
+                         Citato(DDT_BIN_SCENARIO) + " DDT_DEMO_CONNECT=" + Citato(connessione) +
+                         " DDT_SCENARIO_INCONTRO=" + Citato(incontro.string()) + ambienteAgg_;
+    std::string comando = "cd " + Citato(dir_.Percorso("")) + " && " + comuni + " bash " +
+                          Citato(std::string(DDT_SORGENTI) + "/scripts/demo.sh") + " " +
+                          Citato(std::filesystem::path(DDT_BIN_MENU).parent_path().string()) + " > " +
+                          Citato(dir_.Percorso("demo.txt")) + " 2>&1";
+    struct Desk {
+      const char* lettera;
+      std::string scenario;
+      const char* id;
+      const char* utente;
+      const char* terminale;
+    };
+    const Desk desks[] = {{"a", nomeA, "1", "rossi", "T01"}, {"b", nomeB, "2", "bianchi", "T02"}};
+    std::string avvio;
+    for (int i = 0; i < 2; ++i) {
+      const Desk& d = desks[i];
+      scrivanie_[i].esito = dir_.Percorso(std::string("esito-") + d.lettera + ".txt");
+      scrivanie_[i].uscita = dir_.Percorso(std::string("uscita-") + d.lettera + ".txt");
+      scrivanie_[i].foto = fotoDir_ / (std::string("scrivania-") + d.lettera);
+      const std::string ini = (dati / (std::string("menu-") + d.lettera + ".ini")).string();
+      // The user's own menu ini: the demo's, with the desk's id, user and
+      // terminal; private, as the demo's is.
+      comando += " && (umask 077 && sed -e 's/^Id=.*/Id=" + std::string(d.id) + "/' -e 's/^Utente=.*/Utente=" +
+                 d.utente + "/' -e 's/^Terminale=.*/Terminale=" + d.terminale + "/' " +
+                 Citato((dati / "menu.ini").string()) + " > " + Citato(ini) + ")";
+      avvio += " " + comuni + " DDT_SCENARIO=" + d.scenario + " DDT_SCENARIO_ESITO=" +
+               Citato(scrivanie_[i].esito.string()) + " DDT_SCENARIO_ALTRO_ESITO=" +
+               Citato(dir_.Percorso(std::string("esito-") + (i == 0 ? "b" : "a") + ".txt")) + " DDT_SCENARIO_FOTO=" + Citato(scrivanie_[i].foto.string()) +
+               " " + Citato(DDT_BIN_MENU) + " avvia --ini " + Citato(ini) + " > " +
+               Citato(scrivanie_[i].uscita.string()) + " 2>&1 & p" + d.lettera + "=$!;";
+    }
+    // Both waited for; the shell's status says whether both ended well.
+    comando += " && {" + avvio + " wait $pa; ra=$?; wait $pb; rb=$?; [ $ra -eq 0 ] && [ $rb -eq 0 ]; }";
+    const Corsa c = EseguiSorvegliato(comando, {scrivanie_[0].esito, scrivanie_[0].uscita, scrivanie_[1].esito,
+                                                scrivanie_[1].uscita});
+    codice_ = c.stato;
+    fermata_ = c.fermata;
+  }
+
+  // Each desk's run, as Verifica reads one program's.
+  void VerificaDue() {
+    SCOPED_TRACE("avvio della ditta (demo.sh):\n" + Leggi(dir_.Percorso("demo.txt")));
     EXPECT_EQ(fermata_, "") << "scenario fermato dal test";
     EXPECT_EQ(codice_, 0);
+    for (const auto& s : scrivanie_) {
+      SCOPED_TRACE("scrivania " + s.foto.filename().string());
+      VerificaProgramma(s.esito, s.uscita, s.foto);
+    }
+  }
+
+  void Verifica() {
+    std::error_code ec;
+    std::filesystem::create_directories(fotoDir_, ec);
+    std::filesystem::copy_file(dir_.Percorso("velnor/c/Velnor/stampe.log"), fotoDir_ / "stampe.log",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    EXPECT_EQ(fermata_, "") << "scenario fermato dal test";
+    EXPECT_EQ(codice_, 0);
+    VerificaProgramma(esito_, uscita_, fotoDir_);
+  }
+
+  // One program's result and output: every step done, no fault, and the
+  // program ended by itself with code 0.
+  void VerificaProgramma(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
+                         const std::filesystem::path& foto) {
+    const std::string esito = Leggi(fileEsito), uscita = Leggi(fileUscita);
+    // Kept beside the pictures, to be read after a run that passed too.
+    std::error_code ec;
+    std::filesystem::create_directories(foto, ec);
+    std::filesystem::copy_file(fileEsito, foto / "esito.txt", std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(fileUscita, foto / "uscita.txt", std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
     EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
     EXPECT_EQ(esito.find("ABBANDONO\t"), std::string::npos);
     EXPECT_NE(esito.find("PASSI\t"), std::string::npos) << "i passi non sono finiti";
@@ -249,6 +328,9 @@ class Scenario : public ::testing::Test {
   // More of the environment, as " NAME=value" pieces.
   std::string ambienteAgg_;
   std::filesystem::path esito_, uscita_, fotoDir_;
+  struct Scrivania {
+    std::filesystem::path esito, uscita, foto;
+  } scrivanie_[2];
   int codice_ = -1;
   std::string fermata_;
 };
@@ -387,6 +469,17 @@ class ScenarioFinestre : public Scenario {
     Esegui(nome, connessione_, "scenario-" + nome + "-server");
     return true;
   }
+  // The same with two desks (EseguiDue), each with a scenario of its own.
+  bool AvviaDue(const std::string& nomeA, const std::string& nomeB, const std::string& foto, bool server) {
+    if (server) {
+      if (prova::ConnessioneServer().empty()) return false;
+      server_ = std::make_unique<prova::DatabaseServer>();
+      CreaDemo(*server_);
+      connessione_ = server_->Connessione();
+    }
+    EseguiDue(nomeA, nomeB, connessione_, foto + (server ? "-server" : ""));
+    return true;
+  }
   std::string Primo(const std::string& sql) {
     dati::GestDatabase db;
     const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"),
@@ -447,6 +540,41 @@ TEST_F(ScenarioFinestre, ADdtDeletedByAnotherProgramIsToldAndLeftOnTheServer) {
   EXPECT_EQ(Primo("Select Count(*) As V from DdtTest Where NumRif = 3 Or NumRif = 4"), "0");
   EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
 }
+
+// Two real programs on one company, each started by a menu of its own (two
+// users at two desks) on one desktop: A deletes through its header's
+// "Cancella", confirmed, the DDT B shows with an edit, then another B
+// shows; B's Alt+S, then a key B types, tell that another user deleted
+// them, and B's header leaves them. Nothing of them is stored again and
+// no lock is left.
+class DueScrivanie : public ScenarioFinestre {
+ protected:
+  void Esegui(bool server) {
+    const auto inizio = std::chrono::steady_clock::now();
+    if (!AvviaDue("due-scrivanie-a", "due-scrivanie-b", "scenario-due-scrivanie", server)) {
+      GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+    }
+    std::printf("due scrivanie: %lld s\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::steady_clock::now() - inizio).count()));
+    VerificaDue();
+    const std::string b = Leggi(scrivanie_[1].esito);
+    for (const char* m : {"è stato cancellato da un altro utente: le modifiche non sono state salvate",
+                          "(anno: 2026 - Num.: 4) è stato cancellato da un altro utente\t"})
+      EXPECT_NE(b.find(m), std::string::npos) << m;
+    EXPECT_NE(Leggi(scrivanie_[0].esito).find("Confermi cancellazione di questo Ddt"), std::string::npos);
+    const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) + " And NumRif In (" +
+                            std::to_string(dati::demo::kDdtModificabile) + ", " +
+                            std::to_string(dati::demo::kDdtInterno) + ")";
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtTest Where " + ddt), "0");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt), "0");
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+  }
+};
+
+TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeft) { Esegui(false); }
+
+TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeftOnTheServer) { Esegui(true); }
 
 TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTyped) {
   Avvia("spese-chiuse", false);
