@@ -224,39 +224,46 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
     // duplicate, or as already there). The step, undone, is tried again a
     // moment later, and then finds what the others made.
     bool aperto = false;
-    for (int prova = 1;; ++prova) {
-      try {
-        if (!aperto) {
-          // The common database.
-          std::string nome = Ini("Menu", "NomeDB");
-          const std::string connect = Ini("Menu", "Connect");
-          db_ = std::make_shared<dati::GestDatabase>();
-          if (!connect.empty()) {
-            connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
-          } else {
-            if (nome.empty())
-              nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
-            connDb_ = db_->CreaDatabase(nome);
+    Riprova(
+        [&] {
+          if (!aperto) {
+            // The common database.
+            std::string nome = Ini("Menu", "NomeDB");
+            const std::string connect = Ini("Menu", "Connect");
+            db_ = std::make_shared<dati::GestDatabase>();
+            if (!connect.empty()) {
+              connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
+            } else {
+              if (nome.empty())
+                nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
+              std::error_code ec;
+              std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
+              connDb_ = db_->CreaDatabase(nome);
+            }
+            aperto = true;
           }
-          aperto = true;
-        }
-        PreparaComune();
-        break;
-      } catch (const vb::Errore& e) {
-        const long n = e.Number();
-        const bool altri = n == dati::ErrBloccato ||
-                           (aperto && (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc));
-        if (prova == 10 || !altri) throw;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 * prova));
-      }
-    }
+          PreparaComune();
+        },
+        [&](long n) {
+          return n == dati::ErrBloccato || (aperto && (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc));
+        });
   } catch (...) {
     // Without its database the menu cannot answer: a program already
     // started would wait on it and then tell the user the menu is missing.
     FermaLanciati();
     throw;
+  }
+}
+
+void ServerMenu::Riprova(const std::function<void()>& passo, const std::function<bool(long)>& perAltri) {
+  for (int prova = 1;; ++prova) {
+    try {
+      passo();
+      return;
+    } catch (const vb::Errore& e) {
+      if (prova == 10 || !perAltri(e.Number())) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20 * prova));
+    }
   }
 }
 
@@ -991,8 +998,20 @@ void ServerMenu::Scrivi(const std::string& tabella, const std::string& campo, co
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string u = fc.ValoreSql(utente_, vb::vbString);
   const std::string k = fc.ValoreSql(chiave, vb::vbString);
-  db_->EseguiSql(connDb_, "Delete from " + tabella + " Where Utente = " + u + " And " + campo + " = " + k);
-  Inserisci(tabella, campo, chiave, valore);
+  const std::string v = fc.ValoreSql(valore, vb::vbString);
+  // The same user's menu at another desk may save the same setting at the
+  // same moment. Each save is one statement, which the engine does whole:
+  // the row there is changed, a missing one added. When the other desk
+  // added it between the two, this insert finds it and the change goes
+  // again; the last save stays.
+  Riprova(
+      [&] {
+        if (db_->EseguiSql(connDb_, "Update " + tabella + " Set Valore = " + v + " Where Utente = " + u + " And " +
+                                        campo + " = " + k) > 0)
+          return;
+        Inserisci(tabella, campo, chiave, valore);
+      },
+      [](long n) { return n == dati::ErrChiaveDuplicata; });
 }
 
 void ServerMenu::Inserisci(const std::string& tabella, const std::string& campo, const std::string& chiave,

@@ -173,6 +173,10 @@ class ServerMenu {
   void LeggiIniComuni();
   std::string IniPdfEmail(char dove) const;
   void TestiPdfEmail();
+  // Runs `passo`, and again a moment later, ten times at most, while it
+  // fails for what another menu did on the common database at the same
+  // moment: `perAltri` tells that from the error's number.
+  static void Riprova(const std::function<void()>& passo, const std::function<bool(long)>& perAltri);
   // Makes the common database's tables and seeds its first rows.
   void PreparaComune();
   std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = {}) const;

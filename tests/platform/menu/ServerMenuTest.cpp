@@ -551,3 +551,121 @@ TEST(MenuComune, MenusStartedTogetherOnANewCommonDatabaseOnTheServerAllStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// One user at several desks, each with a menu of its own on the common
+// database, saving the same personal setting at the same moment: a
+// setting no desk had yet (every desk adds it) and one already there
+// (every desk changes it). Each save is done and none tells the user of
+// another's; one row stays, holding what was saved last. `connessione` as
+// in MenuInsieme.
+void ScrittureInsieme(const std::string& connessione) {
+  constexpr int kScrivanie = 6;
+  constexpr int kScritture = 20;
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> primaXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+  for (int giro = 0; giro < 2; ++giro) {
+    SCOPED_TRACE("giro " + std::to_string(giro));
+    std::unique_ptr<prova::DatabaseServer> server;
+    std::string connect = connessione;
+    if (!connessione.empty()) {
+      server = std::make_unique<prova::DatabaseServer>();
+      connect = server->Connessione();
+    }
+    prova::CartellaTemp dir{"menu-scrive"};
+    prova::CartellaBreve runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
+    auto ini = [&](const std::string& id) {
+      const std::string nome = id + ".ini";
+      dir.Scrivi(nome, "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=" + id + "\nNomeDB=" + dir.Percorso("menu.db") +
+                           (connect.empty() ? "" : "\nConnect=" + connect) +
+                           "\n[Ditta DEMO]\nDescrizione=Ditta dimostrativa\n[Personali]\nDDT.Colonne=iniziale\n");
+      return dir.Percorso(nome);
+    };
+    // The common database as the first desk of the morning leaves it.
+    const std::string primo = ini("primo");
+    ASSERT_EQ(prova::Attendi(prova::Figlio([primo] {
+                menu::ServerMenu s(primo);
+                s.Silenzioso(true);
+                s.Avvia();
+                return 0;
+              })),
+              0);
+    int via[2];
+    ASSERT_EQ(::pipe(via), 0);
+    std::vector<pid_t> figli;
+    for (int i = 0; i < kScrivanie; ++i) {
+      const std::string id = "scrive" + std::to_string(i);
+      const std::string f = ini(id);
+      figli.push_back(prova::Figlio([&via, f, id, i] {
+        ::close(via[1]);
+        menu::ServerMenu s(f);
+        s.Silenzioso(true);
+        s.Avvia();
+        std::thread filo([&s] { s.Esegui(); });
+        int esito = 0;
+        try {
+          auto c = std::make_shared<menu::ClientMenu>();
+          c->Connetti(id, "DDT", "W1");
+          // All released at once: the pipe's end closed.
+          char ch;
+          [[maybe_unused]] auto r = ::read(via[0], &ch, 1);
+          for (int n = 0; n < kScritture; ++n) {
+            const std::string valore = "desk" + std::to_string(i) + "-" + std::to_string(n);
+            c->ScriviParam("Personal.DDT.§Nuova" + std::to_string(n), "", valore);
+            c->ScriviParam("Personal.DDT.§Colonne", "", valore);
+          }
+          c->Disconnetti();
+        } catch (const vb::Errore& e) {
+          std::fprintf(stderr, "scrivania %d: errore %ld %s\n", i, e.Number(), e.Description().c_str());
+          esito = 1;
+        }
+        s.Ferma();
+        filo.join();
+        return esito;
+      }));
+    }
+    ::close(via[0]);
+    ::close(via[1]);
+    for (size_t i = 0; i < figli.size(); ++i) EXPECT_EQ(prova::Attendi(figli[i]), 0) << "desk " << i;
+    dati::GestDatabase db;
+    const std::string k = connect.empty() ? db.ApriDatabase(dir.Percorso("menu.db"))
+                                          : db.ApriDatabase("", {.connessione = connect});
+    // The last save of a setting is the last save of the desk that made
+    // it: of a new setting its only one, of the changed one its last.
+    auto salvati = [&](int n) {
+      std::set<std::string> v;
+      for (int i = 0; i < kScrivanie; ++i) v.insert("desk" + std::to_string(i) + "-" + std::to_string(n));
+      return v;
+    };
+    std::map<std::string, std::set<std::string>> attesi{{"Personal.DDT.§Colonne", salvati(kScritture - 1)}};
+    for (int n = 0; n < kScritture; ++n) attesi["Personal.DDT.§Nuova" + std::to_string(n)] = salvati(n);
+    dati::GestRecordset rs;
+    const std::string r =
+        rs.ApriRecordset(db, k, "", "Select Chiave, Valore from MenuParPers Where Utente = 'mario' Order By Chiave");
+    std::map<std::string, std::vector<std::string>> trovati;
+    for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r))
+      trovati[rs.LeggiCampo(r, "Chiave").ToString()].push_back(rs.LeggiCampo(r, "Valore").ToString());
+    rs.ChiudiRecordset(r);
+    EXPECT_EQ(trovati.size(), attesi.size());
+    for (const auto& [chiave, valori] : attesi) {
+      SCOPED_TRACE(chiave);
+      ASSERT_EQ(trovati[chiave].size(), 1u);
+      EXPECT_TRUE(valori.count(trovati[chiave][0])) << trovati[chiave][0];
+    }
+  }
+  if (primaXdg) ::setenv("XDG_RUNTIME_DIR", primaXdg->c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(MenuComune, OneUserSavingOneSettingAtSeveralDesksAtOnceIsToldNothingAndTheLastSaveStays) {
+  ScrittureInsieme("");
+}
+
+TEST(MenuComune, OneUserSavingOneSettingAtSeveralDesksAtOnceOnTheServerIsToldNothingAndTheLastSaveStays) {
+  if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  ScrittureInsieme("server");
+}
+
+}  // namespace
