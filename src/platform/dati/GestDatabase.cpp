@@ -56,11 +56,11 @@ std::string GestDatabase::ApriDatabase(const std::string& nome, const OpzApriDat
     }
     return Registra(ApriOdbc(conn, uid, pwd));
   }
-  return Registra(ApriSQLite(vb::PercorsoLocale(nome)));
+  return Registra(ApriSQLite(vb::PercorsoLocale(nome), false, opzioni.ruolo));
 }
 
-std::string GestDatabase::CreaDatabase(const std::string& file) {
-  return Registra(ApriSQLite(vb::PercorsoLocale(file), true));
+std::string GestDatabase::CreaDatabase(const std::string& file, RuoloFile ruolo) {
+  return Registra(ApriSQLite(vb::PercorsoLocale(file), true, ruolo));
 }
 
 void GestDatabase::ChiudiDatabase(const std::string& chiave) {

@@ -37,6 +37,8 @@ struct OpzApriDatabase {
   bool solaLettura = false;
   // The connect text, used in place of the name when given.
   std::string connessione = {};
+  // What a SQLite file is to the opener: its messages name that database.
+  RuoloFile ruolo = RuoloFile::Ditta;
 };
 
 class GestDatabase {
@@ -49,8 +51,9 @@ class GestDatabase {
   // Opens `nome` (or the connect text `connessione` when given) as a new
   // connection and gives back its key. Raises the engine's error numbers.
   std::string ApriDatabase(const std::string& nome, const OpzApriDatabase& opzioni = {});
-  // Opens a SQLite file, creating it when missing (the demo and the tests).
-  std::string CreaDatabase(const std::string& file);
+  // Opens a SQLite file, creating it when missing (the demo, the menu's
+  // common database and the tests); `ruolo` as in OpzApriDatabase.
+  std::string CreaDatabase(const std::string& file, RuoloFile ruolo = RuoloFile::Ditta);
   void ChiudiDatabase(const std::string& chiave);
   bool Aperta(const std::string& chiave) const;
 

@@ -104,6 +104,11 @@ constexpr int16_t CodiceTipo(TipoCampo t) {
 
 enum class TipoMotore : uint8_t { SQLite, Server };
 
+// What a SQLite file is to the program, given by whoever opens it: the
+// company's database, or the menu's common one. The engine's messages about
+// the file (held by another program) name the database it is.
+enum class RuoloFile : uint8_t { Ditta, Menu };
+
 struct ColonnaCat {
   std::string nome;
   TipoCampo tipo = TipoCampo::Testo;
@@ -355,7 +360,8 @@ inline void AnnullaDopoErrore(Connessione& c, int livello) noexcept {
 
 // SQLite file database. Raises 3024 when the file is missing and `crea` is
 // false, 3343 when it is no readable database.
-std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea = false);
+std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea = false,
+                                        RuoloFile ruolo = RuoloFile::Ditta);
 
 // Database server through ODBC: a connect text "ODBC;DSN=...;UID=...;PWD=..."
 // (the "ODBC;" prefix optional) or a data-source name with login and

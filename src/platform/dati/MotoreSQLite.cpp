@@ -83,11 +83,11 @@ struct Guasto {
   MsgErroriDati testo;
 };
 
-std::optional<Guasto> GuastoDi(int estesa) {
+std::optional<Guasto> GuastoDi(int estesa, RuoloFile ruolo) {
   switch (estesa & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return Guasto{ErrBloccato, MsgErroriDati::DittaOccupata};
+      return Guasto{ErrBloccato, ruolo == RuoloFile::Menu ? MsgErroriDati::MenuOccupato : MsgErroriDati::DittaOccupata};
     case SQLITE_FULL:
       return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPieno};
     case SQLITE_READONLY:
@@ -100,13 +100,13 @@ std::optional<Guasto> GuastoDi(int estesa) {
   }
 }
 
-[[noreturn]] void SollevaMotore(int estesa, const std::string& messaggio) {
+[[noreturn]] void SollevaMotore(int estesa, const std::string& messaggio, RuoloFile ruolo) {
   long numero = ErrOdbc;
   MsgErroriDati testo = MsgErroriDati::ErroreMotore;
   auto contiene = [&](const char* s) { return messaggio.find(s) != std::string::npos; };
   if (estesa == SQLITE_CONSTRAINT_TRIGGER && messaggio.rfind(kPrefissoControllo, 0) == 0)
     SollevaControllo(messaggio);
-  if (const std::optional<Guasto> g = GuastoDi(estesa)) {
+  if (const std::optional<Guasto> g = GuastoDi(estesa, ruolo)) {
     const std::string causa = messaggi::Testo(g->testo);
     RegistraGuasto("SQLite", causa, messaggio + " (codice " + std::to_string(estesa) + ")");
     vb::Solleva(g->numero, causa, "SQLite");
@@ -446,6 +446,7 @@ struct Lettore {
   std::unordered_map<std::string, sqlite3_stmt*> istruzioni;
   sqlite::LetturaLegata legata;  // the last read's, its buffers kept
   sqlite3_stmt* delCursore = nullptr;  // of the cursor holding the handle
+  RuoloFile ruolo = RuoloFile::Ditta;  // its connection's file
   Lettore() = default;
   Lettore(const Lettore&) = delete;
   Lettore& operator=(const Lettore&) = delete;
@@ -461,7 +462,7 @@ struct Lettore {
     }
     int estesa = sqlite3_extended_errcode(db.get());
     if (estesa == SQLITE_OK) estesa = rc;
-    SollevaMotore(estesa, sqlite3_errmsg(db.get()));
+    SollevaMotore(estesa, sqlite3_errmsg(db.get()), ruolo);
   }
   // A read, its compared values bound when it has some: nullptr as Prepara.
   sqlite3_stmt* PreparaLettura(const std::string& sql) {
@@ -592,7 +593,7 @@ std::function<Istante()> gOrologioWal;
 
 class ConnessioneSQLite final : public Connessione {
  public:
-  ConnessioneSQLite(const std::string& file, bool crea);
+  ConnessioneSQLite(const std::string& file, bool crea, RuoloFile ruolo);
   ~ConnessioneSQLite() override;
 
   TipoMotore Tipo() const override { return TipoMotore::SQLite; }
@@ -682,6 +683,7 @@ class ConnessioneSQLite final : public Connessione {
   std::string Savepoint(int livello) const { return "ddt_sp" + std::to_string(livello); }
 
   std::string file_;
+  RuoloFile ruolo_;
   std::unique_ptr<sqlite3, ChiudiDb> db_;
   sqlite::ErroreFunzione erroreFunzione_;
   // Most recently used first; the index points into the list by SQL text.
@@ -721,7 +723,8 @@ constexpr size_t kLettoriInAttesa = 4;
 constexpr size_t kRigheInBreve = 256;
 constexpr size_t kBloccoMassimo = 4096;
 
-ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_(file) {
+ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea, RuoloFile ruolo)
+    : file_(file), ruolo_(ruolo) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const bool esiste = fs::exists(file, ec);
@@ -754,7 +757,7 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
       RegistraGuasto("SQLite", causa, msg);
       vb::Solleva(ErrFileDbNonTrovato, causa, "SQLite");
     }
-    SollevaMotore(rc, msg);
+    SollevaMotore(rc, msg, ruolo_);
   }
   sqlite3_extended_result_codes(db_.get(), 1);
   if (sqlite::RegistraRuntime(db_.get(), &erroreFunzione_) != SQLITE_OK) Fallisci(SQLITE_ERROR);
@@ -913,8 +916,8 @@ void ConnessioneSQLite::Fallisci(int rc) {
   }
   int estesa = sqlite3_extended_errcode(db_.get());
   if (estesa == SQLITE_OK) estesa = rc;
-  if (livello_ > 0 && GuastoDi(estesa)) guastoTransazione_ = estesa;
-  SollevaMotore(estesa, sqlite3_errmsg(db_.get()));
+  if (livello_ > 0 && GuastoDi(estesa, ruolo_)) guastoTransazione_ = estesa;
+  SollevaMotore(estesa, sqlite3_errmsg(db_.get()), ruolo_);
 }
 
 void ConnessioneSQLite::Diretto(const char* sql) {
@@ -976,7 +979,7 @@ sqlite3_stmt* ConnessioneSQLite::PreparaLettura(const std::string& sql, bool& le
 }
 
 void ConnessioneSQLite::SollevaAnnullata() const {
-  if (const std::optional<Guasto> g = GuastoDi(guastoTransazione_))
+  if (const std::optional<Guasto> g = GuastoDi(guastoTransazione_, ruolo_))
     vb::Solleva(g->numero, messaggi::Testo(MsgErroriDati::GuastoAnnullata, {messaggi::Testo(g->testo)}), "SQLite");
   vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::TransazioneAnnullata), "SQLite");
 }
@@ -1095,6 +1098,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
     lettori_.pop_back();
   } else {
     l = std::make_unique<Lettore>();
+    l->ruolo = ruolo_;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     l->db.reset(db);
@@ -1437,7 +1441,7 @@ void ConnessioneSQLite::ConfermaTransazione() {
   // The busy wait has already run out: do not leave a transaction half
   // open for the next statement to commit by accident.
   if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  SollevaMotore(estesa == SQLITE_OK ? rc : estesa, msg);
+  SollevaMotore(estesa == SQLITE_OK ? rc : estesa, msg, ruolo_);
 }
 
 void ConnessioneSQLite::AnnullaTransazione() {
@@ -1558,7 +1562,7 @@ void ImpostaOrologioWal(std::function<std::chrono::steady_clock::time_point()> o
   gOrologioWal = std::move(orologio);
 }
 
-std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea) {
+std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea, RuoloFile ruolo) {
   // Results are materialised (a list of 100k rows is some 30 MB of small
   // blocks) and freed soon after, over and over. glibc would hand that
   // memory back to the system after each one and fault it in again page by
@@ -1576,7 +1580,7 @@ std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea) {
     // SQLite has started, so only before the first connection.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   });
-  return std::make_unique<ConnessioneSQLite>(file, crea);
+  return std::make_unique<ConnessioneSQLite>(file, crea, ruolo);
 }
 
 // The file as an SQLite URI ("file:" + path with %, ? and # escaped),

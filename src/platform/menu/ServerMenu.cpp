@@ -232,13 +232,13 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
             const std::string connect = Ini("Menu", "Connect");
             db_ = std::make_shared<dati::GestDatabase>();
             if (!connect.empty()) {
-              connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
+              connDb_ = db_->ApriDatabase(nome, {.connessione = connect, .ruolo = dati::RuoloFile::Menu});
             } else {
               if (nome.empty())
                 nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
               std::error_code ec;
               std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
-              connDb_ = db_->CreaDatabase(nome);
+              connDb_ = db_->CreaDatabase(nome, dati::RuoloFile::Menu);
             }
             aperto = true;
           }

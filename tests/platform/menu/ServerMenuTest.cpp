@@ -4,6 +4,7 @@
 // peer sends.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -34,6 +35,7 @@
 #include "support/Letture.h"
 #include "support/Processi.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/ServerDiProva.h"
 
 namespace {
@@ -666,6 +668,81 @@ TEST(MenuComune, OneUserSavingOneSettingAtSeveralDesksAtOnceIsToldNothingAndTheL
 TEST(MenuComune, OneUserSavingOneSettingAtSeveralDesksAtOnceOnTheServerIsToldNothingAndTheLastSaveStays) {
   if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   ScrittureInsieme("server");
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the file in an exclusive transaction until told to
+// let it go: the pipes' ends it signals on once it holds it and waits on.
+pid_t TieneIlFile(const std::string& file, int tenuto[2], int libera[2]) {
+  return prova::Figlio([=] {
+    ::close(tenuto[0]);
+    ::close(libera[1]);
+    sqlite3* d = nullptr;
+    if (sqlite3_open(file.c_str(), &d) != SQLITE_OK ||
+        sqlite3_exec(d, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return 2;
+    prova::Manda(tenuto[1]);
+    prova::Ricevi(libera[0], 120);
+    const int rc = sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(d);
+    return rc == SQLITE_OK ? 0 : 3;
+  });
+}
+
+// A SQLite file held by another program past the wait is told as held
+// (3260, which callers read as "held by another"), naming the database it
+// is: the company's, or the menu's common one when the menu saves a
+// setting there. The same save works once the file is let go.
+TEST_F(CanaleMenu, AFileHeldByAnotherProgramIsToldNamingTheCompanyOrTheMenuDatabase) {
+  struct Attesa {
+    int prima = dati::AttesaBloccoMs();
+    ~Attesa() { dati::ImpostaAttesaBloccoMs(prima); }
+  } attesa;
+  dati::ImpostaAttesaBloccoMs(300);
+  Avvia();
+  auto programma = Programma();
+  dati::GestDatabase ditta;
+  const std::string fileDitta = dir_.Percorso("ditta.db");
+  ditta.ChiudiDatabase(ditta.CreaDatabase(fileDitta));
+  const std::string kDitta = ditta.ApriDatabase(fileDitta);
+  ditta.Motore(kDitta).Esegui("CREATE TABLE t (a INTEGER)", {});
+  struct Caso {
+    const char* nome;
+    std::string file;
+    std::function<void()> salva;
+    const char* detto;
+    const char* nonDetto;
+  };
+  const std::vector<Caso> casi = {
+      {"ditta", fileDitta, [&] { ditta.EseguiSql(kDitta, "Insert into t (a) Values (1)"); },
+       "il database della ditta è occupato da un altro programma", "il database del menu"},
+      {"menu", dir_.Percorso("menu.db"), [&] { programma->ScriviParam("Personal.DDT.§Colonne", "", "salvata"); },
+       "il database del menu è occupato da un altro programma", "il database della ditta"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    int tenuto[2], libera[2];
+    ASSERT_EQ(::pipe(tenuto), 0);
+    ASSERT_EQ(::pipe(libera), 0);
+    const pid_t altro = TieneIlFile(caso.file, tenuto, libera);
+    ::close(tenuto[1]);
+    ::close(libera[0]);
+    ASSERT_TRUE(prova::Ricevi(tenuto[0], 60)) << "the other program did not take the file";
+    std::string d;
+    EXPECT_EQ(prova::NumeroErrore(caso.salva, &d), dati::ErrBloccato) << d;
+    EXPECT_NE(d.find(caso.detto), std::string::npos) << d;
+    EXPECT_EQ(d.find(caso.nonDetto), std::string::npos) << d;
+    prova::Manda(libera[1]);
+    EXPECT_EQ(prova::Attendi(altro), 0);
+    ::close(tenuto[0]);
+    ::close(libera[1]);
+    EXPECT_EQ(prova::NumeroErrore(caso.salva), 0);
+  }
+  EXPECT_EQ(server_->ParPers("Personal.DDT.§Colonne"), "salvata");
+  EXPECT_EQ(prova::Elenco(ditta, kDitta, "Select Count(*) As N from t", {"N"}), "1");
 }
 
 }  // namespace
