@@ -84,17 +84,18 @@ struct Guasto {
 };
 
 std::optional<Guasto> GuastoDi(int estesa, RuoloFile ruolo) {
+  const bool menu = ruolo == RuoloFile::Menu;
   switch (estesa & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return Guasto{ErrBloccato, ruolo == RuoloFile::Menu ? MsgErroriDati::MenuOccupato : MsgErroriDati::DittaOccupata};
+      return Guasto{ErrBloccato, menu ? MsgErroriDati::MenuOccupato : MsgErroriDati::DittaOccupata};
     case SQLITE_FULL:
-      return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPieno};
+      return Guasto{ErrDiscoPieno, menu ? MsgErroriDati::MenuPieno : MsgErroriDati::DiscoPieno};
     case SQLITE_READONLY:
-      return Guasto{ErrNonAggiornabile, MsgErroriDati::DittaSolaLettura};
+      return Guasto{ErrNonAggiornabile, menu ? MsgErroriDati::MenuSolaLettura : MsgErroriDati::DittaSolaLettura};
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-      return Guasto{ErrDiscoORete, MsgErroriDati::DiscoORete};
+      return Guasto{ErrDiscoORete, menu ? MsgErroriDati::MenuDiscoORete : MsgErroriDati::DiscoORete};
     default:
       return std::nullopt;
   }

@@ -189,16 +189,16 @@ class CartellaAltrui {
 
 enum class Chiuso { File, Cartella, Entrambi };
 
-// As a user the file modes bind: the company is opened while `chiuso`
-// cannot be written, a save is refused saying why, the modes are given
-// back and the next save of the same program works. 0 or the step that
-// went wrong.
-int SalvaDopoIPermessi(const std::string& cartella, const std::string& file, Chiuso chiuso) {
+// As a user the file modes bind: the company (or the menu's database, by
+// `ruolo`) is opened while `chiuso` cannot be written, a save is refused
+// saying why and naming that database, the modes are given back and the
+// next save of the same program works. 0 or the step that went wrong.
+int SalvaDopoIPermessi(const std::string& cartella, const std::string& file, Chiuso chiuso, dati::RuoloFile ruolo) {
   const bool f = chiuso != Chiuso::Cartella, c = chiuso != Chiuso::File;
   if (f && ::chmod(file.c_str(), 0444) != 0) return 10;
   if (c && ::chmod(cartella.c_str(), 0555) != 0) return 11;
   dati::GestDatabase db;
-  const std::string k = db.ApriDatabase(file);
+  const std::string k = db.ApriDatabase(file, {.ruolo = ruolo});
   if (db.Motore(k).Interroga("SELECT count(*) FROM t").righe.at(0).at(0).ToLong() != 1) return 1;
   std::string d;
   RegistroLetto registro;
@@ -207,7 +207,9 @@ int SalvaDopoIPermessi(const std::string& cartella, const std::string& file, Chi
     std::fprintf(stderr, "primo salvataggio: %s\n", d.c_str());
     return 2;
   }
-  if (d.find("sola lettura") == std::string::npos || !SoloItaliano(d)) {
+  const bool menu = ruolo == dati::RuoloFile::Menu;
+  const char* nome = menu ? "il database del menu è in sola lettura" : "il database della ditta è in sola lettura";
+  if (d.find(nome) == std::string::npos || !SoloItaliano(d)) {
     std::fprintf(stderr, "messaggio: %s\n", d.c_str());
     return 3;
   }
@@ -230,7 +232,13 @@ int SalvaDopoIPermessi(const std::string& cartella, const std::string& file, Chi
 }
 
 TEST(GuastiSolaLettura, ACompanyOpenedReadOnlyWritesOnceThePermissionsAreBack) {
-  for (const Chiuso chiuso : {Chiuso::File, Chiuso::Cartella, Chiuso::Entrambi}) {
+  struct Caso {
+    Chiuso chiuso;
+    dati::RuoloFile ruolo;
+  };
+  for (const Caso caso : {Caso{Chiuso::File, dati::RuoloFile::Ditta}, Caso{Chiuso::Cartella, dati::RuoloFile::Ditta},
+                          Caso{Chiuso::Entrambi, dati::RuoloFile::Ditta}, Caso{Chiuso::File, dati::RuoloFile::Menu}}) {
+    const Chiuso chiuso = caso.chiuso;
     CartellaAltrui cartella;
     const std::string file = cartella.Percorso("ditta.db");
     {
@@ -246,12 +254,12 @@ TEST(GuastiSolaLettura, ACompanyOpenedReadOnlyWritesOnceThePermissionsAreBack) {
         GTEST_SKIP() << "the folder cannot be given to the user nobody";
       esito = prova::Attendi(prova::Figlio([&] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 100;
-        return SalvaDopoIPermessi(cartella.Dir(), file, chiuso);
+        return SalvaDopoIPermessi(cartella.Dir(), file, chiuso, caso.ruolo);
       }));
     } else {
-      esito = SalvaDopoIPermessi(cartella.Dir(), file, chiuso);
+      esito = SalvaDopoIPermessi(cartella.Dir(), file, chiuso, caso.ruolo);
     }
-    EXPECT_EQ(esito, 0) << "chiuso " << static_cast<int>(chiuso);
+    EXPECT_EQ(esito, 0) << "chiuso " << static_cast<int>(chiuso) << (caso.ruolo == dati::RuoloFile::Menu ? " (menu)" : "");
   }
 }
 
