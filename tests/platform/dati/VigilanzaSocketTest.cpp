@@ -82,12 +82,16 @@ TEST_P(VigilanzaSocket, ASocketOnTheNumberOfOneClosedMeanwhileIsWatched) {
   const int altro = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(altro, 0);
   const auto prima = dati::odbc::Vigilanza::Prima();
-  // the other thread's socket goes; the connect's takes its number
-  close(altro);
   dati::odbc::Vigilanza v;
   if (inConnessione) v.InConnessione(prima, server.porta);
-  const int s = server.Collega();
-  ASSERT_EQ(s, altro) << "the connect's socket did not take the number closed";
+  // the other thread's socket goes and the connect's takes its number, in
+  // one step (the watching thread's own reads of the process's descriptors
+  // could take a number left free)
+  const int nuovo = server.Collega();
+  ASSERT_GE(nuovo, 0);
+  ASSERT_EQ(dup2(nuovo, altro), altro);
+  close(nuovo);
+  const int s = altro;
   if (!inConnessione) v.Segui(prima, server.porta);
   v.Entra();
   // the limit is 0.2 s; the watcher looks every 20 ms
