@@ -277,12 +277,20 @@ TEST(DesktopSh, SixStartedAtOnceEachComeUpWithItsManager) {
     GTEST_SKIP() << "Xvfb and openbox are not installed";
   prova::CartellaTemp dir("desktop");
   constexpr int kDesktop = 6;
+  std::filesystem::create_directories(dir.Percorso("su"));
   std::string riga;
-  for (int i = 0; i < kDesktop; ++i)
-    riga += "(timeout 300 bash " + Q(DDT_SORGENTI "/scripts/desktop.sh") +
-            " sh -c 'echo \"schermo $DISPLAY\"; xprop -root _NET_SUPPORTING_WM_CHECK _DDT_DESKTOP_PRONTO' >" +
+  for (int i = 0; i < kDesktop; ++i) {
+    // Each desktop, once up, stays until all six are: one that ended
+    // before another began would leave it its display number, and two
+    // desktops would seem to share one.
+    const std::string comando = "echo \"schermo $DISPLAY\"; xprop -root _NET_SUPPORTING_WM_CHECK _DDT_DESKTOP_PRONTO; touch " +
+                                Q(dir.Percorso("su/" + std::to_string(i))) + "; n=0; while [ $(ls " +
+                                Q(dir.Percorso("su")) + " | wc -l) -lt " + std::to_string(kDesktop) +
+                                " ] && [ $n -lt 2000 ]; do sleep 0.1; n=$((n+1)); done";
+    riga += "(timeout 300 bash " + Q(DDT_SORGENTI "/scripts/desktop.sh") + " sh -c " + Q(comando) + " >" +
             Q(dir.Percorso("d" + std::to_string(i))) + " 2>&1; echo \"rc $?\" >>" +
             Q(dir.Percorso("d" + std::to_string(i))) + ") & ";
+  }
   const Esito e = Esegui(dir, riga + "wait");
   ASSERT_EQ(e.rc, 0) << e.err;
   std::vector<std::string> schermi;
