@@ -12,6 +12,8 @@
 # each take to start (180).
 # DDT_DESKTOP_FOTO=<file.png>: a picture of the whole screen is taken when
 # the command ends, before the desktop goes (what the user would have seen).
+# DDT_DESKTOP_LOG=<file>: the window manager runs with its debugging output
+# (every event it handles), kept in <file> when the command fails.
 #
 # Why a window manager: it is what a user's desktop has and the offscreen
 # platform has not: frames, activation, focus moving between programs, a
@@ -121,10 +123,18 @@ if [ -z "$schermo" ]; then
 fi
 export DISPLAY=":$schermo"
 
-# The manager, without the session's autostart: it is up once it has named
-# itself on the root window (_NET_SUPPORTING_WM_CHECK). The root's
-# properties are watched as they change (one xprop that prints them as they
-# are set, into a pipe too), not asked again and again.
+# The manager, without the session's autostart: it is up once it has
+# finished starting, told by the command it runs at that point (--startup:
+# where a user's session starts its programs) setting a property of ours on
+# the root window. Its name on the root (_NET_SUPPORTING_WM_CHECK) comes too
+# early: openbox sets it as it takes the screen, before the rest of its
+# start, and the windows it then finds already asked for are read into a
+# queue of its own that its loop does not look at until the X server sends
+# it something more. On a user's desktop the pointer or a clock sends it
+# something soon; on this desktop, where nothing else moves, a test window
+# shown in those moments (seconds, under load) stayed unmapped for ever. The
+# root's properties are watched as they change (one xprop that prints them
+# as they are set, into a pipe too), not asked again and again.
 #
 # xprop prints the root's properties first, and only then asks the server
 # for their changes: a property set in between is never reported. On a
@@ -159,9 +169,12 @@ while ((SECONDS < primo)); do
   [ "$rc" -gt 128 ] || break
   kill -0 "$spia_pid" 2>/dev/null || break
 done
-[[ $riga == _NET_SUPPORTING_WM_CHECK*"window id"* ]] && pronto=1
+[[ $riga == _DDT_DESKTOP_PRONTO* ]] && pronto=1
 riga=""
-openbox --sm-disable >"$cartella/openbox.log" 2>&1 &
+debug=()
+[ -n "${DDT_DESKTOP_LOG:-}" ] && debug=(--debug)
+openbox --sm-disable "${debug[@]}" --startup "xprop -root -f _DDT_DESKTOP_PRONTO 8s -set _DDT_DESKTOP_PRONTO 1" \
+  >"$cartella/openbox.log" 2>&1 &
 wm_pid=$!
 while [ -z "$pronto" ] && ((SECONDS < limite)); do
   rc=0
@@ -169,13 +182,13 @@ while [ -z "$pronto" ] && ((SECONDS < limite)); do
   IFS= read -r -t 1 parte <&"$spia" || rc=$?
   riga+=$parte
   if [ "$rc" -eq 0 ]; then
-    [[ $riga == _NET_SUPPORTING_WM_CHECK*"window id"* ]] && pronto=1
+    [[ $riga == _DDT_DESKTOP_PRONTO* ]] && pronto=1
     riga=""
     continue
   fi
   # past 128 the second went by without a line; below, the watcher is gone
   # (the property is still looked at once)
-  if [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; then
+  if [[ $(xprop -root _DDT_DESKTOP_PRONTO 2>/dev/null) == *"= \"1\""* ]]; then
     pronto=1
     break
   fi
@@ -205,7 +218,9 @@ if [ "$rc" -ne 0 ]; then
   if ! kill -0 "$wm_pid" 2>/dev/null; then
     echo "desktop: the window manager had ended before the test did" >&2
   fi
-  if [ -s "$cartella/openbox.log" ]; then
+  if [ -n "${DDT_DESKTOP_LOG:-}" ]; then
+    cp -- "$cartella/openbox.log" "$DDT_DESKTOP_LOG" 2>/dev/null
+  elif [ -s "$cartella/openbox.log" ]; then
     echo "desktop: the window manager's log:" >&2
     tail -n 20 "$cartella/openbox.log" >&2
   fi

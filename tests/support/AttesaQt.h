@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -118,9 +119,45 @@ inline std::string StatoFinestre() {
   return s.str();
 }
 
+// What a command printed, its lines joined by " | " (empty when it could
+// not run).
+inline std::string Uscita(const std::string& comando) {
+  std::string out;
+  if (FILE* p = ::popen((comando + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  for (size_t i = 0; (i = out.find('\n', i)) != std::string::npos;) out.replace(i, 1, " | ");
+  return out;
+}
+
+// The program's windows as the X server holds them, beside what Qt learnt:
+// mapped or not, whose child (the root: the window manager never framed
+// it), the window manager's marks on it (WM_STATE is set only once the
+// manager has taken the window), and the manager's list of the windows it
+// manages. Tells a manager that never got or never took the window from a
+// window mapped whose news Qt never had.
+inline std::string StatoServerX() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+  std::ostringstream s;
+  s << "; server X:";
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->windowHandle() || !w->testAttribute(Qt::WA_WState_Created)) continue;
+    const std::string id = std::to_string(w->winId());
+    s << " [\"" << (w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle()).toStdString() << "\" " << id << ": "
+      << Uscita("xwininfo -id " + id + " | grep -E 'Map State|Override Redirect'; xwininfo -children -id " + id +
+                " | grep 'Parent window'; xprop -id " + id + " WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS WM_HINTS")
+      << "]";
+  }
+  s << " [radice: " << Uscita("xprop -root _NET_CLIENT_LIST _NET_ACTIVE_WINDOW _NET_SUPPORTING_WM_CHECK") << "]";
+  return s.str();
+}
+
 inline ::testing::AssertionResult Scaduta(const std::string& cosa, qint64 ms) {
   return ::testing::AssertionFailure() << "atteso invano per " << ms / 1000.0 << " s: " << cosa << " ("
-                                       << StatoFinestre() << ")";
+                                       << StatoFinestre() << StatoServerX() << ")";
 }
 
 }  // namespace attesa

@@ -267,7 +267,8 @@ TEST(StartSh, WithoutADesktopStopsBeforeBuilding) {
 
 // The tests' private desktop (scripts/desktop.sh), started by several
 // tests at once as ctest does: each comes up on a display of its own with
-// its window manager named on the root before the command runs. Under
+// its window manager named on the root, and done starting, before the
+// command runs. Under
 // load a wait for the display number that ran out of its second between
 // two characters once dropped the line, and the desktop was said not to
 // have started.
@@ -276,12 +277,20 @@ TEST(DesktopSh, SixStartedAtOnceEachComeUpWithItsManager) {
     GTEST_SKIP() << "Xvfb and openbox are not installed";
   prova::CartellaTemp dir("desktop");
   constexpr int kDesktop = 6;
+  std::filesystem::create_directories(dir.Percorso("su"));
   std::string riga;
-  for (int i = 0; i < kDesktop; ++i)
-    riga += "(timeout 300 bash " + Q(DDT_SORGENTI "/scripts/desktop.sh") +
-            " sh -c 'echo \"schermo $DISPLAY\"; xprop -root _NET_SUPPORTING_WM_CHECK' >" +
+  for (int i = 0; i < kDesktop; ++i) {
+    // Each desktop, once up, stays until all six are: one that ended
+    // before another began would leave it its display number, and two
+    // desktops would seem to share one.
+    const std::string comando = "echo \"schermo $DISPLAY\"; xprop -root _NET_SUPPORTING_WM_CHECK _DDT_DESKTOP_PRONTO; touch " +
+                                Q(dir.Percorso("su/" + std::to_string(i))) + "; n=0; while [ $(ls " +
+                                Q(dir.Percorso("su")) + " | wc -l) -lt " + std::to_string(kDesktop) +
+                                " ] && [ $n -lt 2000 ]; do sleep 0.1; n=$((n+1)); done";
+    riga += "(timeout 300 bash " + Q(DDT_SORGENTI "/scripts/desktop.sh") + " sh -c " + Q(comando) + " >" +
             Q(dir.Percorso("d" + std::to_string(i))) + " 2>&1; echo \"rc $?\" >>" +
             Q(dir.Percorso("d" + std::to_string(i))) + ") & ";
+  }
   const Esito e = Esegui(dir, riga + "wait");
   ASSERT_EQ(e.rc, 0) << e.err;
   std::vector<std::string> schermi;
@@ -290,12 +299,51 @@ TEST(DesktopSh, SixStartedAtOnceEachComeUpWithItsManager) {
     SCOPED_TRACE(out);
     EXPECT_TRUE(Contiene(out, "rc 0"));
     EXPECT_TRUE(Contiene(out, "_NET_SUPPORTING_WM_CHECK(WINDOW): window id"));
+    EXPECT_TRUE(Contiene(out, "_DDT_DESKTOP_PRONTO(STRING) = \"1\""));
     const size_t p = out.find("schermo :");
     ASSERT_NE(p, std::string::npos);
     schermi.push_back(out.substr(p, out.find('\n', p) - p));
   }
   std::sort(schermi.begin(), schermi.end());
   EXPECT_EQ(std::unique(schermi.begin(), schermi.end()), schermi.end()) << "two desktops on one display";
+}
+
+// A window shown while the window manager is still starting: openbox reads
+// a window asked for then into a queue of its own, which its loop looks at
+// only once the X server sends it something more, and nothing else moves
+// on the tests' desktop: the window stayed unmapped for good. Openbox names
+// itself on the root as it takes the screen, before the rest of its start;
+// the desktop starts its command only once the start is over. Here openbox
+// is held for a moment right after it names itself (where a loaded machine
+// leaves it for seconds), and the command's window is mapped all the same.
+TEST(DesktopSh, AWindowShownAsTheManagerStartsIsMapped) {
+  if (std::system("command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xev >/dev/null") != 0)
+    GTEST_SKIP() << "Xvfb, openbox and xev are not installed";
+  prova::CartellaTemp dir("desktop-avvio");
+  std::filesystem::create_directories(dir.Percorso("bin"));
+  // an openbox held 1.5 s once it has named itself on the root
+  dir.Scrivi("bin/openbox",
+             "#!/bin/sh\n"
+             "vero=$(PATH=${PATH#*:} command -v openbox)\n"
+             "\"$vero\" \"$@\" & p=$!\n"
+             "trap 'kill $p 2>/dev/null; exit 143' TERM\n"
+             "until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do\n"
+             "  kill -0 $p 2>/dev/null || exit 1\n"
+             "done\n"
+             "kill -STOP $p; sleep 1.5; kill -CONT $p\n"
+             "wait $p\n");
+  std::filesystem::permissions(dir.Percorso("bin/openbox"), std::filesystem::perms::owner_all);
+  // a window shown at once, then looked for mapped for up to a minute
+  const std::string comando =
+      "xev -name prova-avvio >/dev/null 2>&1 & x=$!; i=0; esito='non mappata';"
+      " while [ $i -lt 1200 ]; do"
+      "   if xwininfo -name prova-avvio 2>/dev/null | grep -q IsViewable; then esito=mappata; break; fi;"
+      "   sleep 0.05; i=$((i+1));"
+      " done; kill $x; echo \"finestra $esito\"";
+  const Esito e = Esegui(dir, "PATH=" + Q(dir.Percorso("bin")) + ":\"$PATH\" timeout 300 bash " +
+                                  Q(DDT_SORGENTI "/scripts/desktop.sh") + " sh -c " + Q(comando));
+  EXPECT_EQ(e.rc, 0) << e.err;
+  EXPECT_TRUE(Contiene(e.out, "finestra mappata")) << e.out << e.err;
 }
 
 // However the command ends (its own exit code, or the desktop stopped under

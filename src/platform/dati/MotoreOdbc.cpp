@@ -186,7 +186,7 @@ void ConnessioneOdbc::Collega() {
         attesaMs, std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - adesso).count());
   const int attesaLogin = std::clamp((attesaMs + 999) / 1000, 1, 20);
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(attesaLogin)), 0);
-  const std::set<int> socketPrima = Vigilanza::Prima();
+  const SocketAperti socketPrima = Vigilanza::Prima();
   vigilanza_.InConnessione(socketPrima, PortaServer(attr));
   SQLRETURN r;
   {

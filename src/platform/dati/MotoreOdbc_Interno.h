@@ -79,6 +79,12 @@ void ServerRisponde(const std::string& chiave);
 // Within the action that gave the server up: until when a call may wait on it.
 std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std::string& chiave);
 
+// The process's sockets at one moment, each by its number and by the
+// kernel's object behind it: another thread of the process may close a
+// socket while a connect runs, and the connect's own socket then takes that
+// number, and must not pass for one that was there before.
+using SocketAperti = std::set<std::pair<int, unsigned long long>>;
+
 // The socket of one connection, watched by the process's watching thread
 // from the connect to the disconnect: shut down when the server leaves an
 // answer the program waits for unsent past the limit.
@@ -90,12 +96,12 @@ class Vigilanza {
   Vigilanza& operator=(const Vigilanza&) = delete;
   // The sockets open before a connect, and then the one it opened to the
   // server's `porta`, watched from now on.
-  static std::set<int> Prima();
-  void Segui(const std::set<int>& prima, int porta);
+  static SocketAperti Prima();
+  void Segui(const SocketAperti& prima, int porta);
   // While a connect runs: the socket it opens to `porta` is watched as
   // soon as it shows. The driver's own statements after the login wait
   // on the server with no timeout of their own.
-  void InConnessione(const std::set<int>& prima, int porta);
+  void InConnessione(const SocketAperti& prima, int porta);
   // Before the socket is closed: watched no more.
   void Lascia();
   // The socket was shut down for the server's silence.
@@ -118,7 +124,7 @@ class Vigilanza {
   std::chrono::steady_clock::time_point da_;
   // A connect under way: its socket looked for among those not in `prima_`.
   bool cerca_ = false;
-  std::set<int> prima_;
+  SocketAperti prima_;
   int porta_ = -1;
   std::string chiave_;
 };

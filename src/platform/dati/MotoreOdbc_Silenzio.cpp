@@ -73,9 +73,9 @@ std::map<std::string, Resa>& Rese() {
   return *r;
 }
 
-// The process's open descriptors that are sockets.
-std::set<int> Socket() {
-  std::set<int> out;
+// The process's open descriptors that are sockets, with their inodes.
+SocketAperti Socket() {
+  SocketAperti out;
   DIR* d = opendir("/proc/self/fd");
   if (!d) return out;
   while (const dirent* e = readdir(d)) {
@@ -83,7 +83,8 @@ std::set<int> Socket() {
     const long fd = std::strtol(e->d_name, &fine, 10);
     if (fine == e->d_name || *fine != '\0' || fd == dirfd(d)) continue;
     struct stat s{};
-    if (fstat(static_cast<int>(fd), &s) == 0 && S_ISSOCK(s.st_mode)) out.insert(static_cast<int>(fd));
+    if (fstat(static_cast<int>(fd), &s) == 0 && S_ISSOCK(s.st_mode))
+      out.insert({static_cast<int>(fd), static_cast<unsigned long long>(s.st_ino)});
   }
   closedir(d);
   return out;
@@ -186,8 +187,9 @@ class Guardiano {
   // none yet, or more than one not watched already, nothing yet.
   void Trova(Vigilanza& v) {
     int trovato = -1;
-    for (int fd : Socket()) {
-      if (v.prima_.count(fd) || PortaRemota(fd) != v.porta_) continue;
+    for (const auto& aperto : Socket()) {
+      const int fd = aperto.first;
+      if (v.prima_.count(aperto) || PortaRemota(fd) != v.porta_) continue;
       if (std::any_of(vigilate_.begin(), vigilate_.end(), [fd](const Vigilanza* a) { return a->fd_ == fd; }))
         continue;
       if (trovato >= 0) return;
@@ -237,16 +239,17 @@ std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std:
 
 Vigilanza::~Vigilanza() { Lascia(); }
 
-std::set<int> Vigilanza::Prima() { return Socket(); }
+SocketAperti Vigilanza::Prima() { return Socket(); }
 
-void Vigilanza::Segui(const std::set<int>& prima, int porta) {
+void Vigilanza::Segui(const SocketAperti& prima, int porta) {
   Lascia();
   // The connection's socket is the one the connect opened to the server's
   // port (another thread of the process may have opened sockets meanwhile,
   // to other ports). None found, or more than one: nothing is watched.
   int trovato = -1;
-  for (int fd : Socket()) {
-    if (prima.count(fd) || PortaRemota(fd) != porta) continue;
+  for (const auto& aperto : Socket()) {
+    const int fd = aperto.first;
+    if (prima.count(aperto) || PortaRemota(fd) != porta) continue;
     if (trovato >= 0) return;
     trovato = fd;
   }
@@ -280,7 +283,7 @@ void Vigilanza::Esci() {
   if (inAttesa_ > 0) --inAttesa_;
 }
 
-void Vigilanza::InConnessione(const std::set<int>& prima, int porta) {
+void Vigilanza::InConnessione(const SocketAperti& prima, int porta) {
   Lascia();
   Guardiano& g = Guardiano::Istanza();
   {
