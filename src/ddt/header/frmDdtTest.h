@@ -362,6 +362,7 @@ class frmDdtTest : public ui::Form {
   // ---- lines, print, restore, the sub-window protocol (frmDdtTest_Documento.cpp)
   void GestDettaglio(bool pbDopoDup, int16_t& piGestDupl);
   void DopoGestDettaglio(bool pbAgg, bool pbOk);
+  void AggiornaDopoRighe(bool pbAgg, bool totaliConRighe, const std::string& nonAggiornati);
   void StampaDoc();
   void Ripristino();
   void RipEvasione();

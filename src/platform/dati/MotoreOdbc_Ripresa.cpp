@@ -36,6 +36,13 @@ std::string DopoSalvataggio(const std::string& descrizione) {
   return out;
 }
 
+bool DettoServerPerso(const std::string& testo) {
+  for (const MsgErroriDati t : {MsgErroriDati::NonRisponde, MsgErroriDati::RipresaRifiutata,
+                                MsgErroriDati::ScritturaIncerta, MsgErroriDati::ConfermaIncerta})
+    if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
+  return DopoSalvataggio(testo) != testo;
+}
+
 bool ConfermaMaiInviata(const vb::Errore& e) {
   return e.Number() == ErrConnessioneServer &&
          e.Description().find(messaggi::Testo(MsgErroriDati::InCorsoAnnullate)) != std::string::npos;
