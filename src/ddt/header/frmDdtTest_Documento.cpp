@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,16 +77,17 @@ bool HaRighe(int16_t anno, int32_t numRif) {
 }
 
 // What the header does once the lines' commit stands (reads of the window,
-// the bar's, the lock's release) told as one: a server that stops
-// answering there meets each of its calls in turn, and each would tell its
-// own raw error, "non eseguita" among them, of a save that stands. Those
-// become one text, that the lines are saved and the window not refreshed,
-// with the first cause for the technician; whatever else was told (not of
-// the server) is shown after it as it was. Only the notices are held:
-// questions are asked when they come.
-class DopoRigheSalvate {
+// the bar's, the lock's release), or once a duplicate's copy stands (its
+// lines opened), told as one: a server that stops answering there meets
+// each of its calls in turn, and each would tell its own raw error, "non
+// eseguita" among them, of work that is stored. Those become one text,
+// that the work is saved and the window not refreshed, with the first
+// cause for the technician and whatever else was told (the document's
+// lock left, say) in it. Without the server's silence everything is shown
+// as it was. Only the notices are held: questions are asked when they come.
+class DopoSalvato {
  public:
-  explicit DopoRigheSalvate(bool attiva) : attiva_(attiva) {
+  explicit DopoSalvato(bool attiva) : attiva_(attiva) {
     if (!attiva_) return;
     raccoltaPrima_ = frmMsgCom::ImpostaRaccoglitore([this](const std::string& testo) {
       tenuti_.push_back(Tenuto{testo, false, 0, {}});
@@ -96,42 +98,61 @@ class DopoRigheSalvate {
       return static_cast<int>(vb::vbOK);
     });
   }
-  ~DopoRigheSalvate() { Rilascia(); }
-  DopoRigheSalvate(const DopoRigheSalvate&) = delete;
-  DopoRigheSalvate& operator=(const DopoRigheSalvate&) = delete;
+  ~DopoSalvato() { Rilascia(); }
+  DopoSalvato(const DopoSalvato&) = delete;
+  DopoSalvato& operator=(const DopoSalvato&) = delete;
 
-  // An error that ended the refresh: true when it is the server's, and
-  // told with the rest.
+  // An error that ended the work after the save: true when it is the
+  // server's, held with the rest.
   bool Trattieni(const vb::Errore& e) {
     if (!attiva_ || e.Number() != dati::ErrConnessioneServer) return false;
     tenuti_.push_back(Tenuto{e.Description(), false, 0, {}});
     return true;
   }
 
-  // The text held, told.
-  void Fine() {
-    if (!attiva_) return;
-    Rilascia();
-    std::vector<Tenuto> tenuti = std::move(tenuti_);
-    tenuti_.clear();
-    const auto perso = std::find_if(tenuti.begin(), tenuti.end(),
-                                    [](const Tenuto& t) { return dati::DettoServerPerso(t.testo); });
-    if (perso == tenuti.end()) {
-      for (const Tenuto& t : tenuti) {
-        if (t.box) vb::MsgBox(t.testo, t.pulsanti, t.titolo);
-        else frmMsgCom::msgCom(t.testo);
-      }
-      return;
-    }
+  // Whether the server failed meantime: the first of its words held, for
+  // the technician.
+  std::optional<std::string> CausaServer() const {
+    for (const Tenuto& t : tenuti_)
+      if (dati::DettoServerPerso(t.testo)) return Causa(t.testo);
+    return std::nullopt;
+  }
+  // The rest of what was held, to be told in the one text.
+  std::string Altro() const {
     std::string altro;
-    for (const Tenuto& t : tenuti) {
+    for (const Tenuto& t : tenuti_) {
       if (dati::DettoServerPerso(t.testo)) continue;
       if (!altro.empty()) altro += "\r\n";
       altro += t.testo;
     }
-    const std::string causa = Causa(perso->testo);
-    frmMsgCom::msgCom(altro.empty() ? messaggi::Testo(MsgDdtTest::RigheSalvateServerMuto, {causa})
-                                    : messaggi::Testo(MsgDdtTest::RigheSalvateServerMutoAltro, {causa, altro}));
+    return altro;
+  }
+
+  // The server failed: `testo` is told, and nothing held apart. Else
+  // what was held, as it came.
+  void Fine(const std::string& testo = {}) {
+    if (!attiva_) return;
+    Rilascia();
+    std::vector<Tenuto> tenuti = std::move(tenuti_);
+    tenuti_.clear();
+    if (!testo.empty()) {
+      frmMsgCom::msgCom(testo);
+      return;
+    }
+    for (const Tenuto& t : tenuti) {
+      if (t.box) vb::MsgBox(t.testo, t.pulsanti, t.titolo);
+      else frmMsgCom::msgCom(t.testo);
+    }
+  }
+
+  // After the lines' commit: the one text when the server failed.
+  void FineRighe() {
+    if (!attiva_) return;
+    const auto causa = CausaServer();
+    if (!causa) return Fine();
+    const std::string altro = Altro();
+    Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::RigheSalvateServerMuto, {*causa})
+                       : messaggi::Testo(MsgDdtTest::RigheSalvateServerMutoAltro, {*causa, altro}));
   }
 
  private:
@@ -356,6 +377,7 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
   mpParDett = std::make_shared<ParDettaglio>(PreparaParDettaglio(piGestDupl));
   oiInDett = 1;
   frmDDTDett& dett = frmDDTDett::Istanza();
+  DopoSalvato dopo(pbDopoDup);
   try {
     dett.Apri(ProtDettaglio(), *mpParDett);
   } catch (const vb::Errore& e) {
@@ -366,10 +388,20 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
     miAnnoDuplRighe = anno;
     mlNumRifDuplRighe = numero;
     oiInDett = -1;
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte,
-                                      {std::to_string(numero), std::to_string(anno), dati::DopoSalvataggio(e.Description())}));
+    const std::string n = std::to_string(numero), a = std::to_string(anno);
+    dopo.Trattieni(e);
+    if (const auto causa = dopo.CausaServer()) {
+      const std::string altro = dopo.Altro();
+      dopo.Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::CopiaSalvataServerMuto, {n, a, *causa})
+                              : messaggi::Testo(MsgDdtTest::CopiaSalvataServerMutoAltro, {n, a, *causa, altro}));
+    } else {
+      dopo.Fine();
+      frmMsgCom::msgCom(
+          messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte, {n, a, dati::DopoSalvataggio(e.Description())}));
+    }
     return;
   }
+  dopo.Fine();
   SetEnabled(false);
   dett.Show();
 }
@@ -394,7 +426,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     mlNumRifDuplRighe = 0;
   }
   if (pbOk) {
-    DopoRigheSalvate dopo(pbAgg);
+    DopoSalvato dopo(pbAgg);
     std::exception_ptr altro;
     try {
       AggiornaDopoRighe(pbAgg, totaliConRighe, nonAggiornati);
@@ -405,7 +437,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     }
     // A lock the server kept is told in the same message.
     if (!altro) ComLock::AvvisaBlocchiRimasti();
-    dopo.Fine();
+    dopo.FineRighe();
     if (altro) std::rethrow_exception(altro);
   } else {
     mbAggPiedeDopo = false;

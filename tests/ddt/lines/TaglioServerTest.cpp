@@ -227,9 +227,17 @@ class TaglioServer : public RigheProva {
   // user reads it stored, in one message, never as not made nor the raw
   // error of each call. At a commit itself its answer may be lost: "Non è
   // possibile sapere" is the truth there. Between the two units of work of
-  // an action in two steps, the sweeps judge it on its retry.
+  // an action in two steps (the copy of "Duplica" stored, its lines not yet
+  // committed again) each is told once, however many calls meet the
+  // silence; the sweeps judge the rest on the retry.
   void DettoAlSilenzio(long punto, const std::vector<long>& commit) {
     const std::string detto = Detti();
+    const auto delServer = std::count_if(messaggi_.begin(), messaggi_.end(), [](const std::string& m) {
+      return m.find("server del database") != std::string::npos;
+    });
+    if (punto > commit.front() && std::find(commit.begin(), commit.end(), punto) == commit.end()) {
+      EXPECT_LE(delServer, 1) << "one message per call: " << detto;
+    }
     if (punto < commit.front()) {
       EXPECT_TRUE(DettoNonSalvato()) << "not stored, and not told so: " << detto;
       EXPECT_FALSE(DettoSalvato() && !Detto(kNonSo)) << "not stored, yet told: " << detto;
@@ -238,10 +246,6 @@ class TaglioServer : public RigheProva {
       EXPECT_FALSE(Detto(kNonSo)) << "stored, known so, yet told: " << detto;
       EXPECT_FALSE(Detto("Errore(")) << "stored, yet told a raw error: " << detto;
       EXPECT_TRUE(DettoSalvato()) << "stored, and not told so: " << detto;
-      const auto delServer = std::count_if(messaggi_.begin(), messaggi_.end(), [](const std::string& m) {
-        return m.find("server del database") != std::string::npos;
-      });
-      EXPECT_LE(delServer, 1) << "one message per call: " << detto;
     }
   }
 
