@@ -171,7 +171,7 @@ class frmDdtTest : public ui::Form {
   int16_t CopiaMemorizzata();
   // The header saved again with its footer's new totals, once the save that
   // changed them is committed.
-  void SalvaTotali();
+  bool SalvaTotali();
   // After a failed insert of a new DDT: Riprova with the next number.
   barre::Risposta DopoInsFallito(const std::vector<vb::Variant>& pvArray);
   // The mode-change, read and clear steps of the after hook.

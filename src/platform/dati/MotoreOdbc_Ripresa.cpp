@@ -37,7 +37,9 @@ std::string DopoSalvataggio(const std::string& descrizione) {
 }
 
 bool DettoServerPerso(const std::string& testo) {
-  for (const MsgErroriDati t : {MsgErroriDati::NonRisponde, MsgErroriDati::RipresaRifiutata,
+  // The refusal without what it cost, as told after a save that stood.
+  if (testo.find(DopoSalvataggio(messaggi::Testo(MsgErroriDati::NonRisponde))) != std::string::npos) return true;
+  for (const MsgErroriDati t : {MsgErroriDati::ConnessionePersa, MsgErroriDati::RipresaRifiutata,
                                 MsgErroriDati::ScritturaIncerta, MsgErroriDati::ConfermaIncerta})
     if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
   return DopoSalvataggio(testo) != testo;
