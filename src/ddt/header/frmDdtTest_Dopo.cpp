@@ -195,6 +195,9 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         }
       } else {
         utilprg::TransAnnulla();
+        // Rolled back by the program itself: nothing of the save stands,
+        // whether the row can be read back now or not.
+        barra.ConfermaNonAvvenuta();
       }
       mbTransSalva = false;
       confermato = ok;
