@@ -171,7 +171,7 @@ class frmDdtTest : public ui::Form {
   int16_t CopiaMemorizzata();
   // The header saved again with its footer's new totals, once the save that
   // changed them is committed.
-  void SalvaTotali();
+  bool SalvaTotali();
   // After a failed insert of a new DDT: Riprova with the next number.
   barre::Risposta DopoInsFallito(const std::vector<vb::Variant>& pvArray);
   // The mode-change, read and clear steps of the after hook.
@@ -362,6 +362,7 @@ class frmDdtTest : public ui::Form {
   // ---- lines, print, restore, the sub-window protocol (frmDdtTest_Documento.cpp)
   void GestDettaglio(bool pbDopoDup, int16_t& piGestDupl);
   void DopoGestDettaglio(bool pbAgg, bool pbOk);
+  void AggiornaDopoRighe(bool pbAgg, bool totaliConRighe, const std::string& nonAggiornati);
   void StampaDoc();
   void Ripristino();
   void RipEvasione();

@@ -7,9 +7,13 @@
 // and the lock goes, unless the commit failed and the working rows are
 // still the user's. The restore of a printed DDT takes it back to
 // editable, its warehouse movements reversed and removed.
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/AziendaUtil.h"
 #include "common/Comuni_Messaggi.h"
@@ -23,10 +27,13 @@
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "services/ComLock.h"
@@ -68,6 +75,116 @@ bool HaRighe(int16_t anno, int32_t numRif) {
   rs.ChiudiRecordset(k);
   return ci;
 }
+
+// What the header does once the lines' commit stands (reads of the window,
+// the bar's, the lock's release), or once a duplicate's copy stands (its
+// lines opened), told as one: a server that stops answering there meets
+// each of its calls in turn, and each would tell its own raw error, "non
+// eseguita" among them, of work that is stored. Those become one text,
+// that the work is saved and the window not refreshed, with the first
+// cause for the technician and whatever else was told (the document's
+// lock left, say) in it. Without the server's silence everything is shown
+// as it was. Only the notices are held: questions are asked when they come.
+class DopoSalvato {
+ public:
+  explicit DopoSalvato(bool attiva) : attiva_(attiva) {
+    if (!attiva_) return;
+    raccoltaPrima_ = frmMsgCom::ImpostaRaccoglitore([this](const std::string& testo) {
+      tenuti_.push_back(Tenuto{testo, false, 0, {}});
+    });
+    msgBoxPrima_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int pulsanti, const std::string& titolo) {
+      if ((pulsanti & 7) != vb::vbOKOnly) return msgBoxPrima_(testo, pulsanti, titolo);
+      tenuti_.push_back(Tenuto{testo, true, pulsanti, titolo});
+      return static_cast<int>(vb::vbOK);
+    });
+  }
+  ~DopoSalvato() { Rilascia(); }
+  DopoSalvato(const DopoSalvato&) = delete;
+  DopoSalvato& operator=(const DopoSalvato&) = delete;
+
+  // An error that ended the work after the save: true when it is the
+  // server's, held with the rest.
+  bool Trattieni(const vb::Errore& e) {
+    if (!attiva_ || e.Number() != dati::ErrConnessioneServer) return false;
+    tenuti_.push_back(Tenuto{e.Description(), false, 0, {}});
+    return true;
+  }
+
+  // Whether the server failed meantime: the first of its words held, for
+  // the technician.
+  std::optional<std::string> CausaServer() const {
+    for (const Tenuto& t : tenuti_)
+      if (dati::DettoServerPerso(t.testo)) return Causa(t.testo);
+    return std::nullopt;
+  }
+  // The rest of what was held, to be told in the one text.
+  std::string Altro() const {
+    std::string altro;
+    for (const Tenuto& t : tenuti_) {
+      if (dati::DettoServerPerso(t.testo)) continue;
+      if (!altro.empty()) altro += "\r\n";
+      altro += t.testo;
+    }
+    return altro;
+  }
+
+  // The server failed: `testo` is told, and nothing held apart. Else
+  // what was held, as it came.
+  void Fine(const std::string& testo = {}) {
+    if (!attiva_) return;
+    Rilascia();
+    std::vector<Tenuto> tenuti = std::move(tenuti_);
+    tenuti_.clear();
+    if (!testo.empty()) {
+      frmMsgCom::msgCom(testo);
+      return;
+    }
+    for (const Tenuto& t : tenuti) {
+      if (t.box) vb::MsgBox(t.testo, t.pulsanti, t.titolo);
+      else frmMsgCom::msgCom(t.testo);
+    }
+  }
+
+  // After the lines' commit: the one text when the server failed.
+  void FineRighe() {
+    if (!attiva_) return;
+    const auto causa = CausaServer();
+    if (!causa) return Fine();
+    const std::string altro = Altro();
+    Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::RigheSalvateServerMuto, {*causa})
+                       : messaggi::Testo(MsgDdtTest::RigheSalvateServerMutoAltro, {*causa, altro}));
+  }
+
+ private:
+  // The engine's words of a failure, as the technician reads them after
+  // the text: without the number an error's window puts before them, nor
+  // what they say the loss cost (nothing, or the operation not made) of a
+  // save that stands.
+  static std::string Causa(const std::string& testo) {
+    const std::string numero = messaggi::Testo(
+        MsgComuni::ErroreNumerato, {"", std::to_string(FC().CodiceErrore(dati::ErrConnessioneServer)), "", ""});
+    std::string causa = testo;
+    if (causa.rfind(numero, 0) == 0) causa.erase(0, numero.size());
+    return dati::DopoSalvataggio(causa);
+  }
+  struct Tenuto {
+    std::string testo;
+    bool box = false;
+    int pulsanti = 0;
+    std::string titolo;
+  };
+  void Rilascia() {
+    if (!attiva_ || rilasciato_) return;
+    rilasciato_ = true;
+    frmMsgCom::ImpostaRaccoglitore(std::move(raccoltaPrima_));
+    vb::ImpostaGestoreMsgBox(std::move(msgBoxPrima_));
+  }
+  bool attiva_;
+  bool rilasciato_ = false;
+  frmMsgCom::Raccoglitore raccoltaPrima_;
+  vb::GestoreMsgBox msgBoxPrima_;
+  std::vector<Tenuto> tenuti_;
+};
 
 // Whether a list of codes separated by commas ("B2,RES,") holds the code as
 // one of its items: "B2," holds "B2", not "B" nor "2".
@@ -260,6 +377,7 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
   mpParDett = std::make_shared<ParDettaglio>(PreparaParDettaglio(piGestDupl));
   oiInDett = 1;
   frmDDTDett& dett = frmDDTDett::Istanza();
+  DopoSalvato dopo(pbDopoDup);
   try {
     dett.Apri(ProtDettaglio(), *mpParDett);
   } catch (const vb::Errore& e) {
@@ -270,10 +388,20 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
     miAnnoDuplRighe = anno;
     mlNumRifDuplRighe = numero;
     oiInDett = -1;
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte,
-                                      {std::to_string(numero), std::to_string(anno), e.Description()}));
+    const std::string n = std::to_string(numero), a = std::to_string(anno);
+    dopo.Trattieni(e);
+    if (const auto causa = dopo.CausaServer()) {
+      const std::string altro = dopo.Altro();
+      dopo.Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::CopiaSalvataServerMuto, {n, a, *causa})
+                              : messaggi::Testo(MsgDdtTest::CopiaSalvataServerMutoAltro, {n, a, *causa, altro}));
+    } else {
+      dopo.Fine();
+      frmMsgCom::msgCom(
+          messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte, {n, a, dati::DopoSalvataggio(e.Description())}));
+    }
     return;
   }
+  dopo.Fine();
   SetEnabled(false);
   dett.Show();
 }
@@ -298,44 +426,19 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     mlNumRifDuplRighe = 0;
   }
   if (pbOk) {
+    DopoSalvato dopo(pbAgg);
+    std::exception_ptr altro;
     try {
-      if (pbAgg && totaliConRighe) {
-        RimostraMemorizzato();
-        // The lines are stored; the footer found what keeps their totals
-        // from the header.
-        if (!nonAggiornati.empty())
-          frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonAggiornati, {nonAggiornati}));
-        MostraPdcDicIntenti(true, true);
-      } else if (pbAgg || mbAggPiedeDopo) {
-        // Lines written back without the header's totals (a commit that did
-        // not carry them), or a footer owed: the header follows the stored
-        // lines and is saved.
-        if (AggPiede(false)) {
-          if (Uguale(msCalcolaPeso, "S")) CalcolaPeso();
-          if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C"))
-            txt(kColli).SetText(vb::TestoOVuoto(CalcTotColli()));
-          ButtonComando("Salva");
-        }
-        MostraPdcDicIntenti(true, true);
-      }
-      mbAggPiedeDopo = false;
+      AggiornaDopoRighe(pbAgg, totaliConRighe, nonAggiornati);
+    } catch (const vb::Errore& e) {
+      if (!dopo.Trattieni(e)) altro = std::current_exception();
     } catch (...) {
-      mbAggPiedeDopo = false;
-      ComLock::SbloccaDoc();
-      oiInDett = -1;
-      throw;
+      altro = std::current_exception();
     }
-    ComLock::SbloccaDoc();
-    try {
-      MostraDett();
-      VerContrDoppio();
-    } catch (...) {
-      // The lines are closed whatever showing them again meets: the window
-      // takes its commands again, "Dettaglio" among them.
-      oiInDett = -1;
-      FineComando();
-      throw;
-    }
+    // A lock the server kept is told in the same message.
+    if (!altro) ComLock::AvvisaBlocchiRimasti();
+    dopo.FineRighe();
+    if (altro) std::rethrow_exception(altro);
   } else {
     mbAggPiedeDopo = false;
     // Lines left without saving, whose working rows could not be emptied
@@ -349,6 +452,49 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     if (ui::Controllo* t = Trova("timComPag")) t->SetEnabled(true);
   oiInDett = -1;
   ComLock::AvvisaBlocchiRimasti();
+}
+
+// The header after lines closed without a failure: the footer, the save,
+// the lock's release, the lines shown again.
+void frmDdtTest::AggiornaDopoRighe(bool pbAgg, bool totaliConRighe, const std::string& nonAggiornati) {
+  try {
+    if (pbAgg && totaliConRighe) {
+      RimostraMemorizzato();
+      // The lines are stored; the footer found what keeps their totals
+      // from the header.
+      if (!nonAggiornati.empty())
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonAggiornati, {nonAggiornati}));
+      MostraPdcDicIntenti(true, true);
+    } else if (pbAgg || mbAggPiedeDopo) {
+      // Lines written back without the header's totals (a commit that did
+      // not carry them), or a footer owed: the header follows the stored
+      // lines and is saved.
+      if (AggPiede(false)) {
+        if (Uguale(msCalcolaPeso, "S")) CalcolaPeso();
+        if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C"))
+          txt(kColli).SetText(vb::TestoOVuoto(CalcTotColli()));
+        ButtonComando("Salva");
+      }
+      MostraPdcDicIntenti(true, true);
+    }
+    mbAggPiedeDopo = false;
+  } catch (...) {
+    mbAggPiedeDopo = false;
+    ComLock::SbloccaDoc();
+    oiInDett = -1;
+    throw;
+  }
+  ComLock::SbloccaDoc();
+  try {
+    MostraDett();
+    VerContrDoppio();
+  } catch (...) {
+    // The lines are closed whatever showing them again meets: the window
+    // takes its commands again, "Dettaglio" among them.
+    oiInDett = -1;
+    FineComando();
+    throw;
+  }
 }
 
 void frmDdtTest::AggTestList(int16_t, int16_t) {}

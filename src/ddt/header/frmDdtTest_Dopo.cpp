@@ -195,6 +195,9 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         }
       } else {
         utilprg::TransAnnulla();
+        // Rolled back by the program itself: nothing of the save stands,
+        // whether the row can be read back now or not.
+        barra.ConfermaNonAvvenuta();
       }
       mbTransSalva = false;
       confermato = ok;
@@ -227,24 +230,37 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   SalDatiBase();
   // The save stands from here: what fails after it is told as what is
   // left to do on a stored DDT, never as a save that failed, nor as a loss
-  // that cost nothing.
+  // that cost nothing. A server that stops answering here fails each call
+  // after it at once: it is told once, with what it left undone, and the
+  // bar reading the row back after this hook says nothing more of it.
+  std::optional<std::string> muto;  // the server's silence met, its words
+  bool detto = false;                // told already, with the totals' own save
   if (scontoCambiato || piede) {
     std::string causa;
     if (AggPiede(false, &causa)) {
-      SalvaTotali();
+      // The totals' own save may tell the loss itself, read back or not.
+      const unsigned long perditePrima = barra.PerditeDette();
+      detto = SalvaTotali() || barra.PerditeDette() != perditePrima;
     } else {
       mbTotaliDaSalvare = true;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}));
+      if (dati::DettoServerPerso(causa)) muto = causa;
+      else frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}));
     }
   }
-  if (righe) {
+  if (righe && !muto && !detto) {
     try {
       MostraDett();
     } catch (const vb::Errore& e) {
       if (e.Number() != dati::ErrConnessioneServer) throw;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RigheNonRilette, {dati::DopoSalvataggio(e.Description())}));
+      muto = e.Description();
     }
   }
+  if (muto) {
+    frmMsgCom::msgCom(messaggi::Testo(mbTotaliDaSalvare ? MsgDdtTest::DdtSalvatoServerMutoTotali
+                                                        : MsgDdtTest::DdtSalvatoServerMuto,
+                                      {dati::DopoSalvataggio(*muto)}));
+  }
+  if (muto || detto) barra.PerditaGiaDetta();
 }
 
 // The save that changed the totals is committed already and stands
@@ -252,8 +268,9 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
 // What the user reads depends on what the row holds, read again (on the
 // connection taken up again after a loss): nothing when it holds the
 // totals shown, else that the DDT is saved and its totals are not, with the
-// next "Salva" writing them.
-void frmDdtTest::SalvaTotali() {
+// next "Salva" writing them. True when that was told of the server lost or
+// silent.
+bool frmDdtTest::SalvaTotali() {
   barre::BarraRecord& barra = ogComPag();
   std::optional<vb::Errore> errore;
   barra.TrattieniErrori(true);
@@ -267,16 +284,17 @@ void frmDdtTest::SalvaTotali() {
     throw;
   }
   barra.TrattieniErrori(false);
-  if (!errore) return;
+  if (!errore) return false;
   const int riga = barra.RigaComeBox();
   if (riga == 1) {
     dati::RegistraGuasto("DDT", "Totali della testata: secondo salvataggio non riuscito, la riga li contiene già",
                          errore->Description());
-    return;
+    return false;
   }
   mbTotaliDaSalvare = true;
   frmMsgCom::msgCom(messaggi::Testo(riga == 0 ? MsgDdtTest::TotaliNonRegistrati : MsgDdtTest::TotaliForseRegistrati,
                                     {dati::DopoSalvataggio(errore->Description())}));
+  return errore->Number() == dati::ErrConnessioneServer;
 }
 
 // A new header row refused for a duplicate key: the next number, ten in all.

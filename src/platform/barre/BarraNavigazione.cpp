@@ -848,6 +848,7 @@ vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
                                                   : MsgBarraNavigazione::SalvataggioIncerto)
                       : plStato == -2 && !nuovo ? MsgBarraNavigazione::NonSalvatoCancellato
                                                 : MsgBarraNavigazione::NonSalvato);
+  if (plStato == -3) ++perditeDette_;
   Messaggio(m);
   return vb::Variant(m);
 }
@@ -1177,6 +1178,8 @@ vb::Variant BarraRecord::Salva() {
     return vb::Variant("SolaLettura");
   }
   const bool nuovo = modo_ == 2;
+  // Told of an earlier save at this depth, not of this one.
+  if (perditaDetta_ > confermate_.size()) perditaDetta_ = 0;
   // One flag per save under way: a hook's save inside this one has its own,
   // and the stack goes back to the depth this save found however it ends.
   struct Confermata {
@@ -1338,7 +1341,11 @@ vb::Variant BarraRecord::Salva() {
     dati::RegistraGuasto("Barra dei record", "Record salvato e non riletto", e.Description());
     letti_ = chiave;
     haRiga_ = true;
-    Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto));
+    if (perditaDetta_ > 0 && perditaDetta_ == confermate_.size()) perditaDetta_ = 0;
+    else {
+      ++perditeDette_;
+      Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto));
+    }
   }
   for (CampoBarra& c : campi_) {
     std::vector<vb::Variant> v;

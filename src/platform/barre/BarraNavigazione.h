@@ -253,6 +253,15 @@ class BarraRecord : public BarraNavigazione {
   void ConfermaNonAvvenuta() {
     if (!confermate_.empty()) confermate_.back() = -1;
   }
+  // The window told the user, from its hook of the save under way, that
+  // the server stopped answering once the save stood: the bar's own notice
+  // that the row could not be read back is left to the log, one message
+  // telling the save and the silence.
+  void PerditaGiaDetta() { perditaDetta_ = confermate_.size(); }
+  // How many times the bar told a save stored or perhaps stored and not
+  // read back, the connection lost (a hook's own save inside another
+  // telling it, the outer one says nothing more of the same silence).
+  unsigned long PerditeDette() const { return perditeDette_; }
   // The answer for a write that did not stand: the message, shown, as the
   // refusal of the save; "" for a state of 0 or more.
   vb::Variant MostraRecord(long plStato, int piOpz, const vb::Variant& pvCampi = vb::Missing);
@@ -411,6 +420,8 @@ class BarraRecord : public BarraNavigazione {
   // For each save under way (the innermost last): 1 ConfermaRicevuta, -1
   // ConfermaNonAvvenuta, 0 not known.
   std::vector<signed char> confermate_;
+  size_t perditaDetta_ = 0;  // PerditaGiaDetta: the depth of the save it was told in
+  unsigned long perditeDette_ = 0;  // PerditeDette
   bool haRiga_ = false;
   std::function<std::string(bool)> testoCancellato_;
   std::string errore_;     // column of the field that refused the last save

@@ -53,6 +53,9 @@ int CodaSilenzioServerMs();
 // connection's words for a loss that cost nothing are left out, as they
 // would read as that save not made.
 std::string DopoSalvataggio(const std::string& descrizione);
+// A text the engine gave of a server lost or silent (what the loss cost, or
+// a call refused while the server does not answer), as raised or as shown.
+bool DettoServerPerso(const std::string& testo);
 
 // A commit that failed because the lost connection had undone its
 // transaction before it (the commit never went to the server): the work is

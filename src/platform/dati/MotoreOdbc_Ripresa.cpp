@@ -36,6 +36,15 @@ std::string DopoSalvataggio(const std::string& descrizione) {
   return out;
 }
 
+bool DettoServerPerso(const std::string& testo) {
+  // The refusal without what it cost, as told after a save that stood.
+  if (testo.find(DopoSalvataggio(messaggi::Testo(MsgErroriDati::NonRisponde))) != std::string::npos) return true;
+  for (const MsgErroriDati t : {MsgErroriDati::ConnessionePersa, MsgErroriDati::RipresaRifiutata,
+                                MsgErroriDati::ScritturaIncerta, MsgErroriDati::ConfermaIncerta})
+    if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
+  return DopoSalvataggio(testo) != testo;
+}
+
 bool ConfermaMaiInviata(const vb::Errore& e) {
   return e.Number() == ErrConnessioneServer &&
          e.Description().find(messaggi::Testo(MsgErroriDati::InCorsoAnnullate)) != std::string::npos;

@@ -789,7 +789,14 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       prima = LeggiStato(db, conn, r.anno, r.numRif);
     }
     if (!numerato) {
-      if (tipoStampa == 1) e.numero = prima.numDoc;
+      // A reprint names the DDT by the number it already holds, as the
+      // paper and the PDF do.
+      if (tipoStampa == 1) {
+        e.numero = prima.numDoc;
+      } else if (prima.numDoc > 0) {
+        e.numero = prima.numDoc;
+        e.ristampa = true;
+      }
       e.filePdf = FilePdf(o, cartella, r, prima.numDoc, diversi, prima.conData ? prima.dataDoc.Year() : 0,
                           prima.preDoc);
       const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
@@ -904,9 +911,11 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   const std::string fare = messaggi::Testo(cosaFare);
   const std::string coda = e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda);
   // A DDT that holds its number is the one the paper, the PDF and the
-  // customer know by it: named so, its reference after.
+  // customer know by it: named so, its reference after. A print that
+  // numbered it is left unfinished; a reprint, which stores nothing, failed.
   if (e.numero > 0)
-    return messaggi::Testo(MsgStampaDdt::StampaNonConclusa, {std::to_string(e.numero), anno, numRif, errore, fare, coda});
+    return messaggi::Testo(e.ristampa ? MsgStampaDdt::RistampaFallita : MsgStampaDdt::StampaNonConclusa,
+                           {std::to_string(e.numero), anno, numRif, errore, fare, coda});
   return messaggi::Testo(MsgStampaDdt::StampaFallita, {anno, numRif, errore, fare, coda});
 }
 

@@ -77,6 +77,7 @@ struct Esito {
   std::string errore;    // "" when done
   Motivo motivo = Motivo::Nessuno;
   long numero = 0;       // printed number (0 when none yet)
+  bool ristampa = false;  // a reprint: `numero` is the one the DDT held, this print took none
   bool altrove = false;  // printed meanwhile by another print program: nothing done here
   std::string avviso;    // done, with something the user must know (the printer paused)
   bool inCoda = true;    // a failed request still queued (false: it could not be queued again)

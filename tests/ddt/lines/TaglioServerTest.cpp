@@ -72,6 +72,12 @@ const char* const kNullaPerso = "Nessuna modifica è andata persa";
 const char* const kPersa = "Connessione al server del database persa";
 // What the next save of one whose fate was unknown tells, finding it stored.
 const char* const kTrovatoSalvato = "I dati risultano già salvati";
+// What tells the user a change stored, and what tells one not stored
+// (nothing lost by the failure is that too).
+const char* const kSalvato[] = {"sono state salvate", "è stato salvato", "sono stati salvati"};
+const char* const kNonSalvato[] = {"non sono stati salvati", "non salvat", "Nulla è stato salvato",
+                                   "non sono state salvate", "non è stata eseguita", "non eseguit",
+                                   "non è stato salvato", "Nessuna modifica è andata persa"};
 
 // One action of the user: the window brought to it, the action itself
 // (what the cut may meet), and what the user does again after a failure.
@@ -193,6 +199,54 @@ class TaglioServer : public RigheProva {
     for (const char* p : kNegativi)
       if (Detto(p)) return true;
     return false;
+  }
+  // Told stored: a phrase of kSalvato that is no part of one of kNonSalvato
+  // ("non sono state salvate", "Nulla è stato salvato").
+  bool DettoSalvato() const {
+    auto negata = [](const std::string& m, size_t i, size_t n) {
+      for (const std::string no : kNonSalvato)
+        for (size_t j = m.find(no); j != std::string::npos && j <= i; j = m.find(no, j + 1))
+          if (i + n <= j + no.size()) return true;
+      return false;
+    };
+    for (const auto& m : messaggi_)
+      for (const std::string p : kSalvato)
+        for (size_t i = m.find(p); i != std::string::npos; i = m.find(p, i + 1))
+          if (!negata(m, i, p.size())) return true;
+    return false;
+  }
+  bool DettoNonSalvato() const {
+    for (const char* p : kNonSalvato)
+      if (Detto(p)) return true;
+    return false;
+  }
+  // What the user read on a server silent from `punto` on, against the
+  // commits of the clean run: before the first one nothing is stored, and
+  // the user is told so; after the last one the work stands, and whatever
+  // the reads, the lock's release and the refresh that follow it meet, the
+  // user reads it stored, in one message, never as not made nor the raw
+  // error of each call. At a commit itself its answer may be lost: "Non è
+  // possibile sapere" is the truth there. Between the two units of work of
+  // an action in two steps (the copy of "Duplica" stored, its lines not yet
+  // committed again) each is told once, however many calls meet the
+  // silence; the sweeps judge the rest on the retry.
+  void DettoAlSilenzio(long punto, const std::vector<long>& commit) {
+    const std::string detto = Detti();
+    const auto delServer = std::count_if(messaggi_.begin(), messaggi_.end(), [](const std::string& m) {
+      return m.find("server del database") != std::string::npos;
+    });
+    if (punto > commit.front() && std::find(commit.begin(), commit.end(), punto) == commit.end()) {
+      EXPECT_LE(delServer, 1) << "one message per call: " << detto;
+    }
+    if (punto < commit.front()) {
+      EXPECT_TRUE(DettoNonSalvato()) << "not stored, and not told so: " << detto;
+      EXPECT_FALSE(DettoSalvato() && !Detto(kNonSo)) << "not stored, yet told: " << detto;
+    } else if (punto > commit.back() && !messaggi_.empty()) {
+      for (const char* p : kNonSalvato) EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+      EXPECT_FALSE(Detto(kNonSo)) << "stored, known so, yet told: " << detto;
+      EXPECT_FALSE(Detto("Errore(")) << "stored, yet told a raw error: " << detto;
+      EXPECT_TRUE(DettoSalvato()) << "stored, and not told so: " << detto;
+    }
   }
 
   // The clean run of an action: the tables before and after it, the
@@ -385,6 +439,7 @@ class TaglioServer : public RigheProva {
       // One wait on the silent server, however many calls of the action meet it.
       if (silenzio) {
         EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+        if (!a.aPassi && !a.traRighe) DettoAlSilenzio(punto, commit);
       }
       const std::string ora = Foto(false);
       // Something of it stored (of an action in two steps, all of it).
@@ -449,6 +504,7 @@ class TaglioServer : public RigheProva {
       const std::string detto = Detti();
       EXPECT_TRUE(taglio.avvenuto);
       EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+      DettoAlSilenzio(punto, pulita.commit);
       messaggi_.clear();
       Esegui(a.ripeti);
       EXPECT_FALSE(Detto("non può ancora essere ripresa") || Detto("non ha risposto") || Detto(kPersa))

@@ -181,3 +181,50 @@ TEST(StampaCodaDdt, AClosedQueueOrAPrinterNotInstalledIsToldWithAdviceThatFits) 
     db.ChiudiDatabase(k);
   }
 }
+
+// A print that fails at its PDF (its folder not there) is headed by what the
+// DDT is: one printed before is named by the number it holds, and a reprint
+// (print kind 2), which stores nothing, is told failed; a first print that
+// numbers nothing, by its reference; a first print queued again after it
+// numbered the DDT, unfinished. The request stays queued, nothing stored
+// changes.
+TEST(StampaCodaDdt, AFailedPrintIsHeadedByTheNumberTheDdtHolds) {
+  struct Caso {
+    const char* nome;
+    int tipo;
+    const char* stato;
+    long numDoc;
+    std::string intestazione;
+    long numero;
+  };
+  const std::vector<Caso> casi = {
+      {"ristampa", 2, "S", 24, "Stampa del DDT numero 24 (rif. 2026/4) non riuscita:\r\n", 24},
+      {"ristampa di un DDT evaso", 2, "E", 24, "Stampa del DDT numero 24 (rif. 2026/4) non riuscita:\r\n", 24},
+      {"prima stampa", 1, "", 0, "Stampa del DDT 2026/4 non riuscita:\r\n", 0},
+      {"prima stampa già numerata", 1, "S", 24, "Stampa del DDT numero 24 (rif. 2026/4) non conclusa:\r\n", 24},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    prova::CartellaTemp dir("codaddt");
+    dati::GestDatabase db;
+    const std::string k = DdtInCoda(db, dir);
+    db.EseguiSql(k, "Update DdtTest Set Stato = '" + std::string(c.stato) + "', NumDoc = " +
+                        std::to_string(c.numDoc) + (c.numDoc > 0 ? ", DataDoc = '2026-12-01'" : ""));
+    stampa::OpzioniStampa o;
+    o.CodStampa = "StaDDT";
+    o.oiStaVid = stampa::StaFile;
+    o.FileName = dir.Percorso("manca/ddt.pdf");
+    const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
+    ASSERT_EQ(richieste.size(), 1u);
+    const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", c.tipo, vb::Date::FromYmd(2026, 12, 10), o,
+                                              dir.Percorso(""), richieste[0], false);
+    EXPECT_EQ(e.motivo, stampaddt::Motivo::Pdf) << e.errore;
+    EXPECT_EQ(e.numero, c.numero);
+    const std::string detto = stampaddt::MessaggioStampaFallita(richieste[0], e);
+    EXPECT_EQ(detto.rfind(c.intestazione, 0), 0u) << detto;
+    EXPECT_NE(detto.find("cartella del file PDF"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("resta in coda"), std::string::npos) << detto;
+    EXPECT_EQ(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").size(), 1u);
+    db.ChiudiDatabase(k);
+  }
+}

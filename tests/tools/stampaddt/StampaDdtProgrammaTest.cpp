@@ -189,7 +189,9 @@ TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequ
     EXPECT_EQ(m.find("non è partito correttamente"), std::string::npos) << m;
   }
   AttendiStampa();
-  EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
+  // A reprint: named by the number the DDT holds, and failed, not left unfinished.
+  const std::string numero = Valore("Select NumDoc from DdtTest Where Anno = 2026 AND NumRif = 3", "NumDoc");
+  EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT numero " + numero + " (rif. 2026/3) non riuscita:")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }
