@@ -9,6 +9,7 @@
 // nothing failed. A commit that went through stays reported as such even
 // when something fails after it: the committed rows are then the user's
 // lines, and the header must follow them (lock released).
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lots/UtilLotto.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -38,6 +41,33 @@ using vb::Uguale;
 bool ConfermaFineImport(MsgDDTDett pCaricamento) {
   return frmMsgCom::msgCom(messaggi::Testo(pCaricamento), messaggi::Testo(MsgComuni::ComBoxSi),
                            messaggi::Testo(MsgComuni::ComBoxNo)) == 1;
+}
+
+// A duplicate's copy is stored, lines and all, before its window opens:
+// a server lost or silent before that window's own commit went through
+// leaves the copy as stored. The user reads that, once, and what is not
+// stored (the changes made in the window), never that nothing was saved.
+struct Duplicato {
+  bool copia;  // the window is on a duplicate's lines not yet committed again
+  int16_t anno;
+  int32_t numero;
+  bool rilascio;  // the window closes all the same
+};
+std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const vb::Errore& e) {
+  if (!d.copia || (e.Number() != dati::ErrConnessioneServer && !dati::DettoServerPerso(e.Description())))
+    return std::nullopt;
+  return messaggi::Testo(d.rilascio ? MsgDDTDett::CopiaSalvataServerMutoChiusa : MsgDDTDett::CopiaSalvataServerMuto,
+                         {std::to_string(d.numero), std::to_string(d.anno),
+                          dati::SenzaOrigine(dati::DopoSalvataggio(e.Description()))});
+}
+std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const vb::Errore& errore) {
+    return CopiaSalvataServerMuto(d, errore);
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -95,6 +125,8 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
     }
   };
+
+  auto duplicato = [&] { return Duplicato{oiGestDupl > 0, AnnoDoc(), NumRifDoc(), mbRilascio}; };
 
   // The window lets its page go, but a page still running the command that
   // closes the window is released once that command has returned.
@@ -170,6 +202,13 @@ void frmDDTDett::Form_Unload(int& Cancel) {
             miChiusuraDaPagina = 0;
             return;
           }
+        } else if (const auto copia = !ok && errore ? CopiaSalvataServerMuto(duplicato(), *errore) : std::nullopt) {
+          frmMsgCom::msgCom(*copia);
+          if (!mbRilascio) {
+            Cancel = -1;
+            miChiusuraDaPagina = 0;
+            return;
+          }
         } else if (!ok) {
           const std::string causa = errore ? errore->Description() : std::string();
           // Nothing was stored: the user's changes are still only in the
@@ -227,11 +266,16 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       }
     }
   } catch (...) {
-    MostraErrore(std::current_exception());
+    const std::exception_ptr e = std::current_exception();
+    const auto copia = agg && !salvato && !richiamato ? CopiaSalvataServerMuto(duplicato(), e) : std::nullopt;
+    if (copia)
+      frmMsgCom::msgCom(*copia);
+    else
+      MostraErrore(e);
     // On the way to a commit that did not happen: the changes stay in the
     // window, as after a failed commit.
     if (Cancel == 0 && agg && !salvato && !richiamato && !mbRilascio) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NullaSalvatoRiprova));
+      if (!copia) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NullaSalvatoRiprova));
       Cancel = -1;
     }
     if (Cancel == 0) {

@@ -228,8 +228,10 @@ class TaglioServer : public RigheProva {
   // error of each call. At a commit itself its answer may be lost: "Non è
   // possibile sapere" is the truth there. Between the two units of work of
   // an action in two steps (the copy of "Duplica" stored, its lines not yet
-  // committed again) each is told once, however many calls meet the
-  // silence; the sweeps judge the rest on the retry.
+  // committed again) the first stands: it is told once, however many calls
+  // meet the silence, as stored, never as not made ("Nulla è stato
+  // salvato" of the second read as the duplicate failed, and duplicated
+  // again); the sweeps judge the rest on the retry.
   void DettoAlSilenzio(long punto, const std::vector<long>& commit) {
     const std::string detto = Detti();
     const auto delServer = std::count_if(messaggi_.begin(), messaggi_.end(), [](const std::string& m) {
@@ -237,6 +239,13 @@ class TaglioServer : public RigheProva {
     });
     if (punto > commit.front() && std::find(commit.begin(), commit.end(), punto) == commit.end()) {
       EXPECT_LE(delServer, 1) << "one message per call: " << detto;
+    }
+    if (punto > commit.front() && punto < commit.back() &&
+        std::find(commit.begin(), commit.end(), punto) == commit.end() && !messaggi_.empty()) {
+      for (const char* p : {"Nulla è stato salvato", "non salvat", "non è stato salvato", "non sono state salvate",
+                            "non è stata eseguita", "Nessuna modifica è andata persa", "Errore("})
+        EXPECT_FALSE(Detto(p)) << "the first unit stored, yet told: " << detto;
+      EXPECT_TRUE(DettoSalvato()) << "the first unit stored, and not told so: " << detto;
     }
     if (punto < commit.front()) {
       EXPECT_TRUE(DettoNonSalvato()) << "not stored, and not told so: " << detto;
