@@ -157,15 +157,15 @@ class DopoSalvato {
 
  private:
   // The engine's words of a failure, as the technician reads them after
-  // the text: without the number an error's window puts before them, nor
-  // what they say the loss cost (nothing, or the operation not made) of a
-  // save that stands.
+  // the text: without the number an error's window puts before them and
+  // the engine's name it puts after them, nor what they say the loss cost
+  // (nothing, or the operation not made) of a save that stands.
   static std::string Causa(const std::string& testo) {
     const std::string numero = messaggi::Testo(
         MsgComuni::ErroreNumerato, {"", std::to_string(FC().CodiceErrore(dati::ErrConnessioneServer)), "", ""});
     std::string causa = testo;
     if (causa.rfind(numero, 0) == 0) causa.erase(0, numero.size());
-    return dati::DopoSalvataggio(causa);
+    return dati::SenzaOrigine(dati::DopoSalvataggio(causa));
   }
   struct Tenuto {
     std::string testo;

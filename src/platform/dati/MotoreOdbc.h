@@ -56,6 +56,9 @@ std::string DopoSalvataggio(const std::string& descrizione);
 // A text the engine gave of a server lost or silent (what the loss cost, or
 // a call refused while the server does not answer), as raised or as shown.
 bool DettoServerPerso(const std::string& testo);
+// The engine's words as an error window shows them, without the source it
+// puts after them (" - ODBC"): for the technician, after the user's text.
+std::string SenzaOrigine(const std::string& testo);
 
 // A commit that failed because the lost connection had undone its
 // transaction before it (the commit never went to the server): the work is

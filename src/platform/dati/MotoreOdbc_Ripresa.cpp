@@ -33,6 +33,9 @@ std::string DopoSalvataggio(const std::string& descrizione) {
     if (i + n < out.size() && out[i + n] == ' ') ++n;
     out.erase(i, n);
   }
+  // A phrase that ended the text leaves the space before it.
+  if (out != descrizione)
+    while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
@@ -43,6 +46,13 @@ bool DettoServerPerso(const std::string& testo) {
                                 MsgErroriDati::ScritturaIncerta, MsgErroriDati::ConfermaIncerta})
     if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
   return DopoSalvataggio(testo) != testo;
+}
+
+std::string SenzaOrigine(const std::string& testo) {
+  const std::string origine = std::string(" - ") + odbc::kOrigine;
+  if (testo.size() >= origine.size() && testo.compare(testo.size() - origine.size(), origine.size(), origine) == 0)
+    return testo.substr(0, testo.size() - origine.size());
+  return testo;
 }
 
 bool ConfermaMaiInviata(const vb::Errore& e) {

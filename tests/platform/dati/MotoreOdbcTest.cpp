@@ -7,12 +7,14 @@
 #include <functional>
 #include <tuple>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/CaricoCpu.h"
 #include "support/Processi.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "support/CartellaTemp.h"
 #include "support/DiscoServerPieno.h"
 
@@ -1164,4 +1166,28 @@ TEST(MotoreOdbc, AConnectionTheServerRefusesIsToldAsRefused) {
   EXPECT_EQ(NumeroErrore([&] { ApriOdbc(testo); }, &d), ErrConnessioneServer) << d;
   EXPECT_EQ(d.rfind("Il server del database ha rifiutato la connessione", 0), 0u) << d;
   EXPECT_NE(d.find("too many connections for role"), std::string::npos) << d;
+}
+
+// The engine's words as read after a save that stood, for the technician
+// after the user's text: what they say the loss cost, and the engine's name
+// an error window puts after them, left out; anything else as it was.
+TEST(MotoreOdbc, TheCauseToldAfterAStoredSaveLosesTheCostAndTheEngineName) {
+  const std::string nonRisponde = messaggi::Testo(MsgErroriDati::NonRisponde);
+  const std::string chiusa = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {"2"});
+  const std::string annullate = messaggi::Testo(MsgErroriDati::InCorsoAnnullate);
+  const std::string eseguita = messaggi::Testo(MsgErroriDati::NonEseguita);
+  const std::string senzaCosto = nonRisponde.substr(0, nonRisponde.find(eseguita) - 1);
+  struct Caso {
+    std::string detto, causa;
+  } casi[] = {
+      {nonRisponde + " - ODBC", senzaCosto},
+      {nonRisponde, senzaCosto},
+      {chiusa + " " + annullate + " - ODBC", chiusa},
+      {chiusa + " - ODBC", chiusa},
+      {"Tabella bloccata - ODBC locale", "Tabella bloccata - ODBC locale"},
+      {"ODBC", "ODBC"},
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(SenzaOrigine(DopoSalvataggio(c.detto)), c.causa) << c.detto;
+  }
 }
