@@ -6,12 +6,11 @@
 // not stored again.
 #include <QApplication>
 #include <QImage>
-#include <QLabel>
-#include <QPlainTextEdit>
 
 #include <memory>
 #include <string>
 
+#include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
@@ -24,37 +23,7 @@ namespace {
 
 namespace demo = dati::demo;
 
-// The message window answered as the user answers it: once up on the
-// desktop, framed and holding the keyboard, read from the screen (and
-// photographed when asked), then its first button clicked.
-class BackendLettore : public BackendQtProva {
- public:
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::BackendQt::AttendiModale(f);
-    Quando risposta(
-        [&f] {
-          QWidget* fin = ui::BackendQt::Finestra(f);
-          return f.Visible() && fin && Incorniciata(fin) && fin->isActiveWindow();
-        },
-        [this, &f] {
-          auto* testo = qobject_cast<QPlainTextEdit*>(ui::BackendQt::Widget(f.C("txtMessaggio")));
-          auto* etichetta = qobject_cast<QLabel*>(ui::BackendQt::Widget(f.C("LabMessaggio")));
-          messaggi.push_back(testo && testo->isVisible() ? testo->toPlainText().toStdString()
-                             : etichetta                 ? etichetta->text().toStdString()
-                                                         : std::string());
-          if (!foto.empty()) {
-            EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto)));
-            foto.clear();
-          }
-          ui::utente::Clicca(f.C("ComEsegui", 0));
-        },
-        "il messaggio sullo schermo, pronto");
-    ui::BackendQt::AttendiModale(f);
-  }
-  std::string foto;  // the picture of the next message, by its file's name
-};
-
-class CancellatoAltroveQt : public SuQtConMsgCom<TestataProva, BackendLettore> {
+class CancellatoAltroveQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
  protected:
   bool Motore(bool server) { return !server || ApriSuServer(server_); }
 
@@ -113,10 +82,14 @@ class CancellatoAltroveQt : public SuQtConMsgCom<TestataProva, BackendLettore> {
     qt_.messaggi.clear();
     messaggi_.clear();
     qt_.foto = png;
+    qt_.fotoFatta = false;
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
     ui::utente::Digita(f.txt(90), "r");
     LasciaLavorare();
     EXPECT_EQ(Detto("Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente"), 1) << Detti();
+    if (!png.empty()) {
+      EXPECT_TRUE(qt_.fotoFatta) << png;
+    }
     Lasciato(f);
   }
 
@@ -133,12 +106,16 @@ class CancellatoAltroveQt : public SuQtConMsgCom<TestataProva, BackendLettore> {
     qt_.messaggi.clear();
     messaggi_.clear();
     qt_.foto = png;
+    qt_.fotoFatta = false;
     ui::utente::Premi(f, 'S', ui::vbAltMask);
     LasciaLavorare();
     EXPECT_EQ(Detto("Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente: le modifiche non sono "
                     "state salvate"),
               1)
         << Detti();
+    if (!png.empty()) {
+      EXPECT_TRUE(qt_.fotoFatta) << png;
+    }
     Lasciato(f);
     if (!png.empty()) {
       const std::string file = FileSchermata("testata-" + png);

@@ -12,8 +12,6 @@
 // work was not stored, never another user's lock; nothing is stored; the
 // window holds the keyboard and shows the DDT as it was; the same action
 // again, the fault gone, gives exactly the tables of a clean run of it.
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +24,7 @@
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/qt/RisposteQt.h"
@@ -42,41 +41,6 @@ namespace prova {
 namespace {
 
 using namespace dati::demo;
-
-std::string TestoSulloSchermo(ui::Form& f) {
-  auto* testo = qobject_cast<QPlainTextEdit*>(ui::BackendQt::Widget(f.C("txtMessaggio")));
-  if (testo && testo->isVisible()) return testo->toPlainText().toStdString();
-  auto* etichetta = qobject_cast<QLabel*>(ui::BackendQt::Widget(f.C("LabMessaggio")));
-  return etichetta ? etichetta->text().toStdString() : std::string();
-}
-
-// Each message window read once it is framed and holds the keyboard, its
-// picture taken when the test asks for one, then its first button clicked.
-class BackendSchermo : public BackendQtProva {
- public:
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::BackendQt::AttendiModale(f);
-    Quando risposta(
-        [&f] {
-          QWidget* fin = ui::BackendQt::Finestra(f);
-          return f.Visible() && fin && Incorniciata(fin) && fin->isActiveWindow();
-        },
-        [this, &f] {
-          const std::string testo = TestoSulloSchermo(f);
-          messaggi.push_back(testo);
-          if (!foto.empty() && testo.find(fotoSe) != std::string::npos) {
-            fotoFatta = ui::SalvaSchermata(f, FileSchermata(foto));
-            foto.clear();
-          }
-          Clic(f.C("ComEsegui", 0));
-        },
-        "il messaggio sullo schermo, pronto");
-    ui::BackendQt::AttendiModale(f);
-  }
-  // The picture of the first message holding `fotoSe`, in that file.
-  std::string foto, fotoSe;
-  bool fotoFatta = false;
-};
 
 const char* const kNonSalvato[] = {"non sono stati salvati", "non salvat", "non sono state salvate",
                                    "non è stata eseguita", "non eseguit"};

@@ -24,8 +24,6 @@
 // stretched by how much the machine held the program's thread back
 // (support/CaricoCpu.h): a machine loaded to several times its processors
 // makes that work several times as long, and is no fault of the program.
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <unistd.h>
@@ -45,6 +43,7 @@
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/qt/RisposteQt.h"
@@ -62,46 +61,6 @@ namespace prova {
 namespace {
 
 using namespace dati::demo;
-
-// The text the message window shows on the screen.
-std::string TestoSulloSchermo(ui::Form& f) {
-  auto* testo = qobject_cast<QPlainTextEdit*>(ui::BackendQt::Widget(f.C("txtMessaggio")));
-  if (testo && testo->isVisible()) return testo->toPlainText().toStdString();
-  auto* etichetta = qobject_cast<QLabel*>(ui::BackendQt::Widget(f.C("LabMessaggio")));
-  return etichetta ? etichetta->text().toStdString() : std::string();
-}
-
-// The message window answered as the user answers it: once up on the
-// desktop, framed and holding the keyboard, read, then its first button
-// clicked.
-class BackendSchermo : public BackendQtProva {
- public:
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::BackendQt::AttendiModale(f);
-    // A plain message box is a message window of its own, not the common one.
-    Quando risposta(
-        [&f] {
-          QWidget* fin = ui::BackendQt::Finestra(f);
-          return f.Visible() && fin && Incorniciata(fin) && fin->isActiveWindow();
-        },
-        [this, &f] {
-          messaggi.push_back(TestoSulloSchermo(f));
-          quando.push_back(std::chrono::steady_clock::now());
-          Clic(f.C("ComEsegui", 0));
-        },
-        "il messaggio sullo schermo, pronto");
-    ui::BackendQt::AttendiModale(f);
-  }
-  // When the program showed a message or the line window: its own part
-  // done, the window manager's still to come.
-  void FormMostrata(ui::Form& f) override {
-    ui::BackendQt::FormMostrata(f);
-    if (f.Name() == "frmMsgCom" || f.Name() == "frmDDTDett") mostrate.push_back(std::chrono::steady_clock::now());
-  }
-  // When each message was there for the user, read.
-  std::vector<std::chrono::steady_clock::time_point> quando;
-  std::vector<std::chrono::steady_clock::time_point> mostrate;
-};
 
 // What the user may read of a change not stored, and what a read that
 // failed after a stored change must never say.
