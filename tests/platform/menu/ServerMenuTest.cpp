@@ -485,6 +485,40 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
 
 namespace {
 
+// One round of menus on a common database of its own: on the server when
+// `connessione` is given (the ini's `Connect`), else the SQLite file
+// `menu.db` in the round's folder; the menus' runtime folder
+// (XDG_RUNTIME_DIR) the round's own while it lasts.
+class GiroComune {
+ public:
+  GiroComune(const std::string& connessione, const std::string& prefisso) : dir{prefisso}, connect{connessione} {
+    if (!connessione.empty()) {
+      server_ = std::make_unique<prova::DatabaseServer>();
+      connect = server_->Connessione();
+    }
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR")) primaXdg_ = x;
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Dir().c_str(), 1);
+  }
+  ~GiroComune() {
+    if (primaXdg_) ::setenv("XDG_RUNTIME_DIR", primaXdg_->c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+  }
+  GiroComune(const GiroComune&) = delete;
+  GiroComune& operator=(const GiroComune&) = delete;
+  // The common database opened as the tests read it.
+  std::string Apri(dati::GestDatabase& db) const {
+    return connect.empty() ? db.ApriDatabase(dir.Percorso("menu.db")) : db.ApriDatabase("", {.connessione = connect});
+  }
+
+  prova::CartellaTemp dir;
+  std::string connect;
+
+ private:
+  std::unique_ptr<prova::DatabaseServer> server_;
+  prova::CartellaBreve runtime_;
+  std::optional<std::string> primaXdg_;
+};
+
 // Menus of several users started at the same moment on one common
 // database that none has set up yet (the first morning, or a new server):
 // each starts, and the rows they seed are there once. A menu refused for a
@@ -493,19 +527,11 @@ namespace {
 // `Connect`); empty, it is the SQLite file every menu ini names.
 void MenuInsieme(const std::string& connessione) {
   constexpr int kMenu = 8;
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  const std::optional<std::string> primaXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
   for (int giro = 0; giro < 4; ++giro) {
     SCOPED_TRACE("giro " + std::to_string(giro));
-    std::unique_ptr<prova::DatabaseServer> server;
-    std::string connect = connessione;
-    if (!connessione.empty()) {
-      server = std::make_unique<prova::DatabaseServer>();
-      connect = server->Connessione();
-    }
-    prova::CartellaTemp dir{"menu-insieme"};
-    prova::CartellaBreve runtime;
-    ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
+    GiroComune comune{connessione, "menu-insieme"};
+    prova::CartellaTemp& dir = comune.dir;
+    const std::string& connect = comune.connect;
     std::vector<std::string> ini;
     for (int i = 0; i < kMenu; ++i) {
       // Two users at four desks each: their personal settings are seeded
@@ -535,14 +561,11 @@ void MenuInsieme(const std::string& connessione) {
     ::close(via[1]);
     for (size_t i = 0; i < figli.size(); ++i) EXPECT_EQ(prova::Attendi(figli[i]), 0) << "menu " << i;
     dati::GestDatabase db;
-    const std::string k = connect.empty() ? db.ApriDatabase(dir.Percorso("menu.db"))
-                                          : db.ApriDatabase("", {.connessione = connect});
+    const std::string k = comune.Apri(db);
     EXPECT_EQ(prova::Elenco(db, k, "Select Count(*) As N from Appoggio Where Codice = 'PdfEmail'", {"N"}), "1");
     EXPECT_EQ(prova::Elenco(db, k, "Select Utente, Valore from MenuParPers Order By Utente", {"Utente", "Valore"}),
               "utente0:S utente1:S");
   }
-  if (primaXdg) ::setenv("XDG_RUNTIME_DIR", primaXdg->c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(MenuComune, MenusStartedTogetherOnANewCommonDatabaseAllStart) { MenuInsieme(""); }
@@ -565,19 +588,11 @@ namespace {
 void ScrittureInsieme(const std::string& connessione) {
   constexpr int kScrivanie = 6;
   constexpr int kScritture = 20;
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  const std::optional<std::string> primaXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
   for (int giro = 0; giro < 2; ++giro) {
     SCOPED_TRACE("giro " + std::to_string(giro));
-    std::unique_ptr<prova::DatabaseServer> server;
-    std::string connect = connessione;
-    if (!connessione.empty()) {
-      server = std::make_unique<prova::DatabaseServer>();
-      connect = server->Connessione();
-    }
-    prova::CartellaTemp dir{"menu-scrive"};
-    prova::CartellaBreve runtime;
-    ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
+    GiroComune comune{connessione, "menu-scrive"};
+    prova::CartellaTemp& dir = comune.dir;
+    const std::string& connect = comune.connect;
     auto ini = [&](const std::string& id) {
       const std::string nome = id + ".ini";
       dir.Scrivi(nome, "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=" + id + "\nNomeDB=" + dir.Percorso("menu.db") +
@@ -632,8 +647,7 @@ void ScrittureInsieme(const std::string& connessione) {
     ::close(via[1]);
     for (size_t i = 0; i < figli.size(); ++i) EXPECT_EQ(prova::Attendi(figli[i]), 0) << "desk " << i;
     dati::GestDatabase db;
-    const std::string k = connect.empty() ? db.ApriDatabase(dir.Percorso("menu.db"))
-                                          : db.ApriDatabase("", {.connessione = connect});
+    const std::string k = comune.Apri(db);
     // The last save of a setting is the last save of the desk that made
     // it: of a new setting its only one, of the changed one its last.
     auto salvati = [&](int n) {
@@ -657,8 +671,6 @@ void ScrittureInsieme(const std::string& connessione) {
       EXPECT_TRUE(valori.count(trovati[chiave][0])) << trovati[chiave][0];
     }
   }
-  if (primaXdg) ::setenv("XDG_RUNTIME_DIR", primaXdg->c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(MenuComune, OneUserSavingOneSettingAtSeveralDesksAtOnceIsToldNothingAndTheLastSaveStays) {

@@ -96,6 +96,11 @@ std::vector<Passo> FineConRigaNonSalvata();
 // "cancellato-altrove": DDTs the header shows deleted by another program,
 // met by a save and by a key.
 std::vector<Passo> CancellatoAltrove();
+// The header left as after its own delete of that DDT: the key asked, the
+// DDT's customer and lines gone from the window.
+bool LasciataDopoCancellazione(long numero);
+// What the header tells of that DDT deleted by another user.
+std::string CancellatoDaAltri(long numero);
 // "due-scrivanie-a" and "due-scrivanie-b": two programs, each started by a
 // menu of its own on one company; A deletes the DDTs B shows, B meets the
 // deletions by a save and by a key (ScenarioDueScrivanie.cpp).

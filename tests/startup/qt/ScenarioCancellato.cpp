@@ -40,20 +40,18 @@ void CancellaAltrove(long numero) {
     Scrivi("ERRORE", {"cancellazione altrove", "il DDT " + std::to_string(numero) + " non cancellato: " + std::to_string(r)});
 }
 
-// The header left as after its own delete: the key asked, the DDT's
-// customer and lines gone from the window.
-bool Lasciata(long numero) {
+}  // namespace
+
+bool LasciataDopoCancellazione(long numero) {
   frmDdtTest* f = Testata();
   return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 0 && f->txt(10).Text() == std::to_string(numero) &&
          f->txt(80).Text().empty() && f->GrigliaDett().NumRighe() == 0;
 }
 
-std::string Cancellato(long numero) {
+std::string CancellatoDaAltri(long numero) {
   return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + std::to_string(numero) +
          ") è stato cancellato da un altro utente";
 }
-
-}  // namespace
 
 std::vector<Passo> CancellatoAltrove() {
   return {
@@ -62,8 +60,8 @@ std::vector<Passo> CancellatoAltrove() {
       {"scrive il Rif. Ord. Cliente", [] { Digita(T().txt(90), "rif. scrivania B"); },
        [] { return T().txt(90).Text() == "rif. scrivania B"; }},
       {"un altro programma cancella il DDT 3", [] { CancellaAltrove(kTre); }},
-      {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); }, [] { return Lasciata(kTre); },
-       {{Cancellato(kTre) + ": le modifiche non sono state salvate", "Ok"}}},
+      {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); }, [] { return LasciataDopoCancellazione(kTre); },
+       {{CancellatoDaAltri(kTre) + ": le modifiche non sono state salvate", "Ok"}}},
       {"foto della testata lasciata", [] { Foto(T(), "testata-lasciata"); }},
       Cerca(kQuattro),
       {"un altro programma cancella il DDT 4", [] { CancellaAltrove(kQuattro); }},
@@ -72,7 +70,7 @@ std::vector<Passo> CancellatoAltrove() {
          Clic(T().txt(90));
          Tasto(Qt::Key_O);
        },
-       [] { return Lasciata(kQuattro); }, {{Cancellato(kQuattro), "Ok"}}},
+       [] { return LasciataDopoCancellazione(kQuattro); }, {{CancellatoDaAltri(kQuattro), "Ok"}}},
       Cerca(demo::kDdtStampato),
       {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
   };

@@ -154,19 +154,6 @@ Passo Davanti(const std::string& scrivania) {
           }};
 }
 
-// The header left as after its own delete: the key asked, the DDT's
-// customer and lines gone from the window.
-bool Lasciata(long numero) {
-  frmDdtTest* f = Testata();
-  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 0 && f->txt(10).Text() == std::to_string(numero) &&
-         f->txt(80).Text().empty() && f->GrigliaDett().NumRighe() == 0;
-}
-
-std::string Cancellato(long numero) {
-  return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + std::to_string(numero) +
-         ") è stato cancellato da un altro utente";
-}
-
 std::string N(long numero) { return std::to_string(numero); }
 
 void Aggiungi(std::vector<Passo>& a, std::vector<Passo> b) {
@@ -241,8 +228,8 @@ std::vector<Passo> DueScrivanieB() {
       Davanti("B"),
       {"il DDT 3 è ancora mostrato con la modifica", {},
        [] { return Mostra(kTre) && T().txt(90).Text() == "rif. scrivania B"; }},
-      {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); }, [] { return Lasciata(kTre); },
-       {{Cancellato(kTre) + ": le modifiche non sono state salvate", "Ok",
+      {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); }, [] { return LasciataDopoCancellazione(kTre); },
+       {{CancellatoDaAltri(kTre) + ": le modifiche non sono state salvate", "Ok",
          [](ui::Form& f) { Foto(f, "b-messaggio-salva"); }}}},
       {"foto della testata lasciata dopo il salvataggio", [] { FotoConSchermo(T(), "b-lasciata-3"); }},
       Cerca(kQuattro),
@@ -255,8 +242,8 @@ std::vector<Passo> DueScrivanieB() {
          Clic(T().txt(90));
          Tasto(Qt::Key_O);
        },
-       [] { return Lasciata(kQuattro); },
-       {{Cancellato(kQuattro), "Ok", [](ui::Form& f) { Foto(f, "b-messaggio-tasto"); }}}},
+       [] { return LasciataDopoCancellazione(kQuattro); },
+       {{CancellatoDaAltri(kQuattro), "Ok", [](ui::Form& f) { Foto(f, "b-messaggio-tasto"); }}}},
       {"foto della testata lasciata dopo il tasto", [] { FotoConSchermo(T(), "b-lasciata-4"); }},
       // The window goes on with another DDT.
       Cerca(demo::kDdtStampato),
