@@ -26,6 +26,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
+#include "ddt/header/qt/TestataAlProxyQt.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
@@ -45,15 +46,8 @@ using namespace dati::demo;
 const char* const kNonSalvato[] = {"non sono stati salvati", "non salvat", "non sono state salvate",
                                    "non è stata eseguita", "non eseguit"};
 
-class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
+class GuastiServerQt : public TestataAlProxyQt {
  protected:
-  void SetUp() override {
-    SuQtConMsgCom::SetUp();
-    if (IsSkipped()) return;
-    if (!PreparaTaglio([this](const auto&... a) { Param(a...); }, [this](const auto&... a) { ParPers(a...); },
-                       proxy_, modello_))
-      GTEST_SKIP() << kSenzaServer;
-  }
   void TearDown() override {
     dati::SostituisciIstruzioneProva(0);
     ChiudiFinestre();
@@ -64,38 +58,16 @@ class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
         // The database goes with the test.
       }
     }
-    SuQtConMsgCom::TearDown();
-    db_.reset();
-    disco_.reset();
-    riempitoConn_.reset();
-    riempito_.reset();
-    diretta_.reset();
-    server_.reset();
-    modello_.reset();
-    proxy_.reset();
-  }
-
-  void ChiudiFinestre() {
-    if (frmDDTDett* d = Righe()) {
-      try {
-        d->ButtonComando("EsciNoSalva");
-      } catch (...) {
-        // What the line window could not do stays with the company of that run.
-      }
-    }
-    frmDDTDett::Rilascia();
-    ChiudiTestata();
+    // The filler of the small tablespace goes with the members, before the company.
+    TestataAlProxyQt::TearDown();
   }
 
   std::string NomeDb() { return diretta_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString(); }
 
-  // A fresh copy of the demo company, with what the faults' statements
-  // need: a table its user may not write, a function that sorts past the
-  // temporary files' limit it sets, and a table on the small tablespace;
-  // the header window holding the keyboard.
-  frmDdtTest& Fresca() {
-    ChiudiFinestre();
-    ApriDittaAlProxy(*proxy_, *modello_, server_, diretta_, db_, conn_);
+  // What the faults' statements need in each fresh copy of the company: a
+  // table its user may not write, a function that sorts past the
+  // temporary files' limit it sets, and a table on the small tablespace.
+  void PreparaDitta() override {
     diretta_->Esegui("CREATE SCHEMA vietato");
     diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
     diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
@@ -111,52 +83,12 @@ class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
           "'SELECT count(*) FROM (SELECT md5(g::text) FROM generate_series(1, 200000) g ORDER BY 1) s'");
     if (DiscoServerPieno::Disponibile(*diretta_))
       diretta_->Esegui("CREATE TABLE vietato.pieno (x integer) TABLESPACE ddt_piccolo");
-    ApriAiuti();
-    frmDdtTest& f = Testata();
-    EXPECT_EQ(f.oiLoadOk(), 1);
-    EXPECT_TRUE(AttendiAttiva(f));
-    qt_.messaggi.clear();
-    return f;
   }
 
-  // Every row of the company, and the user's locks counted.
-  std::string Foto() {
-    return FotoServer(*diretta_) + "== LockGest di mario: " +
-           std::to_string(diretta_->Interroga("SELECT count(*)::int FROM lockgest WHERE utente = 'mario'")
-                              .righe.at(0)
-                              .at(0)
-                              .ToLong()) +
-           "\n";
-  }
-
-  bool Detto(const std::string& parte) const {
-    for (const auto& m : qt_.messaggi)
-      if (m.find(parte) != std::string::npos) return true;
-    return false;
-  }
-  std::string Detti() const {
-    std::string s;
-    for (const auto& m : qt_.messaggi) s += "[" + m + "] ";
-    return s;
-  }
   bool DettoNonSalvato() const {
     for (const char* p : kNonSalvato)
       if (Detto(p)) return true;
     return false;
-  }
-
-  static frmDDTDett* Righe() {
-    return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata() ? &frmDDTDett::Istanza() : nullptr;
-  }
-  // The line window an action opened, closed by its toolbar's "Chiudi".
-  void ChiudiRighe(frmDdtTest& f) {
-    LasciaLavorare();
-    if (frmDDTDett* d = Righe()) {
-      ASSERT_TRUE(AttendiAttiva(*d));
-      Barra(d->C("tolLinPag"), "Chiudi");
-      ASSERT_TRUE(AttendiFinche([] { return Righe() == nullptr; }, "la finestra delle righe chiusa"));
-    }
-    ASSERT_TRUE(AttendiAttiva(f));
   }
 
   // ------------------------------------------------------------ the actions
@@ -379,10 +311,6 @@ class GuastiServerQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
                  detto.c_str());
   }
 
-  std::unique_ptr<ProxyTaglio> proxy_;
-  std::unique_ptr<ModelloDemo> modello_;
-  std::unique_ptr<DatabaseServer> server_;
-  std::unique_ptr<dati::Connessione> diretta_;
   std::unique_ptr<DatabaseServer> riempito_;
   std::unique_ptr<dati::Connessione> riempitoConn_;
   std::unique_ptr<DiscoServerPieno> disco_;

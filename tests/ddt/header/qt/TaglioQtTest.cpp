@@ -45,6 +45,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
+#include "ddt/header/qt/TestataAlProxyQt.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
@@ -68,15 +69,8 @@ const char* const kNegativi[] = {"non sono stati salvati", "non salvat", "Nulla 
                                  "non sono state salvate", "non è stata eseguita", "non eseguit"};
 const char* const kNullaPerso = "Nessuna modifica è andata persa";
 
-class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
+class TaglioQt : public TestataAlProxyQt {
  protected:
-  void SetUp() override {
-    SuQtConMsgCom::SetUp();
-    if (IsSkipped()) return;
-    if (!PreparaTaglio([this](const auto&... a) { Param(a...); }, [this](const auto&... a) { ParPers(a...); },
-                       proxy_, modello_))
-      GTEST_SKIP() << kSenzaServer;
-  }
   void TearDown() override {
     ChiudiFinestre();
     if (proxy_) proxy_->AlSilenzio(nullptr);
@@ -85,80 +79,13 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     if (runtimePrima_ && runtimePrima_->empty()) ::unsetenv("XDG_RUNTIME_DIR");
     if (runtimePrima_ && !runtimePrima_->empty()) ::setenv("XDG_RUNTIME_DIR", runtimePrima_->c_str(), 1);
     silenzio_.reset();
-    SuQtConMsgCom::TearDown();
-    db_.reset();
-    server_.reset();
-    modello_.reset();
-    proxy_.reset();
+    TestataAlProxyQt::TearDown();
   }
 
-  // The windows of the last run closed, whatever they hold: the next run
-  // starts on a company of its own.
-  void ChiudiFinestre() {
-    if (frmDDTDett* d = Righe()) {
-      try {
-        d->ButtonComando("EsciNoSalva");
-      } catch (...) {
-        // What the line window could not do stays with the company of that run.
-      }
-    }
-    frmDDTDett::Rilascia();
-    ChiudiTestata();
-  }
-
-  // A fresh copy of the demo company, reached by the program through the
-  // proxy, and the header window on the desktop, holding the keyboard.
-  frmDdtTest& Fresca() {
-    ChiudiFinestre();
-    ApriDittaAlProxy(*proxy_, *modello_, server_, diretta_, db_, conn_);
-    ApriAiuti();
-    frmDdtTest& f = Testata();
-    EXPECT_EQ(f.oiLoadOk(), 1);
-    EXPECT_TRUE(AttendiAttiva(f));
-    qt_.messaggi.clear();
-    return f;
-  }
-
-  // Every row of the company, and the user's locks counted.
-  std::string Foto() {
-    return FotoServer(*diretta_) + "== LockGest di mario: " +
-           std::to_string(diretta_->Interroga("SELECT count(*)::int FROM lockgest WHERE utente = 'mario'")
-                              .righe.at(0)
-                              .at(0)
-                              .ToLong()) +
-           "\n";
-  }
-
-  bool Detto(const std::string& parte) const {
-    for (const auto& m : qt_.messaggi)
-      if (m.find(parte) != std::string::npos) return true;
-    return false;
-  }
-  std::string Detti() const {
-    std::string s;
-    for (const auto& m : qt_.messaggi) s += "[" + m + "] ";
-    return s;
-  }
   bool DettoNegativo() const {
     for (const char* p : kNegativi)
       if (Detto(p)) return true;
     return false;
-  }
-
-  static frmDDTDett* Righe() {
-    return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata() ? &frmDDTDett::Istanza() : nullptr;
-  }
-  // The line window an action opened, closed by its toolbar's "Chiudi"
-  // once it holds the keyboard; the header holds it again after.
-  void ChiudiRighe(frmDdtTest& f) {
-    LasciaLavorare();
-    if (frmDDTDett* d = Righe()) {
-      ASSERT_TRUE(AttendiAttiva(*d));
-      righeQuando_.push_back(std::chrono::steady_clock::now());
-      Barra(d->C("tolLinPag"), "Chiudi");
-      ASSERT_TRUE(AttendiFinche([] { return Righe() == nullptr; }, "la finestra delle righe chiusa"));
-    }
-    ASSERT_TRUE(AttendiAttiva(f));
   }
 
   // Alt+S on the header, then the lines it opened closed.
@@ -428,12 +355,6 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
   // on an idle machine (stretched like the margin).
   static constexpr int kRitardoMenuMs = 250;
 
-  std::unique_ptr<ProxyTaglio> proxy_;
-  std::unique_ptr<ModelloDemo> modello_;
-  std::unique_ptr<DatabaseServer> server_;
-  std::unique_ptr<dati::Connessione> diretta_;
-  // When each line window an action opened held the keyboard.
-  std::vector<std::chrono::steady_clock::time_point> righeQuando_;
   std::optional<SilenzioBreve> silenzio_;
   CartellaBreve runtime_;
   std::optional<std::string> runtimePrima_;  // "" when it was not set
