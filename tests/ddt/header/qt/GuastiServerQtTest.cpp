@@ -107,25 +107,6 @@ class GuastiServerQt : public TestataAlProxyQt {
     Riscrivi(f.txt(240), "5");
     Tasto(ui::BackendQt::Finestra(f), Qt::Key_Tab);
   }
-  void Salva(frmDdtTest& f) {
-    Tasto(ui::BackendQt::Finestra(f), Qt::Key_S, Qt::AltModifier);
-    ChiudiRighe(f);
-  }
-  // "Duplica" clicked and confirmed; its second step, run by the window's
-  // timer, opens the copy's lines, closed. On a copy a failed second step
-  // left unsaved, "Duplica" gives that step again without asking.
-  void Duplica(frmDdtTest& f) {
-    const size_t detti = qt_.messaggi.size() + (f.ogComPag().oiFlagOpe() == 3 ? 0 : 1);
-    Barra(f.C("tolComPag"), "Duplica");
-    ASSERT_TRUE(AttendiFinche(
-        [&] {
-          return f.ogComPag().oiFlagOpe() != 3 || Righe() != nullptr ||
-                 (qt_.messaggi.size() > detti && !f.C("TimDupl").Enabled() && f.Visible() &&
-                  ui::BackendQt::Finestra(f)->isActiveWindow());
-        },
-        "il secondo passo della duplicazione"));
-    ChiudiRighe(f);
-  }
   // The editable DDT's lines opened from its header, the first line's
   // amount typed over and the line kept.
   void CambiaRighe(frmDdtTest& f) {

@@ -88,28 +88,6 @@ class TaglioQt : public TestataAlProxyQt {
     return false;
   }
 
-  // Alt+S on the header, then the lines it opened closed.
-  void Salva(frmDdtTest& f) {
-    Tasto(ui::BackendQt::Finestra(f), Qt::Key_S, Qt::AltModifier);
-    ChiudiRighe(f);
-  }
-  // "Duplica" clicked on the toolbar and confirmed; the second step, run by
-  // the window's own timer, opens the copy's lines, closed.
-  // On a copy left unsaved by a second step that failed (the window still
-  // in mode 3), "Duplica" gives that step again, without asking; a step
-  // that fails again leaves the copy so, with its message read.
-  void Duplica(frmDdtTest& f) {
-    const size_t detti = qt_.messaggi.size() + (f.ogComPag().oiFlagOpe() == 3 ? 0 : 1);
-    Barra(f.C("tolComPag"), "Duplica");
-    ASSERT_TRUE(AttendiFinche(
-        [&] {
-          return f.ogComPag().oiFlagOpe() != 3 || Righe() != nullptr ||
-                 (qt_.messaggi.size() > detti && !f.C("TimDupl").Enabled() && f.Visible() &&
-                  ui::BackendQt::Finestra(f)->isActiveWindow());
-        },
-        "il secondo passo della duplicazione"));
-    ChiudiRighe(f);
-  }
   // A new DDT typed: 0 as its number, its document type and customer.
   static void NuovoDdt(frmDdtTest& f) { NuovoDaTastiera(f, kDocDdt, kContoCliente1); }
   // The stored DDT of that number looked for by keys.
