@@ -21,6 +21,7 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lots/UtilLotto.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
@@ -68,6 +69,26 @@ std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const std:
   } catch (...) {
     return std::nullopt;
   }
+}
+
+// The answer to that window's own commit lost: the copy stands all the
+// same, and only what the window added cannot be known. The user reads the
+// copy stored first, lest a duplicate thought missing be made again; the
+// engine's advice to check before repeating gives way to this window's own
+// (closing it again stores the same rows either way).
+std::optional<std::string> CopiaSalvataConfermaIncerta(const Duplicato& d, const std::string& causa) {
+  if (!d.copia) return std::nullopt;
+  std::string resto = dati::SenzaOrigine(causa);
+  const std::string costo = messaggi::Testo(MsgErroriDati::ConfermaIncerta);
+  if (const size_t i = resto.find(costo); i != std::string::npos) {
+    size_t n = costo.size();
+    if (i + n < resto.size() && resto[i + n] == ' ') ++n;
+    resto.erase(i, n);
+    while (!resto.empty() && resto.back() == ' ') resto.pop_back();
+  }
+  return messaggi::Testo(d.rilascio ? MsgDDTDett::CopiaSalvataConfermaIncertaChiusa
+                                    : MsgDDTDett::CopiaSalvataConfermaIncerta,
+                         {std::to_string(d.numero), std::to_string(d.anno), resto});
 }
 
 }  // namespace
@@ -196,7 +217,10 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           // known, and nothing else is told. The window keeps the lines,
           // whose next commit stores the same rows again either way.
           const std::string causa = errore ? errore->Description() : std::string();
-          frmMsgCom::msgCom(causa + (mbRilascio ? "" : "\r\n" + messaggi::Testo(MsgDDTDett::RigheIncerte)));
+          if (const auto copia = CopiaSalvataConfermaIncerta(duplicato(), causa))
+            frmMsgCom::msgCom(*copia);
+          else
+            frmMsgCom::msgCom(causa + (mbRilascio ? "" : "\r\n" + messaggi::Testo(MsgDDTDett::RigheIncerte)));
           if (!mbRilascio) {
             Cancel = -1;
             miChiusuraDaPagina = 0;

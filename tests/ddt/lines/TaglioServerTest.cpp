@@ -202,14 +202,15 @@ class TaglioServer : public RigheProva {
   }
   // Told stored: a phrase of kSalvato that is no part of one of kNonSalvato
   // ("non sono state salvate", "Nulla è stato salvato").
-  bool DettoSalvato() const {
+  bool DettoSalvato() const { return DettoSalvato(messaggi_); }
+  static bool DettoSalvato(const std::vector<std::string>& messaggi) {
     auto negata = [](const std::string& m, size_t i, size_t n) {
       for (const std::string no : kNonSalvato)
         for (size_t j = m.find(no); j != std::string::npos && j <= i; j = m.find(no, j + 1))
           if (i + n <= j + no.size()) return true;
       return false;
     };
-    for (const auto& m : messaggi_)
+    for (const auto& m : messaggi)
       for (const std::string p : kSalvato)
         for (size_t i = m.find(p); i != std::string::npos; i = m.find(p, i + 1))
           if (!negata(m, i, p.size())) return true;
@@ -231,7 +232,9 @@ class TaglioServer : public RigheProva {
   // committed again) the first stands: it is told once, however many calls
   // meet the silence, as stored, never as not made ("Nulla è stato
   // salvato" of the second read as the duplicate failed, and duplicated
-  // again); the sweeps judge the rest on the retry.
+  // again); the sweeps judge the rest on the retry. At the second unit's
+  // commit the first is still told stored, besides whether the second is
+  // cannot be known (whose "sono state salvate" tells nothing stored).
   void DettoAlSilenzio(long punto, const std::vector<long>& commit) {
     const std::string detto = Detti();
     const auto delServer = std::count_if(messaggi_.begin(), messaggi_.end(), [](const std::string& m) {
@@ -246,6 +249,14 @@ class TaglioServer : public RigheProva {
                             "non è stata eseguita", "Nessuna modifica è andata persa", "Errore("})
         EXPECT_FALSE(Detto(p)) << "the first unit stored, yet told: " << detto;
       EXPECT_TRUE(DettoSalvato()) << "the first unit stored, and not told so: " << detto;
+    }
+    if (commit.size() > 1 && punto == commit.back() && !messaggi_.empty()) {
+      const std::string incerto = "se le ultime modifiche sono state salvate";
+      std::vector<std::string> senza = messaggi_;
+      for (auto& m : senza)
+        for (size_t i = m.find(incerto); i != std::string::npos; i = m.find(incerto, i)) m.erase(i, incerto.size());
+      EXPECT_TRUE(DettoSalvato(senza)) << "the first unit stored, and not told at the last commit: " << detto;
+      EXPECT_FALSE(Detto("Nulla è stato salvato")) << "the first unit stored, yet told: " << detto;
     }
     if (punto < commit.front()) {
       EXPECT_TRUE(DettoNonSalvato()) << "not stored, and not told so: " << detto;
