@@ -34,6 +34,15 @@ std::string DdtInCoda(dati::GestDatabase& db, const prova::CartellaTemp& dir) {
   return k;
 }
 
+// The DDT's print options with its printer the queue of that name.
+stampa::OpzioniStampa SullaStampante(const std::string& coda) {
+  stampa::OpzioniStampa o;
+  o.CodStampa = "StaDDT";
+  o.oiStaVid = stampa::StaStampante;
+  o.osNomeStampante = coda;
+  return o;
+}
+
 }  // namespace
 
 TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
@@ -41,10 +50,7 @@ TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
   prova::CartellaTemp dir("codaddt");
   dati::GestDatabase db;
   const std::string k = DdtInCoda(db, dir);
-  stampa::OpzioniStampa o;
-  o.CodStampa = "StaDDT";
-  o.oiStaVid = stampa::StaStampante;
-  o.osNomeStampante = "Ufficio";
+  stampa::OpzioniStampa o = SullaStampante("Ufficio");
   o.ScriviOpzione("NumCassetto", 12, vb::Variant(4));
   o.ScriviOpzione("NumTipoCarta", 12, vb::Variant(11));
   const auto coda = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
@@ -71,10 +77,7 @@ TEST(StampaCodaDdt, APausedQueueIsToldAndTheJobWaitsThere) {
   prova::CartellaTemp dir("codaddt");
   dati::GestDatabase db;
   const std::string k = DdtInCoda(db, dir);
-  stampa::OpzioniStampa o;
-  o.CodStampa = "StaDDT";
-  o.oiStaVid = stampa::StaStampante;
-  o.osNomeStampante = coda;
+  stampa::OpzioniStampa o = SullaStampante(coda);
   const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
   ASSERT_EQ(richieste.size(), 1u);
   const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
@@ -99,10 +102,7 @@ TEST(StampaCodaDdt, APrinterThatFailsTheJobItTookIsToldAndTheDdtPrintsAgainWithI
   prova::CartellaTemp dir("codaddt");
   dati::GestDatabase db;
   const std::string k = DdtInCoda(db, dir);
-  stampa::OpzioniStampa o;
-  o.CodStampa = "StaDDT";
-  o.oiStaVid = stampa::StaStampante;
-  o.osNomeStampante = guasta.Nome();
+  stampa::OpzioniStampa o = SullaStampante(guasta.Nome());
   auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
   ASSERT_EQ(richieste.size(), 1u);
   const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
@@ -158,10 +158,7 @@ TEST(StampaCodaDdt, AClosedQueueOrAPrinterNotInstalledIsToldWithAdviceThatFits) 
     prova::CartellaTemp dir("codaddt");
     dati::GestDatabase db;
     const std::string k = DdtInCoda(db, dir);
-    stampa::OpzioniStampa o;
-    o.CodStampa = "StaDDT";
-    o.oiStaVid = stampa::StaStampante;
-    o.osNomeStampante = c.coda;
+    stampa::OpzioniStampa o = SullaStampante(c.coda);
     const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
     ASSERT_EQ(richieste.size(), 1u);
     const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
