@@ -119,6 +119,39 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
     f.ogComPag().EseguiTasto("Ricerca");
   }
 
+  // The other desk: a program of its own, in a process of its own, with
+  // its header window on DDT `ddt` of 2026. It writes to `fatto` once it
+  // shows the DDT, deletes it ("Cancella") when `via` is written, and
+  // writes to `fatto` again once it is deleted. Its exit status is 0 when
+  // it deleted the DDT, else the step that failed. The ends of the pipes
+  // the child uses are closed here.
+  pid_t AltraScrivania(long ddt, int (&via)[2], int (&fatto)[2]) {
+    const pid_t altro = prova::Figlio([&] {
+      close(via[1]);
+      close(fatto[0]);
+      std::vector<std::string> messaggi;
+      Programma(messaggi);
+      Aiuti();
+      auto f = Finestra();
+      if (f->oiLoadOk() != 1) return 101;
+      Cerca(*f, std::to_string(ddt));
+      if (f->ogComPag().oiFlagOpe() != 1) return 102;
+      prova::Manda(fatto[1]);
+      if (!prova::Ricevi(via[0], 120)) return 103;
+      f->ButtonComando("Cancella");
+      if (f->ogComPag().oiFlagOpe() != 0) {
+        for (const auto& m : messaggi) std::fprintf(stderr, "altra scrivania: %s\n", m.c_str());
+        return 104;
+      }
+      f->Unload();
+      prova::Manda(fatto[1]);
+      return 0;
+    });
+    close(via[0]);
+    close(fatto[1]);
+    return altro;
+  }
+
   long Conta(const std::string& sql) {
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
@@ -430,29 +463,7 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand
     int via[2], fatto[2];
     ASSERT_EQ(pipe(via), 0);
     ASSERT_EQ(pipe(fatto), 0);
-    const pid_t altro = prova::Figlio([&] {
-      close(via[1]);
-      close(fatto[0]);
-      std::vector<std::string> messaggi;
-      Programma(messaggi);
-      Aiuti();
-      auto f = Finestra();
-      if (f->oiLoadOk() != 1) return 101;
-      Cerca(*f, std::to_string(c.ddt));
-      if (f->ogComPag().oiFlagOpe() != 1) return 102;
-      prova::Manda(fatto[1]);
-      if (!prova::Ricevi(via[0], 120)) return 103;
-      f->ButtonComando("Cancella");
-      if (f->ogComPag().oiFlagOpe() != 0) {
-        for (const auto& m : messaggi) std::fprintf(stderr, "altra scrivania: %s\n", m.c_str());
-        return 104;
-      }
-      f->Unload();
-      prova::Manda(fatto[1]);
-      return 0;
-    });
-    close(via[0]);
-    close(fatto[1]);
+    const pid_t altro = AltraScrivania(c.ddt, via, fatto);
     ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
 
     std::vector<std::string> messaggi;
@@ -540,26 +551,7 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDeletionIsConfirmedIsToldAndGivesN
   int via[2], fatto[2];
   ASSERT_EQ(pipe(via), 0);
   ASSERT_EQ(pipe(fatto), 0);
-  const pid_t altro = prova::Figlio([&] {
-    close(via[1]);
-    close(fatto[0]);
-    std::vector<std::string> messaggi;
-    Programma(messaggi);
-    Aiuti();
-    auto f = Finestra();
-    if (f->oiLoadOk() != 1) return 101;
-    Cerca(*f, "3");
-    if (f->ogComPag().oiFlagOpe() != 1) return 102;
-    prova::Manda(fatto[1]);
-    if (!prova::Ricevi(via[0], 120)) return 103;
-    f->ButtonComando("Cancella");
-    if (f->ogComPag().oiFlagOpe() != 0) return 104;
-    f->Unload();
-    prova::Manda(fatto[1]);
-    return 0;
-  });
-  close(via[0]);
-  close(fatto[1]);
+  const pid_t altro = AltraScrivania(3, via, fatto);
   ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
 
   std::vector<std::string> messaggi;
