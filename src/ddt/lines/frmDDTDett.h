@@ -378,7 +378,19 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // committed, so a window that changed them changed the lines.
   bool mbMatrAperteRW = false;
   std::string msMatrPrima;
-  std::string FirmaMatricole();
+  // The same for the lot rows and the traceability window.
+  bool mbTraccAperteRW = false;
+  std::string msTraccPrima;
+  // The DDT's rows of a working table as one text, rows in a fixed order:
+  // equal texts, equal rows. `psCampoNumero` names the column that holds
+  // the DDT's number (the lot rows call it NumReg).
+  std::string FirmaLavoro(const std::string& psTabella, const std::string& psCampoNumero);
+  // A child window that wrote the working rows outside the page leaves the
+  // lines changed, so that the close commits them or asks before dropping
+  // them. Unknown (the rows unreadable) counts as changed.
+  void SegnaSeLavoroCambiato(bool& pbAperteRW, std::string& psPrima, const std::string& psTabella,
+                             const std::string& psCampoNumero);
+  void SegnaRigheCambiate();
   std::shared_ptr<class frmMatrArt> mfrmMatrArt;
   std::shared_ptr<class frmPartLottoDiv> mfrmPartLottoDiv, mfrmPartLottoDivChiuso;
   std::shared_ptr<class frmLisPartLot> mfrmLisPartLot, mfrmLisPartLotChiuso;

@@ -209,6 +209,7 @@ void frmDDTDett::IncollaDett() {
       t = std::max<int32_t>(0, t - sopra);
     }
     IncollaSposta(pos);
+    SegnaRigheCambiate();
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
   }

@@ -125,6 +125,9 @@ void frmDDTDett::DisabilitaPerLivelli() {
 vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const ScontiLivelli& pfrm) {
   const Globali& g = G();
   const auto& fc = FC();
+  // The editors call here only once they have written the level rows,
+  // which the line's own save below may find nothing else to store for.
+  SegnaRigheCambiate();
   mbAggLivelli = true;
   txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {.schemaIntero = "#,##0"}));
   txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon,

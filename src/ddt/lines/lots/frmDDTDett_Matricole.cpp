@@ -67,34 +67,12 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   if (!f.Caricata() || f.oiLoadOk() != 1) return false;
   f.SetoiAbilRW(vb::Trim(osStato).empty() ? oiAbilRW : int16_t{0});
   mbMatrAperteRW = f.oiAbilRW() != 0;
-  if (mbMatrAperteRW) msMatrPrima = FirmaMatricole();
+  if (mbMatrAperteRW) msMatrPrima = FirmaLavoro(G().gsTabMatrApp, "NumRif");
   return true;
 }
 
-std::string frmDDTDett::FirmaMatricole() {
-  const std::string& m = G().gsTabMatrApp;
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                         "Select RigLiv, Matricola, TipOpe from " + m + " Where Anno = " +
-                                             SqlI(AnnoDoc()) + " and NumRif = " + SqlL(NumRifDoc()) +
-                                             " Order by RigLiv, Matricola, TipOpe");
-  std::string firma;
-  for (; !rs.FineRec(k); rs.ProssimoRec(k))
-    firma += rs.LeggiCampo(k, "RigLiv").ToString() + '\t' + rs.LeggiCampo(k, "Matricola").ToString() + '\t' +
-             rs.LeggiCampo(k, "TipOpe").ToString() + '\n';
-  rs.ChiudiRecordset(k);
-  return firma;
-}
-
 void frmDDTDett::DopoGestMatricole() {
-  try {
-    if (mbMatrAperteRW && HaPagina() && FirmaMatricole() != msMatrPrima) ogLinPag().SegnaCambiato();
-  } catch (...) {
-    // Unknown whether they changed: closing must not drop them unasked.
-    if (HaPagina()) ogLinPag().SegnaCambiato();
-  }
-  mbMatrAperteRW = false;
-  msMatrPrima.clear();
+  SegnaSeLavoroCambiato(mbMatrAperteRW, msMatrPrima, G().gsTabMatrApp, "NumRif");
   SetEnabled(true);
   Show();
 }
@@ -146,7 +124,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
                                                       SqlI(AnnoDoc()) + ", " + SqlL(NumRifDoc()) + ", " +
                                                       SqlL(plRigLiv) + ", " + SqlT(matricola) + ", " +
                                                       SqlT(osTipOpe) + ")");
-    if (HaPagina()) ogLinPag().SegnaCambiato();
+    SegnaRigheCambiate();
     if (!pbAggQta) return;
     // The quantity of a level article lives in its level rows.
     if (Uguale(g.gsGesTaglie, "S") && (!Vuoto(psLivGruppo1) || !Vuoto(psLivGruppo2))) return;

@@ -88,6 +88,7 @@ void frmDDTDett::DopoPartLotti() {
     RenumRighe(p.OggDati(), p.ChiaveDati(), "RigDet", 1);
     trans->Conferma();
     fatto = true;
+    SegnaRigheCambiate();
   } catch (...) {
     trans.reset();
     mlMaxRigLiv = maxRigLiv;

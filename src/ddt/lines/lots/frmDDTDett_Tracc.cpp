@@ -102,8 +102,21 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   f.ofrmTest = mpApreTracc.get();
   SetEnabled(false);
   f.oiAbilRW = oiAbilRW;
+  // The window writes the lot rows straight into the working table (its
+  // proposal already at its opening): taken before it shows.
+  mbTraccAperteRW = oiAbilRW != 0;
+  msTraccPrima.clear();
+  if (mbTraccAperteRW) {
+    try {
+      msTraccPrima = FirmaLavoro(g.gsTabRintracciaApp, "NumReg");
+    } catch (...) {
+      // Unreadable now: whatever the window does counts as a change.
+      msTraccPrima = "\x02";
+    }
+  }
   f.Show();
   if (!f.Caricata()) {
+    SegnaSeLavoroCambiato(mbTraccAperteRW, msTraccPrima, g.gsTabRintracciaApp, "NumReg");
     SetEnabled(true);
     return false;
   }
@@ -111,6 +124,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
 }
 
 void frmDDTDett::DopoGestTracc() {
+  SegnaSeLavoroCambiato(mbTraccAperteRW, msTraccPrima, G().gsTabRintracciaApp, "NumReg");
   SetEnabled(true);
   Show();
   // The window is still inside its own unload: it goes at the next opening.
