@@ -10,11 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ddt/lines/NumeriProva.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmPartLottoDiv.h"
+#include "lots/frmTraccSel.h"
+#include "platform/ui/Griglia.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 #include "support/DittaSuMotore.h"
@@ -24,15 +27,19 @@ namespace {
 using namespace dati::demo;
 namespace u = ui::utente;
 
+// The selection list's columns of the lot and of the quantity chosen.
+constexpr int kColLottoSel = 2, kColQtaSel = 6;
 constexpr const char* kDomandaUscita = "Confermi Uscita SENZA SALVATAGGIO dei Dettagli";
 
 class FuoriPagina : public NumeriProva, public ::testing::WithParamInterface<Motore> {
  public:
+  using NumeriProva::AnnoMagazzino;
   using NumeriProva::Linee;
   using NumeriProva::ParPers;
   using NumeriProva::risposteBox_;
   using NumeriProva::Sql;
   using NumeriProva::VaiA;
+  using NumeriProva::messaggi_;
 
   void SetUp() override {
     NumeriProva::SetUp();
@@ -135,6 +142,32 @@ std::vector<Caso> Casi() {
          f.txt(50).SetText("2");
          u::Premi(f, ui::vbKeyF10);
          ASSERT_EQ(t.Lotti("DdtRintracciaApp"), std::string("1:0004:") + kLotto1 + ":1:4 1:0004:" + kLotto2 + ":1:2");
+         t.ChiudiLotti(d, f);
+       }},
+      {"lots chosen in the selection list (Alt+E)",
+       [](FuoriPagina& t) { t.AnnoMagazzino(); },
+       [](FuoriPagina& t, frmDDTDett& d) {
+         frmMovTracc& f = t.ApriLotti(d);
+         u::Premi(f, 'E', ui::vbAltMask);
+         frmTraccSel* s = f.FormSel();
+         ASSERT_TRUE(s && s->Caricata()) << (t.messaggi_.empty() ? std::string() : t.messaggi_.back());
+         auto& g = static_cast<ui::Griglia&>(s->C("dbgLista"));
+         // The line's 6 spread over both lots: 2 of the first, 4 of the second.
+         auto riga = [&](const char* lotto) {
+           for (long r = 0; r < g.NumRigheEsatto(); ++r)
+             if (g.TestoCella(r, kColLottoSel) == lotto) return r;
+           return -1L;
+         };
+         const long r1 = riga(kLotto1), r2 = riga(kLotto2);
+         ASSERT_GE(r1, 0);
+         ASSERT_GE(r2, 0);
+         g.VaiARiga(r2);
+         g.ScriviCella(kColQtaSel, vb::Variant(std::string("4")));
+         g.VaiARiga(r1);
+         g.ScriviCella(kColQtaSel, vb::Variant(std::string("2")));
+         u::Clicca(s->C("comOk"));
+         ASSERT_FALSE(s->Caricata());
+         ASSERT_EQ(t.Lotti("DdtRintracciaApp"), std::string("1:0004:") + kLotto1 + ":1:2 1:0004:" + kLotto2 + ":1:4");
          t.ChiudiLotti(d, f);
        }},
       {"a lot row deleted",
