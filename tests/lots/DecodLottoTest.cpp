@@ -372,6 +372,57 @@ TEST_F(DecodLotto, TheLookUpsOfTheSupplierAndTheProducedLotAreFiltered) {
   }
 }
 
+// A supplier chosen in the look-up of F2 is the one typed by hand: once the
+// field is left it shows the supplier's name and no error colour, and the
+// row takes it. The look-up shows the account with its separators. Both
+// supplier fields: the lot's and the produced lot's.
+TEST_F(DecodLotto, TheSupplierChosenWithF2ShowsItsNameAsTheOneTyped) {
+  frmMovTracc& f = Apri();
+  Globali& g = G();
+  // an unload of a production, which shows the produced lot too
+  f.osCausProv = "M";
+  f.osCausDest = "N";
+  f.oiDistBase = 2;
+  f.PrepCarScar(false);
+  // a new row, whose supplier is open
+  f.ButtonComando("Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  const std::string mostrato = std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2;
+  struct Caso {
+    int campo, dopo;
+    bool conAiuto;
+  } casi[] = {{46, 30, false}, {46, 30, true}, {410, 420, false}, {410, 420, true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.campo) + (c.conAiuto ? " F2" : " scritto"));
+    f.txt(c.campo).SetText("");
+    f.lab(c.campo).SetCaption("");
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(c.campo)));
+    if (c.conAiuto) {
+      std::string scelto;
+      backend_.Rispondi([&](ui::Form& w) {
+        auto& a = static_cast<aiuti::FinestraAiuto&>(w);
+        for (int r = 0; r < a.RigheMostrate(); ++r)
+          if (a.CodiceMostrato(r) == mostrato) {
+            a.VaiARiga(r);
+            scelto = a.CodiceMostrato(r);
+          }
+        a.Scegli();
+      });
+      ui::utente::Premi(f, ui::vbKeyF2);
+      backend_.AzzeraScript();
+      ASSERT_EQ(scelto, mostrato);
+    } else {
+      ui::utente::Digita(f.txt(c.campo), Fornitore());
+    }
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(c.dopo)));
+    EXPECT_EQ(f.lab(c.campo).Caption(), "Oleificio del Garda Srl");
+    EXPECT_NE(f.txt(c.campo).BackColor(), g.glColoreErrore);
+    std::string gr, ma, co;
+    AziendaUtil::DividiConto(f.txt(c.campo).Text(), gr, ma, co);
+    EXPECT_EQ(gr + ma + co, Fornitore());
+  }
+}
+
 // Entering a field prepares it and selects its whole text, so that typing
 // replaces it; a code stays as typed, and a field entered in the error
 // colour still counts as changed when left.
