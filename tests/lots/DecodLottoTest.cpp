@@ -4,6 +4,7 @@
 // of the editable demo DDT.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
+#include "support/DittaSuMotore.h"
 
 namespace prova {
 namespace {
@@ -43,6 +45,9 @@ class DecodLotto : public RigheProva {
     for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
     return r + "'";
   }
+  void FornitoreConF2();
+  // The server database outlives the test body; TearDown closes the connection before it goes.
+  std::unique_ptr<DatabaseServer> server_;
   static std::string Fornitore() { return std::string(kGruppoFornitori) + kMastroFornitori + kFornitore2; }
   static void Riga(frmMovTracc& f, const std::string& tipo, const std::string& forn, const std::string& lotto,
                    const std::string& nr) {
@@ -376,7 +381,15 @@ TEST_F(DecodLotto, TheLookUpsOfTheSupplierAndTheProducedLotAreFiltered) {
 // field is left it shows the supplier's name and no error colour, and the
 // row takes it. The look-up shows the account with its separators. Both
 // supplier fields: the lot's and the produced lot's.
-TEST_F(DecodLotto, TheSupplierChosenWithF2ShowsItsNameAsTheOneTyped) {
+TEST_F(DecodLotto, TheSupplierChosenWithF2ShowsItsNameAsTheOneTyped) { FornitoreConF2(); }
+
+// The same on the test server.
+TEST_F(DecodLotto, TheSupplierChosenWithF2ShowsItsNameOnTheServerToo) {
+  if (!ApriSuServer(server_)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  FornitoreConF2();
+}
+
+void DecodLotto::FornitoreConF2() {
   frmMovTracc& f = Apri();
   Globali& g = G();
   // an unload of a production, which shows the produced lot too
