@@ -208,6 +208,10 @@ void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
     const aiuti::ChiaveAgg fornitori("2");
     AziendaUtil::ApriAiuto({.psTipo = "Conto", .pgCodice = txt(Index), .pgDescr = &lab(Index),
                             .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = fornitori, .piScelto = scelto});
+    // The look-up gives the account as it shows it, with its separators,
+    // which the field's exit takes for a code typed wrong; the field is
+    // still being edited, so the choice takes the form the user types.
+    if (scelto) txt(Index).SetText(FC().FormatTipo(vb::Variant(txt(Index).Text()), "conto"));
   } else if (Index == 80 || Index == 90 || Index == 100 || Index == 110) {
     const char* chiavi[] = {"C", "T", "Z", "S"};
     AziendaUtil::ApriAiuto({.psTipo = "TabDecod", .pgCodice = txt(Index), .pgDescr = &lab(Index),

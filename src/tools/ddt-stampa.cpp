@@ -258,9 +258,7 @@ int main(int argc, char** argv) {
                           : messaggi::Testo(MsgDdtStampa::Stampato, {anno, numRif, e.filePdf}))
                   << "\n";
         // Done, but not yet on paper: the user is told with the failures.
-        if (!e.avviso.empty())
-          fallite.push_back(messaggi::Testo(MsgStampaDdt::AvvisoDdt,
-                                            {std::to_string(e.numero > 0 ? e.numero : r.numRif), e.avviso}));
+        if (!e.avviso.empty()) fallite.push_back(stampaddt::MessaggioAvvisoStampa(r, e));
       }
     }
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);

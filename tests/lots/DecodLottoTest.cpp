@@ -4,6 +4,7 @@
 // of the editable demo DDT.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
+#include "support/DittaSuMotore.h"
 
 namespace prova {
 namespace {
@@ -43,6 +45,9 @@ class DecodLotto : public RigheProva {
     for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
     return r + "'";
   }
+  void FornitoreConF2();
+  // The server database outlives the test body; TearDown closes the connection before it goes.
+  std::unique_ptr<DatabaseServer> server_;
   static std::string Fornitore() { return std::string(kGruppoFornitori) + kMastroFornitori + kFornitore2; }
   static void Riga(frmMovTracc& f, const std::string& tipo, const std::string& forn, const std::string& lotto,
                    const std::string& nr) {
@@ -369,6 +374,65 @@ TEST_F(DecodLotto, TheLookUpsOfTheSupplierAndTheProducedLotAreFiltered) {
     backend_.AzzeraScript();
     ASSERT_FALSE(codici.empty());
     for (const std::string& k : codici) EXPECT_EQ(k.substr(0, 2), kGruppoFornitori) << k;
+  }
+}
+
+// A supplier chosen in the look-up of F2 is the one typed by hand: once the
+// field is left it shows the supplier's name and no error colour, and the
+// row takes it. The look-up shows the account with its separators. Both
+// supplier fields: the lot's and the produced lot's.
+TEST_F(DecodLotto, TheSupplierChosenWithF2ShowsItsNameAsTheOneTyped) { FornitoreConF2(); }
+
+// The same on the test server.
+TEST_F(DecodLotto, TheSupplierChosenWithF2ShowsItsNameOnTheServerToo) {
+  if (!ApriSuServer(server_)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  FornitoreConF2();
+}
+
+void DecodLotto::FornitoreConF2() {
+  frmMovTracc& f = Apri();
+  Globali& g = G();
+  // an unload of a production, which shows the produced lot too
+  f.osCausProv = "M";
+  f.osCausDest = "N";
+  f.oiDistBase = 2;
+  f.PrepCarScar(false);
+  // a new row, whose supplier is open
+  f.ButtonComando("Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  const std::string mostrato = std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2;
+  struct Caso {
+    int campo, dopo;
+    bool conAiuto;
+  } casi[] = {{46, 30, false}, {46, 30, true}, {410, 420, false}, {410, 420, true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.campo) + (c.conAiuto ? " F2" : " scritto"));
+    f.txt(c.campo).SetText("");
+    f.lab(c.campo).SetCaption("");
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(c.campo)));
+    if (c.conAiuto) {
+      std::string scelto;
+      backend_.Rispondi([&](ui::Form& w) {
+        auto& a = static_cast<aiuti::FinestraAiuto&>(w);
+        for (int r = 0; r < a.RigheMostrate(); ++r)
+          if (a.CodiceMostrato(r) == mostrato) {
+            a.VaiARiga(r);
+            scelto = a.CodiceMostrato(r);
+          }
+        a.Scegli();
+      });
+      ui::utente::Premi(f, ui::vbKeyF2);
+      backend_.AzzeraScript();
+      ASSERT_EQ(scelto, mostrato);
+    } else {
+      ui::utente::Digita(f.txt(c.campo), Fornitore());
+    }
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(c.dopo)));
+    EXPECT_EQ(f.lab(c.campo).Caption(), "Oleificio del Garda Srl");
+    EXPECT_NE(f.txt(c.campo).BackColor(), g.glColoreErrore);
+    std::string gr, ma, co;
+    AziendaUtil::DividiConto(f.txt(c.campo).Text(), gr, ma, co);
+    EXPECT_EQ(gr + ma + co, Fornitore());
   }
 }
 

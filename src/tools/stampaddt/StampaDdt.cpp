@@ -893,6 +893,15 @@ MsgStampaDdt FareStampante(stampa::CausaStampa causa) {
   }
 }
 
+// The print as every message to the user names it. A DDT that holds its
+// number is the one the paper, the PDF and the customer know by it: named
+// so, its reference after; one that holds none, by its reference.
+std::string StampaDelDdt(const Richiesta& r, long numero) {
+  const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif);
+  if (numero > 0) return messaggi::Testo(MsgStampaDdt::StampaDelDdtNumero, {std::to_string(numero), anno, numRif});
+  return messaggi::Testo(MsgStampaDdt::StampaDelDdt, {anno, numRif});
+}
+
 }  // namespace
 
 std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
@@ -905,18 +914,22 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
     case Motivo::Email: cosaFare = FareEmail(e.causaEmail); break;
     default: break;
   }
-  const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif), errore = vb::Trim(e.errore);
+  const std::string errore = vb::Trim(e.errore);
+  // The number an uncertain print may hold is not the DDT's yet.
   if (e.incerto)
-    return messaggi::Testo(MsgStampaDdt::StampaIncerta, {anno, numRif, errore, std::to_string(e.numero), e.filePdf});
+    return messaggi::Testo(MsgStampaDdt::StampaIncerta,
+                           {StampaDelDdt(r, 0), errore, std::to_string(e.numero), e.filePdf});
   const std::string fare = messaggi::Testo(cosaFare);
   const std::string coda = e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda);
-  // A DDT that holds its number is the one the paper, the PDF and the
-  // customer know by it: named so, its reference after. A print that
-  // numbered it is left unfinished; a reprint, which stores nothing, failed.
-  if (e.numero > 0)
-    return messaggi::Testo(e.ristampa ? MsgStampaDdt::RistampaFallita : MsgStampaDdt::StampaNonConclusa,
-                           {std::to_string(e.numero), anno, numRif, errore, fare, coda});
-  return messaggi::Testo(MsgStampaDdt::StampaFallita, {anno, numRif, errore, fare, coda});
+  // A print that numbered the DDT is left unfinished; a reprint, which
+  // stores nothing, failed.
+  const bool nonConclusa = e.numero > 0 && !e.ristampa;
+  return messaggi::Testo(nonConclusa ? MsgStampaDdt::StampaNonConclusa : MsgStampaDdt::StampaFallita,
+                         {StampaDelDdt(r, e.numero), errore, fare, coda});
+}
+
+std::string MessaggioAvvisoStampa(const Richiesta& r, const Esito& e) {
+  return messaggi::Testo(MsgStampaDdt::AvvisoDdt, {StampaDelDdt(r, e.numero), e.avviso});
 }
 
 std::string RestaInCoda(int anno) {

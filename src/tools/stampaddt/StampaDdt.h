@@ -121,6 +121,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
 // what went wrong, what to do, and what becomes of the request
 // (RestaInCoda).
 std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e);
+// What the user reads of a request done whose paper is not out yet
+// (`e.avviso`, a paused printer): the DDT, named as the failures name it,
+// and the notice.
+std::string MessaggioAvvisoStampa(const Richiesta& r, const Esito& e);
 
 // What becomes of a request left in the queue, as it really goes: the DDT
 // program asks, at the next print of a DDT of the same year (`anno`; 0:

@@ -7,15 +7,21 @@
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "common/Globali.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmTraccSel.h"
+#include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/aiuti/FinestraAiuto.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
 
@@ -120,6 +126,89 @@ TEST_F(MovTraccQt, TheUnitsShowAWholeAccount) {
   FotoControllata(s, "sel-lotti-unita.png");
   ui::utente::Clicca(s.C("comOk"));
   EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(d.Enabled());
+}
+
+// A key pressed and released where the keyboard is.
+void TastoSu(QWidget* w, int key, const QString& testo = {}) {
+  QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
+  QApplication::sendEvent(w, &giu);
+  QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, testo);
+  QApplication::sendEvent(w, &su);
+  QApplication::processEvents();
+}
+
+// F2 on the supplier of a new lot row, the supplier chosen in the look-up
+// on the screen with Enter, the field left with Tab: the supplier's name
+// shows beside it and the field is not in the error colour, as after the
+// code typed by hand.
+TEST_F(MovTraccQt, TheSupplierChosenWithF2ShowsItsName) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.osModVisLotti = "P";
+  d.ButtonComando("Tracc");
+  frmMovTracc* f = d.FormTracc();
+  ASSERT_TRUE(f && f->Caricata());
+  if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
+  QWidget* ft = ui::BackendQt::Finestra(*f);
+  ASSERT_TRUE(AttivaSulDesktop(ft));
+  f->ButtonComando("Nuovo");
+  ASSERT_EQ(f->ogLinPag().Stato(), 2);
+  f->txt(46).SetText("");
+  auto* campo = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f->txt(46)));
+  ASSERT_NE(campo, nullptr);
+  ASSERT_TRUE(ui::utente::Fuoco(f->txt(46)));
+  ASSERT_TRUE(prova::AttendiFuoco(campo));
+
+  const std::string mostrato = std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2;
+  ASSERT_TRUE(G().goZelAiuto);
+  aiuti::AiutiDecodifica& lib = *G().goZelAiuto;
+  std::string scelto;
+  // The user picks the supplier once the look-up is up and holds the keyboard.
+  const auto aiutoSu = [] {
+    QWidget* a = QApplication::activeWindow();
+    return a && a->windowTitle().startsWith("Aiuto") && prova::Incorniciata(a);
+  };
+  prova::Quando usa(aiutoSu, [&] {
+    aiuti::FinestraAiuto& a = lib.FinestraAttiva();
+    for (int r = 0; r < a.RigheMostrate(); ++r)
+      if (a.CodiceMostrato(r) == mostrato) {
+        a.VaiARiga(r);
+        scelto = a.CodiceMostrato(r);
+      }
+    TastoSu(QApplication::focusWidget(), Qt::Key_Return, "\r");
+  });
+  // Should the look-up not be answered, it still goes.
+  QObject rete;
+  QTimer::singleShot(prova::kAttesaRispostaMs, &rete, [&] { lib.FinestraAttiva().Esci(); });
+  TastoSu(campo, Qt::Key_F2);
+  LasciaLavorare();
+  ASSERT_EQ(scelto, mostrato);
+  ASSERT_TRUE(AttivaSulDesktop(ft));
+  ASSERT_TRUE(prova::AttendiFuoco(campo));
+  TastoSu(campo, Qt::Key_Tab, "\t");
+  LasciaLavorare();
+  EXPECT_NE(QApplication::focusWidget(), campo);
+  EXPECT_EQ(f->lab(46).Caption(), "Oleificio del Garda Srl");
+  auto* nome = qobject_cast<QLabel*>(ui::BackendQt::Widget(f->lab(46)));
+  ASSERT_NE(nome, nullptr);
+  EXPECT_EQ(nome->text().toStdString(), "Oleificio del Garda Srl");
+  EXPECT_NE(f->txt(46).BackColor(), G().glColoreErrore);
+  std::string gr, ma, co;
+  AziendaUtil::DividiConto(f->txt(46).Text(), gr, ma, co);
+  EXPECT_EQ(gr + ma + co, std::string(kGruppoFornitori) + kMastroFornitori + kFornitore2);
+  FotoControllata(*f, "tracc-fornitore-f2.png");
+  // the new row given up ("Sì" to its question), and the window closed
+  std::vector<std::string> domande;
+  const vb::GestoreMsgBox prima = vb::ImpostaGestoreMsgBox([&](const std::string& testo, int, const std::string&) {
+    domande.push_back(testo);
+    return static_cast<int>(vb::vbYes);
+  });
+  f->ButtonComando("Annulla");
+  LasciaLavorare();
+  vb::ImpostaGestoreMsgBox(prima);
+  EXPECT_EQ(domande.size(), 1u) << vb::Join(domande, " / ");
+  EXPECT_NE(f->ogLinPag().Stato(), 2);
+  EXPECT_TRUE(f->Unload()) << vb::Join(qt_.messaggi, " / ");
   EXPECT_TRUE(d.Enabled());
 }
 

@@ -67,28 +67,38 @@ TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
 
 // A paused queue (cupsdisable) takes the DDT and keeps it: the DDT is
 // printed and numbered, the request leaves the queue, and the result tells
-// that the paper waits in the printer's queue. A queue of the test's own.
+// that the paper waits in the printer's queue, with the reason the
+// administrator gave. The user reads it naming the DDT as every other print
+// message does: by its number, its reference after. A queue of the test's
+// own.
 TEST(StampaCodaDdt, APausedQueueIsToldAndTheJobWaitsThere) {
   if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
-  prova::CodaDiProva propria("PausaDdt");
-  ASSERT_TRUE(propria.Creata());
-  const std::string& coda = propria.Nome();
-  ASSERT_TRUE(propria.Pausa(true));
-  prova::CartellaTemp dir("codaddt");
-  dati::GestDatabase db;
-  const std::string k = DdtInCoda(db, dir);
-  stampa::OpzioniStampa o = SullaStampante(coda);
-  const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
-  ASSERT_EQ(richieste.size(), 1u);
-  const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
-                                            dir.Percorso(""), richieste[0], false);
-  ASSERT_EQ(e.errore, "");
-  EXPECT_EQ(e.avviso, "La stampante " + coda +
-                          " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà riattivata");
-  EXPECT_GT(e.numero, 0);
-  EXPECT_EQ(AttributoUltimoLavoro(coda, "job-state"), "pending");
-  EXPECT_TRUE(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").empty());
-  db.ChiudiDatabase(k);
+  for (const std::string motivo : {"", "carta finita"}) {
+    SCOPED_TRACE(motivo);
+    prova::CodaDiProva propria("PausaDdt");
+    ASSERT_TRUE(propria.Creata());
+    const std::string& coda = propria.Nome();
+    ASSERT_TRUE(propria.Pausa(true, motivo));
+    prova::CartellaTemp dir("codaddt");
+    dati::GestDatabase db;
+    const std::string k = DdtInCoda(db, dir);
+    stampa::OpzioniStampa o = SullaStampante(coda);
+    const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
+    ASSERT_EQ(richieste.size(), 1u);
+    const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
+                                              dir.Percorso(""), richieste[0], false);
+    ASSERT_EQ(e.errore, "");
+    const std::string avviso = "La stampante " + coda + " è in pausa" +
+                               (motivo.empty() ? std::string() : " con il motivo «" + motivo + "»") +
+                               ": la stampa resta in coda e uscirà quando la stampante sarà riattivata";
+    EXPECT_EQ(e.avviso, avviso);
+    ASSERT_GT(e.numero, 0);
+    EXPECT_EQ(stampaddt::MessaggioAvvisoStampa(richieste[0], e),
+              "Stampa del DDT numero " + std::to_string(e.numero) + " (rif. 2026/4):\r\n" + avviso);
+    EXPECT_EQ(AttributoUltimoLavoro(coda, "job-state"), "pending");
+    EXPECT_TRUE(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").empty());
+    db.ChiudiDatabase(k);
+  }
 }
 
 // A printer that takes the DDT's job and then fails it: the DDT keeps the

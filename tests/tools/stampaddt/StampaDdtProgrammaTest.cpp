@@ -18,6 +18,7 @@
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/LavoriCups.h"
 #include "support/PostaProva.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -193,6 +194,31 @@ TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequ
   const std::string numero = Valore("Select NumDoc from DdtTest Where Anno = 2026 AND NumRif = 3", "NumDoc");
   EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT numero " + numero + " (rif. 2026/3) non riuscita:")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+// A printer paused with a reason: the DDT is printed and numbered, its job
+// waits in the printer's queue, and the user is told so, the DDT named as
+// every other print message names it.
+TEST_F(StampaDdtProgramma, APausedPrinterIsToldNamingTheDdtAsTheOtherMessagesDo) {
+  if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+  prova::CodaDiProva propria("PausaProgramma");
+  ASSERT_TRUE(propria.Creata());
+  ASSERT_TRUE(propria.Pausa(true, "carta finita"));
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  dir_.Scrivi("ditta.ini", "[Configurazioni]\nFormatData=dd/mm/yyyy\n[StaDDT]\nStaVid=0\nNomeStampante=" +
+                               propria.Nome() + "\n");
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+  AttendiStampa();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0") << dir_.Leggi("stampa.err") << Eventi();
+  const std::string numero = Valore("Select NumDoc from DdtTest Where Anno = 2026 AND NumRif = 3", "NumDoc");
+  EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT numero " + numero + " (rif. 2026/3):\r\nLa stampante " +
+                       propria.Nome() + " è in pausa con il motivo «carta finita»: la stampa resta in coda"))
+      << Eventi();
+  EXPECT_EQ(prova::AttributoUltimoLavoro(propria.Nome(), "job-state"), "pending");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }
 

@@ -135,7 +135,7 @@ class TaglioStampa : public ::testing::Test {
         if (!e.errore.empty())
           messaggi_.push_back(stampaddt::MessaggioStampaFallita(r, e));
         else if (!e.avviso.empty())
-          messaggi_.push_back("DDT " + std::to_string(e.numero > 0 ? e.numero : r.numRif) + ": " + e.avviso);
+          messaggi_.push_back(stampaddt::MessaggioAvvisoStampa(r, e));
       }
       db.ChiudiDatabase(conn);
     } catch (const vb::Errore& e) {
