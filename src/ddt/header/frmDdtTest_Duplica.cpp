@@ -150,12 +150,23 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
 }
 
 void frmDdtTest::TornaAllOrigine() {
+  Messaggio(messaggi::Testo(MostraOrigine() ? MsgDdtTest::DuplicazioneNonEseguitaRiletto
+                                            : MsgDdtTest::DuplicazioneNonEseguita));
+}
+
+bool frmDdtTest::MostraOrigine() {
   barre::BarraRecord& barra = ogComPag();
   const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
   barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
   bool mostrato = false;
   try {
-    barra.EseguiTasto("Annulla");
+    // The copy is known not stored, whatever the bar shows it as: one the
+    // bar took for stored (its header read back inside the transaction
+    // that then went back) is left without being looked for, since a row
+    // missing there is no deletion of anybody's, and the server the step
+    // failed on may not answer a read either.
+    if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
+    else barra.EseguiTasto("Annulla");
     if (barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
       txt(kAnno).SetText(std::to_string(miAnnoDuplOrig));
       txt(kNumRif).SetText(std::to_string(mlNumRifDuplOrig));
@@ -168,8 +179,7 @@ void frmDdtTest::TornaAllOrigine() {
     dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e.Description());
   }
   barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-  Messaggio(
-      messaggi::Testo(mostrato ? MsgDdtTest::DuplicazioneNonEseguitaRiletto : MsgDdtTest::DuplicazioneNonEseguita));
+  return mostrato;
 }
 
 void frmDdtTest::TimDupl_Timer() {
@@ -243,21 +253,10 @@ bool frmDdtTest::DuplRigheDett() {
       return false;
     }
     if (conTestata) {
+      // Told while the window still shows the copy's number; then the DDT
+      // it was copied from, where "Duplica" makes the same copy again.
       Messaggio(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)}));
-      if (HaBarra() && ogComPag().oiFlagOpe() == 1) {
-        barre::BarraRecord& barra = ogComPag();
-        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
-        barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
-        try {
-          barra.EseguiTasto("Annulla");
-        } catch (const vb::Errore&) {
-          // The user was told above; the copy leaves the window below.
-        }
-        // A bar that could not read the record again (the server out of
-        // reach) would keep the copy shown as stored: it is not, and goes.
-        if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
-        barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-      }
+      if (HaBarra() && ogComPag().oiFlagOpe() == 1) MostraOrigine();
     } else {
       Messaggio(messaggi::Testo(cosa.senzaRighe, {std::to_string(numero), std::to_string(anno)}));
     }

@@ -1032,11 +1032,11 @@ TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
 }
 
 // Cut at the read-back of the copy's header, inside the copy's transaction:
-// the copy stays unsaved in the window, and the user's own "Duplica" there
-// stores it. Cut again at the same read in that try, the next "Duplica"
-// still goes through: a second step the user gave ends its transaction when
-// it fails, as the window's timer does, and the connection is taken up
-// again instead of holding the transaction the loss undid.
+// nothing of the copy is stored, and the window shows again the DDT it was
+// copied from, where the user's "Duplica" makes the copy. Cut again at the
+// same read in that try, the next "Duplica" still goes through: the failed
+// step ends its transaction, and the connection is taken up again instead
+// of holding the transaction the loss undid.
 TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
   const auto pulita = Pulita(Duplicazione());
   Fresca();
@@ -1048,19 +1048,23 @@ TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
     messaggi_.clear();
     risposte_.assign(8, 1);
     proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
-    if (volta == 1) Duplica(f);
-    else f.ButtonComando("Duplica");
+    Duplica(f);
     const auto taglio = proxy_->Disarma();
     ASSERT_TRUE(taglio.avvenuto);
     EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
     EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
+    EXPECT_TRUE(Detto("nessuna copia è stata salvata")) << Detti();
+    EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
     EXPECT_FALSE(RigheAperte());
-    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << Detti();
+    EXPECT_EQ(f.txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
     EXPECT_EQ(Foto(true), prima) << Detti();
   }
   messaggi_.clear();
   risposte_.assign(8, 1);
   f.ButtonComando("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+  f.TimDupl_Timer();
   EXPECT_TRUE(RigheAperte()) << Detti();
   ChiudiRighe();
   EXPECT_FALSE(Detto("Errore")) << Detti();
