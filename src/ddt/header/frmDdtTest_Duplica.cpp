@@ -249,6 +249,8 @@ bool frmDdtTest::DuplRigheDett() {
       mbDuplIgnota = false;
       miAnnoDuplRighe = anno;
       mlNumRifDuplRighe = numero;
+      // Not found then, it was never stored: nobody deleted it.
+      if (HaBarra()) ogComPag().NonLettoSalvato();
       Messaggio(messaggi::Testo(MsgDdtTest::DuplicatoIncerto, {std::to_string(numero), std::to_string(anno)}));
       return false;
     }
