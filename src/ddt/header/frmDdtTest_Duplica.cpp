@@ -158,13 +158,17 @@ bool frmDdtTest::MostraOrigine() {
   barre::BarraRecord& barra = ogComPag();
   const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
   barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
+  // The clear and the read are the program's, not operations of the
+  // user's, who has been told of the copy: what stops them (the server the
+  // step failed on still out of reach) goes to the log, and the source's
+  // key stays typed for "Ricerca".
+  barra.TrattieniErrori(true);
   bool mostrato = false;
   try {
     // The copy is known not stored, whatever the bar shows it as: one the
     // bar took for stored (its header read back inside the transaction
     // that then went back) is left without being looked for, since a row
-    // missing there is no deletion of anybody's, and the server the step
-    // failed on may not answer a read either.
+    // missing there is no deletion of anybody's.
     if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
     else barra.EseguiTasto("Annulla");
     if (barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
@@ -173,11 +177,18 @@ bool frmDdtTest::MostraOrigine() {
       barra.EseguiTasto("Ricerca");
       mostrato = barra.oiFlagOpe() == 1;
     }
+    if (const auto& e = barra.ErroreTrattenuto())
+      dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e->Description());
   } catch (const vb::Errore& e) {
     // The copy is gone from the window all the same; the DDT it came from
     // is found again by its key.
     dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e.Description());
+  } catch (...) {
+    barra.TrattieniErrori(false);
+    barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
+    throw;
   }
+  barra.TrattieniErrori(false);
   barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
   return mostrato;
 }

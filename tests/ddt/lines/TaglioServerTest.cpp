@@ -1136,6 +1136,56 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
   EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale);
 }
 
+// The answer to the copy's last statement before its commit never comes
+// (the network silent from it on): the copy is not stored, and the user
+// reads that once, with the silence, never that another user deleted it nor
+// a failure of the program's own read of the source after it. The window is
+// on the source, or at its key while the server stays out of reach; once
+// the network is back "Duplica" there makes the one copy of the clean run.
+TEST_F(TaglioServer, ADuplicateWhoseCopyMeetsASilentServerIsToldNotSavedOnce) {
+  Silenzioso();
+  frmDdtTest* f = nullptr;
+  auto prepara = [&] {
+    Fresca();
+    f = &Finestra();
+    MostraDdt(*f, kDdtModificabile);
+    messaggi_.clear();
+  };
+  prepara();
+  proxy_->Arma(0);
+  risposte_.assign(8, 1);
+  Duplica(*f);
+  const std::vector<long> commit = proxy_->Commit();
+  ASSERT_FALSE(commit.empty());
+  const std::string dopo = Foto(true);
+
+  prepara();
+  const std::string prima = Foto(true);
+  proxy_->ArmaSilenzio(commit.front() - 1, {.perMs = 30000});
+  risposte_.assign(8, 1);
+  Esegui([&] { f->ButtonComando("Duplica"); });
+  ASSERT_EQ(f->ogComPag().oiFlagOpe(), 3) << Detti();
+  messaggi_.clear();
+  Esegui([&] { f->TimDupl_Timer(); });
+  ASSERT_GT(DaSilenzio(), 0) << Detti();
+  proxy_->Riprendi();
+  EXPECT_TRUE(Detto("il nuovo DDT 5/2026 non è stato salvato")) << Detti();
+  EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+  EXPECT_EQ(messaggi_.size(), 2u) << Detti();
+  EXPECT_FALSE(RigheAperte());
+  EXPECT_NE(f->ogComPag().oiFlagOpe(), 3) << Detti();
+  EXPECT_EQ(f->txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
+  EXPECT_EQ(Foto(true), prima) << Detti();
+
+  messaggi_.clear();
+  if (f->ogComPag().oiFlagOpe() != 1) MostraDdt(*f, kDdtModificabile);
+  risposte_.assign(8, 1);
+  Duplica(*f);
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale) << Detti();
+}
+
 // ---------------------------------------------------------------- "Ripristino"
 
 TEST_F(TaglioServer, Ripristino) { Percorri(Ripristinare()); }
