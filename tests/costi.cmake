@@ -14,6 +14,7 @@ set(_costi
   [==[TaglioServer.TheHeadersSaveMeetingTheServersFaults]==] 24.9
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
   [==[TaglioServer.DuplicaAtEachOddMessage]==] 40.0
+  [==[Motori/DuplicaFallita.EveryPointOfTheSecondStepLeavesTheSourceShownAndNothingOfTheCopy/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 38.0
   [==[TaglioServer.DuplicaAtEachEvenMessage]==] 40.0
   [==[TaglioServer.ANewDdt]==] 30.8
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.0

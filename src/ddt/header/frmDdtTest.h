@@ -166,6 +166,9 @@ class frmDdtTest : public ui::Form {
   // A duplicate's copy that could not be stored, dropped: the DDT it came
   // from shown again, the user told.
   void TornaAllOrigine();
+  // That without telling: the copy left (never looked for as a stored
+  // record), the DDT it came from read again; false when it could not be.
+  bool MostraOrigine();
   // The copy of a duplicate, under the key the window shows, is stored: 1,
   // not stored: 0, not readable either: -1.
   int16_t CopiaMemorizzata();

@@ -248,7 +248,15 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // by a step that failed): one that stopped before its rows were copied
   // ends its transaction here, as the timer's does. Left open, a transaction
   // the lost connection undid would hold every later command of the window.
-  if (modoPrima == 3 && vb::UgualeTesto(psKey, "Duplica")) FineTransDupl(false);
+  // A step that stopped once its header was written (the read of it back
+  // failed, the transaction still open) stored nothing: the copy leaves
+  // the window for the DDT it came from, as when its header or its rows
+  // could not be written.
+  if (modoPrima == 3 && vb::UgualeTesto(psKey, "Duplica")) {
+    const bool iniziata = mbTransDupl;
+    FineTransDupl(false);
+    if (iniziata && barra.oiFlagOpe() == 3) TornaAllOrigine();
+  }
 
   if (vb::UgualeTesto(psKey, "Stampa")) {
     StampaDoc();

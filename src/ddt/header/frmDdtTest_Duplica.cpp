@@ -150,26 +150,47 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
 }
 
 void frmDdtTest::TornaAllOrigine() {
+  Messaggio(messaggi::Testo(MostraOrigine() ? MsgDdtTest::DuplicazioneNonEseguitaRiletto
+                                            : MsgDdtTest::DuplicazioneNonEseguita));
+}
+
+bool frmDdtTest::MostraOrigine() {
   barre::BarraRecord& barra = ogComPag();
   const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
   barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
+  // The clear and the read are the program's, not operations of the
+  // user's, who has been told of the copy: what stops them (the server the
+  // step failed on still out of reach) goes to the log, and the source's
+  // key stays typed for "Ricerca".
+  barra.TrattieniErrori(true);
   bool mostrato = false;
   try {
-    barra.EseguiTasto("Annulla");
+    // The copy is known not stored, whatever the bar shows it as: one the
+    // bar took for stored (its header read back inside the transaction
+    // that then went back) is left without being looked for, since a row
+    // missing there is no deletion of anybody's.
+    if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
+    else barra.EseguiTasto("Annulla");
     if (barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
       txt(kAnno).SetText(std::to_string(miAnnoDuplOrig));
       txt(kNumRif).SetText(std::to_string(mlNumRifDuplOrig));
       barra.EseguiTasto("Ricerca");
       mostrato = barra.oiFlagOpe() == 1;
     }
+    if (const auto& e = barra.ErroreTrattenuto())
+      dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e->Description());
   } catch (const vb::Errore& e) {
     // The copy is gone from the window all the same; the DDT it came from
     // is found again by its key.
     dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e.Description());
+  } catch (...) {
+    barra.TrattieniErrori(false);
+    barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
+    throw;
   }
+  barra.TrattieniErrori(false);
   barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-  Messaggio(
-      messaggi::Testo(mostrato ? MsgDdtTest::DuplicazioneNonEseguitaRiletto : MsgDdtTest::DuplicazioneNonEseguita));
+  return mostrato;
 }
 
 void frmDdtTest::TimDupl_Timer() {
@@ -239,25 +260,16 @@ bool frmDdtTest::DuplRigheDett() {
       mbDuplIgnota = false;
       miAnnoDuplRighe = anno;
       mlNumRifDuplRighe = numero;
+      // Not found then, it was never stored: nobody deleted it.
+      if (HaBarra()) ogComPag().NonLettoSalvato();
       Messaggio(messaggi::Testo(MsgDdtTest::DuplicatoIncerto, {std::to_string(numero), std::to_string(anno)}));
       return false;
     }
     if (conTestata) {
+      // Told while the window still shows the copy's number; then the DDT
+      // it was copied from, where "Duplica" makes the same copy again.
       Messaggio(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)}));
-      if (HaBarra() && ogComPag().oiFlagOpe() == 1) {
-        barre::BarraRecord& barra = ogComPag();
-        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
-        barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
-        try {
-          barra.EseguiTasto("Annulla");
-        } catch (const vb::Errore&) {
-          // The user was told above; the copy leaves the window below.
-        }
-        // A bar that could not read the record again (the server out of
-        // reach) would keep the copy shown as stored: it is not, and goes.
-        if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
-        barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-      }
+      if (HaBarra() && ogComPag().oiFlagOpe() == 1) MostraOrigine();
     } else {
       Messaggio(messaggi::Testo(cosa.senzaRighe, {std::to_string(numero), std::to_string(anno)}));
     }

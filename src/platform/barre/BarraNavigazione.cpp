@@ -607,6 +607,7 @@ void BarraRecord::Svuota(bool predefiniti, bool tieniChiave) {
 
 void BarraRecord::MostraValori() {
   ++mostrati_;
+  nonLetto_ = false;
   letti_.clear();
   for (CampoBarra& c : campi_) {
     std::vector<vb::Variant> v;
@@ -818,10 +819,15 @@ int BarraRecord::RigaPresente() {
 
 void BarraRecord::LasciaCancellato(bool salvataggio) {
   if (modo_ != 1) return;
-  // Told while the boxes still show which record it was.
-  Messaggio(testoCancellato_ ? testoCancellato_(salvataggio)
-                             : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoCancellato
-                                                           : MsgBarraNavigazione::RecordCancellato));
+  // Told while the boxes still show which record it was. A row never read
+  // as stored was not deleted by anybody: it was never there.
+  if (nonLetto_)
+    Messaggio(messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoMaiMemorizzato
+                                          : MsgBarraNavigazione::MaiMemorizzato));
+  else
+    Messaggio(testoCancellato_ ? testoCancellato_(salvataggio)
+                               : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoCancellato
+                                                             : MsgBarraNavigazione::RecordCancellato));
   letti_.clear();
   scritti_.clear();
   incerti_.clear();
@@ -1019,6 +1025,7 @@ void BarraRecord::RecordVuoto() {
 vb::Variant BarraRecord::Nuovo() {
   const vb::Variant prima = LeggiVarBarra("InMuovi");
   modo_ = 2;
+  nonLetto_ = false;
   haRiga_ = false;
   scritti_.clear();
   incerti_.clear();
@@ -1394,6 +1401,7 @@ vb::Variant BarraRecord::VarKey() {
 void BarraRecord::SvuotaEAnnuncia() {
   Svuota(false, true);
   modo_ = 0;
+  nonLetto_ = false;
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
   arr[1] = vb::Variant(false);
@@ -1473,6 +1481,7 @@ vb::Variant BarraRecord::Duplica() {
     // The boxes become a new record, nothing of it stored yet.
     const long falliti = ganciFalliti_;
     modo_ = 3;
+    nonLetto_ = false;
     haRiga_ = false;
     scritti_.clear();
     RecordVuoto();

@@ -30,7 +30,10 @@
 //   first command that meets it (a save, a deletion, "Duplica", a move that
 //   finds no other record, "Aggiorna", "Annulla"): the user is told, in the
 //   window's words when it gives them (TestoCancellato), and the window
-//   clears as after its own delete. A save never writes it again.
+//   clears as after its own delete. A save never writes it again. A record
+//   the window shows without its row ever read as stored (NonLettoSalvato:
+//   a copy whose commit could not be learnt) is not one another user could
+//   delete: found missing, the user reads that it is not stored.
 // - An insert that fails with an error of ErroriRiprova is tried again while
 //   the after-hook of Scrittura answers Riprova, at most kMaxTentativi times.
 // - Leaving pending changes (moves, "VarKey", "Aggiorna", the list, closing)
@@ -286,6 +289,13 @@ class BarraRecord : public BarraNavigazione {
   // did not commit) and not read again (the server out of reach): the
   // boxes cleared, the key still shown and asked (mode 0), nothing told.
   void LasciaNonMemorizzato();
+  // The record shown (mode 1) never read as stored: what the window wrote
+  // inside a transaction whose commit it could not learn. Until a read finds
+  // its row, a command that finds it missing tells it not stored, never
+  // deleted by another user, and leaves it as LasciaCancellato does.
+  void NonLettoSalvato() {
+    if (modo_ == 1) nonLetto_ = true;
+  }
   // The value typed in the box of a column (Null when empty, the text
   // itself when it does not read).
   vb::Variant ValoreCampo(const std::string& psColonna);
@@ -423,6 +433,7 @@ class BarraRecord : public BarraNavigazione {
   size_t perditaDetta_ = 0;  // PerditaGiaDetta: the depth of the save it was told in
   unsigned long perditeDette_ = 0;  // PerditeDette
   bool haRiga_ = false;
+  bool nonLetto_ = false;  // NonLettoSalvato
   std::function<std::string(bool)> testoCancellato_;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record

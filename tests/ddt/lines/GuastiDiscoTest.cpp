@@ -261,12 +261,16 @@ class GuastiDisco : public RigheProva {
                 // The copy shown, not stored yet: its second step again.
                 f_->ButtonComando("Duplica");
                 chiudiRighe();
-              } else if (f_->ogComPag().oiFlagOpe() == 0) {
-                // The copy undone, the window back at the key: the same
+              } else if (f_->ogComPag().oiFlagOpe() == 0 ||
+                         f_->txt(10).Text() == std::to_string(kDdtModificabile)) {
+                // The copy undone, the window back on the source (or at
+                // its key, when it could not be read again): the same
                 // duplicate again from the source.
-                f_->txt(20).SetText("2026");
-                f_->txt(10).SetText(std::to_string(kDdtModificabile));
-                f_->ogComPag().EseguiTasto("Ricerca");
+                if (f_->ogComPag().oiFlagOpe() == 0) {
+                  f_->txt(20).SetText("2026");
+                  f_->txt(10).SetText(std::to_string(kDdtModificabile));
+                  f_->ogComPag().EseguiTasto("Ricerca");
+                }
                 CopiaDa(*f_);
                 f_->TimDupl_Timer();
                 chiudiRighe();

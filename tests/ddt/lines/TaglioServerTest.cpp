@@ -1032,11 +1032,11 @@ TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
 }
 
 // Cut at the read-back of the copy's header, inside the copy's transaction:
-// the copy stays unsaved in the window, and the user's own "Duplica" there
-// stores it. Cut again at the same read in that try, the next "Duplica"
-// still goes through: a second step the user gave ends its transaction when
-// it fails, as the window's timer does, and the connection is taken up
-// again instead of holding the transaction the loss undid.
+// nothing of the copy is stored, and the window shows again the DDT it was
+// copied from, where the user's "Duplica" makes the copy. Cut again at the
+// same read in that try, the next "Duplica" still goes through: the failed
+// step ends its transaction, and the connection is taken up again instead
+// of holding the transaction the loss undid.
 TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
   const auto pulita = Pulita(Duplicazione());
   Fresca();
@@ -1048,19 +1048,23 @@ TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
     messaggi_.clear();
     risposte_.assign(8, 1);
     proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
-    if (volta == 1) Duplica(f);
-    else f.ButtonComando("Duplica");
+    Duplica(f);
     const auto taglio = proxy_->Disarma();
     ASSERT_TRUE(taglio.avvenuto);
     EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
     EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
+    EXPECT_TRUE(Detto("nessuna copia è stata salvata")) << Detti();
+    EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
     EXPECT_FALSE(RigheAperte());
-    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << Detti();
+    EXPECT_EQ(f.txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
     EXPECT_EQ(Foto(true), prima) << Detti();
   }
   messaggi_.clear();
   risposte_.assign(8, 1);
   f.ButtonComando("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+  f.TimDupl_Timer();
   EXPECT_TRUE(RigheAperte()) << Detti();
   ChiudiRighe();
   EXPECT_FALSE(Detto("Errore")) << Detti();
@@ -1130,6 +1134,56 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
   EXPECT_FALSE(DettoNegativo()) << Detti();
   const std::string finale = Foto(true);
   EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale);
+}
+
+// The answer to the copy's last statement before its commit never comes
+// (the network silent from it on): the copy is not stored, and the user
+// reads that once, with the silence, never that another user deleted it nor
+// a failure of the program's own read of the source after it. The window is
+// on the source, or at its key while the server stays out of reach; once
+// the network is back "Duplica" there makes the one copy of the clean run.
+TEST_F(TaglioServer, ADuplicateWhoseCopyMeetsASilentServerIsToldNotSavedOnce) {
+  Silenzioso();
+  frmDdtTest* f = nullptr;
+  auto prepara = [&] {
+    Fresca();
+    f = &Finestra();
+    MostraDdt(*f, kDdtModificabile);
+    messaggi_.clear();
+  };
+  prepara();
+  proxy_->Arma(0);
+  risposte_.assign(8, 1);
+  Duplica(*f);
+  const std::vector<long> commit = proxy_->Commit();
+  ASSERT_FALSE(commit.empty());
+  const std::string dopo = Foto(true);
+
+  prepara();
+  const std::string prima = Foto(true);
+  proxy_->ArmaSilenzio(commit.front() - 1, {.perMs = 30000});
+  risposte_.assign(8, 1);
+  Esegui([&] { f->ButtonComando("Duplica"); });
+  ASSERT_EQ(f->ogComPag().oiFlagOpe(), 3) << Detti();
+  messaggi_.clear();
+  Esegui([&] { f->TimDupl_Timer(); });
+  ASSERT_GT(DaSilenzio(), 0) << Detti();
+  proxy_->Riprendi();
+  EXPECT_TRUE(Detto("il nuovo DDT 5/2026 non è stato salvato")) << Detti();
+  EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+  EXPECT_EQ(messaggi_.size(), 2u) << Detti();
+  EXPECT_FALSE(RigheAperte());
+  EXPECT_NE(f->ogComPag().oiFlagOpe(), 3) << Detti();
+  EXPECT_EQ(f->txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
+  EXPECT_EQ(Foto(true), prima) << Detti();
+
+  messaggi_.clear();
+  if (f->ogComPag().oiFlagOpe() != 1) MostraDdt(*f, kDdtModificabile);
+  risposte_.assign(8, 1);
+  Duplica(*f);
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale) << Detti();
 }
 
 // ---------------------------------------------------------------- "Ripristino"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/barre/BarraFormProva.h"
@@ -823,6 +824,57 @@ TEST_P(BarraProva, ARecordDeletedByAnotherProcessIsToldAndLeftByTheNextCommand) 
     }
     Inserisci(2026, c.numero, note[c.numero]);
   }
+}
+
+// A record the window shows without its row ever read as stored (its
+// commit's answer lost, NonLettoSalvato) and not found: no user deleted it.
+// Each command that meets it missing tells it not stored and leaves it as
+// a deleted one; once a read has found its row, a later deletion is again
+// another user's.
+TEST_P(BarraProva, ARecordNeverReadAsStoredFoundMissingIsNotToldDeletedByAnotherUser) {
+  const std::string mai = "Il record mostrato non risulta salvato: non è stato trovato nel database.";
+  const std::string maiSalvato =
+      "Il record mostrato non risulta salvato: non è stato trovato nel database e le modifiche non sono state "
+      "salvate.";
+  struct Caso {
+    const char* comando;
+    const char* nota;  // typed before the command; "" nothing
+    int risposta;      // to "Annullare le modifiche?"; 0 none asked
+    bool salvataggio;  // told in the save's words
+  };
+  const Caso casi[] = {{"Aggiorna", "", 0, false}, {"Annulla", "mia", vb::vbYes, false}, {"Salva", "mia", 0, true},
+                       {"Cancella", "", 0, false}, {"Duplica", "", 0, false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.comando);
+    TornaAllaChiave();
+    Mostra(2026, 2);
+    Barra().NonLettoSalvato();
+    if (*c.nota) Txt(5).SetText(c.nota);
+    db.EseguiSql(conn, "Delete from Registrazioni Where Anno = 2026 And Numero = 2");
+    if (c.risposta) risposte = {c.risposta};
+    f->ButtonComando(c.comando);
+    risposte.clear();
+    const std::string detto = vb::Join(messaggi, " / ");
+    EXPECT_EQ(std::count(messaggi.begin(), messaggi.end(), c.salvataggio ? maiSalvato : mai), 1) << detto;
+    EXPECT_EQ(detto.find("cancellato da un altro utente"), std::string::npos) << detto;
+    EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "<assente>");
+    EXPECT_EQ(Barra().oiFlagOpe(), 0);
+    EXPECT_EQ(Txt(2).Text(), "2");
+    EXPECT_EQ(Txt(5).Text(), "");
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    Inserisci(2026, 2, "Quarta");
+  }
+  // Read and found: stored, and deleted afterwards by another user.
+  TornaAllaChiave();
+  Mostra(2026, 2);
+  Barra().NonLettoSalvato();
+  ASSERT_EQ(f->ButtonComando("Aggiorna").ToString(), "");
+  ASSERT_EQ(Barra().oiFlagOpe(), 1);
+  db.EseguiSql(conn, "Delete from Registrazioni Where Anno = 2026 And Numero = 2");
+  messaggi.clear();
+  f->ButtonComando("Annulla");
+  EXPECT_EQ(vb::Join(messaggi, " / "), "Il record non esiste più: è stato cancellato da un altro utente");
+  EXPECT_EQ(Barra().oiFlagOpe(), 0);
 }
 
 // The row deleted by another process after the save found it there and its

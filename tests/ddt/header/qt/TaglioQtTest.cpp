@@ -361,10 +361,11 @@ TEST_F(TaglioQt, ADuplicateCutBeforeItsCopyIsToldAndDoneAgain) {
 }
 
 // "Duplica" cut at the read-back of the copy's header, inside the copy's
-// transaction: the copy stays unsaved in the window, the loss told. The
-// user's "Duplica" there gives the second step again; cut at the same read
-// once more, the next "Duplica" still stores the one copy of the clean run:
-// a failed second step the user gave leaves no transaction open behind it.
+// transaction: nothing of the copy is stored, the loss told, and the window
+// shows again the DDT it copied, never the copy as deleted by another user.
+// Cut at the same read once more in the user's "Duplica" there, the next
+// "Duplica" still stores the one copy of the clean run: a failed second
+// step leaves no transaction open behind it.
 TEST_F(TaglioQt, ADuplicateCutTwiceInItsSecondStepIsDoneAtTheNextDuplica) {
   frmDdtTest* f = &Fresca();
   MostraDdt(*f, kDdtModificabile);
@@ -389,7 +390,9 @@ TEST_F(TaglioQt, ADuplicateCutTwiceInItsSecondStepIsDoneAtTheNextDuplica) {
     EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
     EXPECT_TRUE(Detto("Connessione al server del database persa") && Detto("non sono state salvate")) << Detti();
     EXPECT_FALSE(Detto("Non è possibile sapere")) << Detti();
-    EXPECT_EQ(f->ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+    EXPECT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
+    EXPECT_EQ(f->txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
     EXPECT_EQ(Foto(), prima) << Detti();
   }
   qt_.messaggi.clear();
