@@ -12,10 +12,10 @@
 // it, and the program is killed as the silence begins, before it hears the
 // answer, as a program the user ends (or a machine that stops) at that
 // moment. The server's ends of its connections are then closed, as the
-// system closes a killed program's sockets, and its locks are cleared, as
-// the recovery of interrupted work ("ddt-db interrotti") clears those of a
-// program verifiably gone. Another program restores the DDT again to its
-// end.
+// system closes a killed program's sockets, and the DDT is cleared by the
+// recovery of interrupted work ("ddt-db interrotti --sblocca"), as the
+// user does for a program gone. Another program restores the DDT again
+// to its end.
 //
 // CTest runs a spread of points; DDT_TAGLIO_TUTTI=1 (or
 // DDT_ARRESTO_TUTTI=1) every message, DDT_TAGLIO_PUNTI=3,17 only those.
@@ -308,7 +308,8 @@ void RipristinoArresto::Percorri(bool inVolo) {
         EXPECT_TRUE(proxy_->AttendiChiuse());
       }
       allArresto = FotoServer(*diretta_);
-      // Its locks cleared, as below, and the restore run again meanwhile.
+      // Its locks removed by hand (its session still at work, "ddt-db
+      // interrotti" would keep them), and the restore run again meanwhile.
       diretta_->Esegui("DELETE FROM lockgest");
       const pid_t di_nuovo = Ripristino(true);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -323,7 +324,17 @@ void RipristinoArresto::Percorri(bool inVolo) {
     ASSERT_TRUE(proxy_->AttendiChiuse()) << "the killed program's connections still open";
     if (!inVolo) {
       allArresto = FotoServer(*diretta_);
-      diretta_->Esegui("DELETE FROM lockgest");
+      // The user clears the DDT left locked by the program gone.
+      if (Conta("SELECT count(*)::int FROM lockgest WHERE tipo = 'D'") > 0) {
+        const std::string err = dir_.Percorso("interrotti.txt");
+        setenv("DDT_DB", server_->Connessione().c_str(), 1);
+        const int rc = std::system((std::string("'") + DDT_BIN_DB + "' interrotti --sblocca " +
+                                    std::to_string(kAnno) + "/" + std::to_string(kDdtModificabile) + " >'" + err +
+                                    "' 2>&1 </dev/null")
+                                       .c_str());
+        unsetenv("DDT_DB");
+        EXPECT_EQ(rc, 0) << "ddt-db interrotti --sblocca";
+      }
       // Run again to its end.
       proxy_->Arma(0);
       ancora = Attendi(Ripristino());
