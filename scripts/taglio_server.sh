@@ -2,7 +2,9 @@
 # The connection to the test server cut after each of the program's
 # messages in turn, at every point of every action of the sweeps: the DDT
 # program's (tests/ddt/lines/TaglioServerTest.cpp) and the print program's
-# first print with its posting (tests/tools/stampaddt/TaglioStampaTest.cpp).
+# first print with its posting (tests/tools/stampaddt/TaglioStampaTest.cpp),
+# and the restore of a printed DDT killed after each of its messages
+# (tests/tools/stampaddt/RipristinoArrestoTest.cpp).
 # CTest runs a spread of them, and every point of "Duplica".
 # Needs a build with the tests and the test server's environment:
 #   bash scripts/pg.sh start; eval "$(bash scripts/pg.sh env)"
@@ -18,5 +20,5 @@ cd "$build"
 export DDT_TAGLIO_TUTTI=1 DDT_TEST_TMP="${DDT_TEST_TMP:-$PWD/testtmp}"
 esito=0
 ./test_lines --gtest_filter="${filtro:-TaglioServer.*}" || esito=1
-./test_startup --gtest_filter="${filtro:-TaglioStampa.*}" || esito=1
+./test_startup --gtest_filter="${filtro:-TaglioStampa.*:RipristinoArresto.*}" || esito=1
 exit $esito

@@ -21,6 +21,8 @@ set(_costi
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 20.4
   [==[TaglioStampa.TwoDdtsInTheQueue]==] 20.0
+  [==[RipristinoArresto.RunAgainWhileTheKilledProgramsLastMessageIsStillRunning]==] 12.9
+  [==[RipristinoArresto.KilledAfterAnyMessageAndRunAgainLeavesTheTablesAsBeforeThePrint]==] 8.3
   [==[Scenario.AWorkingDayOnTheServer]==] 19.3
   [==[DdtMsg.BadNumbersAreNamed]==] 17.1
   [==[GuastiDisco.DuplicateEio]==] 17.0

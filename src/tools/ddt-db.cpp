@@ -8,7 +8,8 @@
 //                                      the DDTs left locked (LockGest), with
 //                                      who holds them and whether the holder
 //                                      still runs; --sblocca clears one
-//                                      lock, only when its program is gone
+//                                      lock, only when its program is gone,
+//                                      with the locks it took under it
 // <database> is a file path or a connect text ("ODBC;..."); "-" reads it
 // from the first line of standard input, and it may be left out when the
 // environment variable DDT_DB holds it: a connect text with its password
@@ -321,6 +322,15 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
     std::cerr << messaggi::Testo(MsgDdtDb::BloccoCambiato, {nome}) << "\n";
     return 1;
   }
+  // The locks the same program took under the DDT go with it: the
+  // movements a restore held ("M" under "D"), which would otherwise keep
+  // the next restore of the DDT out as in use by the program gone.
+  db.EseguiSql(k, "Delete from LockGest Where PadreTipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) +
+                      " AND PadreAnno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+                      " AND PadreNumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
+                      " AND Utente = " + fc.ValoreSql(vb::Variant(b.utente), vb::vbString) +
+                      " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
+                      " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString));
   std::cout << messaggi::Testo(MsgDdtDb::Sbloccato, {nome, chi, e.motivo}) << "\n";
   return 0;
 }

@@ -88,14 +88,25 @@ class Interrotti : public prova::ProgrammiSuDitta {
     return prova::Blocca("M", numero, nuovo, 0, chiave, u, g, v);
   }
 
-  // A program that locks DDT 2026/numero and keeps working until killed.
-  pid_t ProgrammaCheBlocca(int32_t numero, const std::string& utente = "mario") {
+  // A program that locks DDT 2026/numero (and, as a restore does, the
+  // movement 2026/movimento under it when given) and keeps working until
+  // killed.
+  pid_t ProgrammaCheBlocca(int32_t numero, const std::string& utente = "mario", int32_t movimento = 0) {
     int p[2];
     EXPECT_EQ(pipe(p), 0);
     const pid_t figlio = prova::Figlio([&] {
       close(p[0]);
       AvviaProgramma(utente);
       if (Blocca(numero) != ComLock::kBloccoPreso) return 2;
+      if (movimento > 0) {
+        std::string chiave, u, g = "1", v;
+        int16_t nuovo = -1;
+        if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = 2026, .plNumReg = movimento,
+                                .piNuovo = nuovo, .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il movimento",
+                                .psUtente = u, .psGestione = g, .psVarie = v, .psPadreTipo = "D",
+                                .piPadreAnno = 2026, .plPadreNumReg = numero}) != ComLock::kBloccoPreso)
+          return 3;
+      }
       prova::Manda(p[1]);
       for (;;) pause();
     });
@@ -191,6 +202,22 @@ TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
   const Esito ancora = DdtDb("interrotti --sblocca 2026/6");
   EXPECT_EQ(ancora.rc, 1);
   EXPECT_TRUE(Contiene(ancora.err, "Il DDT 2026/6 non e' bloccato")) << ancora.err;
+}
+
+// The movements a restore killed half-way held under its DDT go with the
+// DDT's lock: the next restore finds them free. Another program's locks
+// stay.
+TEST_P(Interrotti, TheMovementsHeldUnderAKilledProgramsDdtAreClearedWithIt) {
+  Schema();
+  ProgrammaCheBlocca(4, "mario", 41);
+  const pid_t morto = ProgrammaCheBlocca(7, "mario", 70);
+  ASSERT_EQ(Conta(" Where NumReg = 70 And Tipo = 'M'"), 1);
+  Uccidi(morto);
+  const Esito sblocco = DdtDb("interrotti --sblocca 2026/7");
+  EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
+  EXPECT_EQ(Conta(" Where NumReg In (7, 70)"), 0);
+  EXPECT_EQ(Conta(" Where NumReg = 4 And Tipo = 'D'"), 1);
+  EXPECT_EQ(Conta(" Where NumReg = 41 And Tipo = 'M'"), 1);
 }
 
 // A program of another machine is told by its session on the server only:
