@@ -245,10 +245,12 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // "Chiudi" may have closed the window and released its bar.
   if (mbScaricato) return false;
   // The second step of a duplicate given by the user (the copy left unsaved
-  // by a step that failed): one that stopped before its rows were copied
-  // ends its transaction here, as the timer's does. Left open, a transaction
-  // the lost connection undid would hold every later command of the window.
-  if (modoPrima == 3 && vb::UgualeTesto(psKey, "Duplica")) FineTransDupl(false);
+  // by a step that failed), by "Duplica" or by "Salva", which stores the
+  // copy the same way: one that stopped before its rows were copied ends
+  // its transaction here, as the timer's does. Left open, a transaction the
+  // lost connection undid would keep the connection from being taken up
+  // again, and the next command would fail with the same loss.
+  if (modoPrima == 3) FineTransDupl(false);
 
   if (vb::UgualeTesto(psKey, "Stampa")) {
     StampaDoc();

@@ -1161,6 +1161,43 @@ TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
   EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
 }
 
+// The same copy left unsaved, stored by the user's "Salva" instead (the
+// bar stores a copy in mode 3 by either key), cut again at the same read:
+// the loss told, and the next "Salva" there, given as the user gives it,
+// takes the connection up again and makes the one copy of the clean run.
+TEST_F(TaglioServer, ADuplicateCutInItsSecondStepThenSavedAndCutAgainIsDoneAtTheNextSave) {
+  const auto pulita = Pulita(Duplicazione());
+  Fresca();
+  frmDdtTest& f = Finestra();
+  MostraDdt(f, kDdtModificabile);
+  const std::string prima = Foto(true);
+  for (const char* tasto : {"Duplica", "Salva"}) {
+    SCOPED_TRACE(tasto);
+    messaggi_.clear();
+    risposte_.assign(8, 1);
+    proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
+    if (std::string(tasto) == "Duplica") {
+      Esegui([&f] { f.ButtonComando("Duplica"); });
+      Esegui([&f] { f.TimDupl_Timer(); });
+    } else {
+      Esegui([&f] { f.ButtonComando("Salva"); });
+    }
+    const auto taglio = proxy_->Disarma();
+    ASSERT_TRUE(taglio.avvenuto);
+    EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+    EXPECT_EQ(Foto(true), prima) << Detti();
+  }
+  messaggi_.clear();
+  risposte_.assign(8, 1);
+  Esegui([&f] { f.ButtonComando("Salva"); });
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  EXPECT_TRUE(RigheAperte()) << Detti();
+  Esegui([] { ChiudiRighe(); });
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
+}
+
 // Cut at the bar's read of the copy stored whole, the network back at
 // once or still down: the user reads the loss of the connection, never a
 // recordset the lost read left closed.
