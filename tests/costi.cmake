@@ -15,6 +15,7 @@ set(_costi
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
   [==[TaglioServer.DuplicaAtEachOddMessage]==] 40.0
   [==[TaglioServer.DuplicaAtEachEvenMessage]==] 40.0
+  [==[TaglioServer.DuplicaFromTheWindowThatFoundItByRicerca]==] 16.0
   [==[TaglioServer.ANewDdt]==] 30.8
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.0
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
