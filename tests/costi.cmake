@@ -16,6 +16,7 @@ set(_costi
   [==[TaglioServer.DuplicaAtEachOddMessage]==] 40.0
   [==[Motori/DuplicaFallita.EveryPointOfTheSecondStepLeavesTheSourceShownAndNothingOfTheCopy/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 38.0
   [==[TaglioServer.DuplicaAtEachEvenMessage]==] 40.0
+  [==[TaglioServer.DuplicaFromTheWindowThatFoundItByRicerca]==] 16.0
   [==[TaglioServer.ANewDdt]==] 30.8
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.0
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1

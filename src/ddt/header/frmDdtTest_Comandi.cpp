@@ -245,14 +245,16 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // "Chiudi" may have closed the window and released its bar.
   if (mbScaricato) return false;
   // The second step of a duplicate given by the user (the copy left unsaved
-  // by a step that failed): one that stopped before its rows were copied
-  // ends its transaction here, as the timer's does. Left open, a transaction
-  // the lost connection undid would hold every later command of the window.
-  // A step that stopped once its header was written (the read of it back
-  // failed, the transaction still open) stored nothing: the copy leaves
-  // the window for the DDT it came from, as when its header or its rows
-  // could not be written.
-  if (modoPrima == 3 && vb::UgualeTesto(psKey, "Duplica")) {
+  // by a step that failed), by "Duplica" or by "Salva", which stores the
+  // copy the same way: one that stopped before its rows were copied ends
+  // its transaction here, as the timer's does. Left open, a transaction the
+  // lost connection undid would keep the connection from being taken up
+  // again, and the next command would fail with the same loss. A step that
+  // stopped once its header was written (the read of it back failed, the
+  // transaction still open) stored nothing: the copy leaves the window for
+  // the DDT it came from, as when its header or its rows could not be
+  // written.
+  if (modoPrima == 3) {
     const bool iniziata = mbTransDupl;
     FineTransDupl(false);
     if (iniziata && barra.oiFlagOpe() == 3) TornaAllOrigine();

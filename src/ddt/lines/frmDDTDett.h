@@ -42,6 +42,7 @@
 //   frmDDTDett_Incolla.cpp    cut, copy and paste
 //   frmDDTDett_Griglia.cpp    grid events, tab pages, resizing
 //   frmDDTDett_Chiudi.cpp     the unload: commit or discard
+//   frmDDTDett_Lavoro.cpp     working rows written beside the page's saves
 //   levels/frmDDTDett_*.cpp   the line's variant levels and level matrix
 //   lots/frmDDTDett_*.cpp     its serial numbers, lot traceability, batch/lot
 //                             split

@@ -96,6 +96,9 @@ struct Azione {
   long dopoCommit = 1;
   // One save of the user's, which stands once committed.
   bool salvataggio = false;
+  // Given as the user gives it, one event per step (a command, a timer's
+  // step, a window closed): not run inside one event of the sweep's.
+  bool passiUtente = false;
 };
 
 class TaglioServer : public RigheProva {
@@ -131,6 +134,18 @@ class TaglioServer : public RigheProva {
   static void Esegui(const std::function<void()>& f) {
     ui::Evento azione;
     f();
+  }
+  static void Esegui(const Azione& a, const std::function<void()>& f) {
+    if (a.passiUtente) f();
+    else Esegui(f);
+  }
+  // One step of the user's as the window system delivers it (Esegui), after
+  // which no transaction is left open: one that outlived the step would
+  // keep the connection from being taken up again after a loss.
+  void Passo(const std::function<void()>& f) {
+    Esegui(f);
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0) << Detti();
+    EXPECT_EQ(db_->Motore(conn_).LivelloTransazione(), 0) << Detti();
   }
   // Milliseconds from the moment the network went silent (0 when it did not).
   long DaSilenzio() const {
@@ -335,7 +350,7 @@ class TaglioServer : public RigheProva {
       else
         proxy_->Arma(punto);
       const prova::CaricoCpu carico;
-      Esegui(a.esegui);
+      Esegui(a, a.esegui);
       const long durata = DaSilenzio();
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
@@ -383,7 +398,7 @@ class TaglioServer : public RigheProva {
       std::string allaRipresa;
       if (!comeDopo || DettoNegativo() || !inattesi().empty()) {
         messaggi_.clear();
-        Esegui(a.ripeti);
+        Esegui(a, a.ripeti);
         allaRipresa = inattesi();
         EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the cut: " << detto;
       }
@@ -451,7 +466,7 @@ class TaglioServer : public RigheProva {
       else
         proxy_->Arma(punto, rete == Rete::Giu);
       const prova::CaricoCpu carico;
-      Esegui(a.esegui);
+      Esegui(a, a.esegui);
       const long durata = silenzio ? DaSilenzio() : 0;
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
@@ -483,7 +498,7 @@ class TaglioServer : public RigheProva {
       EXPECT_FALSE(Detto("Recordset non aperto")) << detto;
       // The network back: the user does it again at once.
       messaggi_.clear();
-      Esegui(a.ripeti);
+      Esegui(a, a.ripeti);
       std::vector<std::string> nuovi;
       for (const auto& m : messaggi_)
         if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) nuovi.push_back(m);
@@ -707,6 +722,75 @@ class TaglioServer : public RigheProva {
                 },
             .aPassi = true,
             .dopoCommit = 6};
+  }
+
+  // The window's own deferred steps run as its timers give them (the
+  // second step of "Duplica", the step after each command, the line
+  // window's first tick), each in an event of its own, until none is due.
+  void LasciaLavorare(frmDdtTest& f) {
+    auto inAttesa = [&f] {
+      if (f.Caricata() && (f.C("TimDupl").Enabled() || f.C("timComPag").Enabled())) return true;
+      return RigheAperte() && frmDDTDett::Istanza().timLinPag().Enabled();
+    };
+    for (int giri = 0; giri < 20 && inAttesa(); ++giri) Passo([this] { backend_.Esegui(1); });
+  }
+  // The DDT looked for as the user looks for it: its year and number typed
+  // into the key, "Ricerca" on the toolbar.
+  void TrovaDdt(frmDdtTest& f, long numRif) {
+    for (const auto& chiave : {std::pair{20, std::string("2026")}, {10, std::to_string(numRif)}})
+      Passo([&f, &chiave] {
+        ASSERT_TRUE(utente::Fuoco(f.txt(chiave.first))) << chiave.first;
+        f.txt(chiave.first).SetText("");
+        utente::Digita(f.txt(chiave.first), chiave.second);
+      });
+    Passo([&f] { f.ButtonComando("Ricerca"); });
+    LasciaLavorare(f);
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << "DDT " << numRif << ": " << Detti();
+  }
+  // "Duplica" on the toolbar, confirmed; its second step as the window's
+  // timer gives it; the lines it opened closed by the user.
+  void DuplicaComeUtente(frmDdtTest& f) {
+    risposte_.assign(8, 1);
+    Passo([&f] { f.ButtonComando("Duplica"); });
+    LasciaLavorare(f);
+    Passo([] { ChiudiRighe(); });
+  }
+  // "Duplica" of the DDT the window has just found by "Ricerca", every
+  // step given as the user gives it. The user, told it failed, goes on in
+  // the same window from where the failure left it: the copy left unsaved
+  // is stored by "Duplica" again, the lines still open are closed, the
+  // copy stored and shown has its lines opened and closed, the DDT shown
+  // again is duplicated anew, and an empty window looks for it first.
+  Azione DuplicazioneDaRicerca() {
+    return Azione{.nome = "Duplica dopo la Ricerca",
+                  .prepara =
+                      [this] {
+                        testata_ = &Finestra();
+                        TrovaDdt(*testata_, kDdtModificabile);
+                      },
+                  .esegui = [this] { DuplicaComeUtente(*testata_); },
+                  .ripeti =
+                      [this] {
+                        frmDdtTest& f = *testata_;
+                        risposte_.assign(8, 1);
+                        if (RigheAperte()) {
+                          Passo([] { ChiudiRighe(); });
+                        } else if (f.ogComPag().oiFlagOpe() == 3) {
+                          DuplicaComeUtente(f);
+                        } else if (f.ogComPag().oiFlagOpe() == 1 &&
+                                   f.txt(10).Text() != std::to_string(kDdtModificabile)) {
+                          Passo([&f] { f.ButtonComando("Dettaglio"); });
+                          LasciaLavorare(f);
+                          EXPECT_TRUE(RigheAperte()) << Detti();
+                          Passo([] { ChiudiRighe(); });
+                        } else {
+                          if (f.ogComPag().oiFlagOpe() != 1) TrovaDdt(f, kDdtModificabile);
+                          DuplicaComeUtente(f);
+                        }
+                      },
+                  .aPassi = true,
+                  .dopoCommit = 6,
+                  .passiUtente = true};
   }
 
   // ------------------------------------------------ the server's own faults
@@ -1017,6 +1101,15 @@ TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
 TEST_F(TaglioServer, DuplicaAtEachOddMessage) { Percorri(Duplicazione(), {.ogni = 2, .da = 1}); }
 TEST_F(TaglioServer, DuplicaAtEachEvenMessage) { Percorri(Duplicazione(), {.ogni = 2, .da = 2}); }
 
+// Cut at each message counted from the window that has just found the DDT
+// by "Ricerca", each step given as the user gives it (the toolbar's
+// command one event, the copy's second step as its timer gives it, the
+// lines closed): the loss told, the tables as before or the copy whole,
+// and the user's next try in the same window takes the connection up
+// again and makes the one copy of the clean run, nothing doubled. A spread
+// of points in CTest, every one with DDT_TAGLIO_TUTTI=1.
+TEST_F(TaglioServer, DuplicaFromTheWindowThatFoundItByRicerca) { Percorri(DuplicazioneDaRicerca()); }
+
 // A few points in CTest (PuntiSilenzio): its two units of work, the copy
 // and then its lines, each at its commit.
 TEST_F(TaglioServer, DuplicaOnASilentServer) {
@@ -1068,6 +1161,44 @@ TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
   EXPECT_TRUE(RigheAperte()) << Detti();
   ChiudiRighe();
   EXPECT_FALSE(Detto("Errore")) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
+}
+
+// The copy's second step given by the user's "Salva" on the copy (the bar
+// stores a copy in mode 3 by either key) instead of the window's timer, cut
+// at the same read: the loss told, nothing stored, the window back on the
+// DDT it copied with no transaction left open; the next "Duplica" there
+// takes the connection up again and makes the one copy of the clean run.
+TEST_F(TaglioServer, ADuplicatesSecondStepGivenBySalvaAndCutLeavesNoTransactionAndTheNextDuplicaWorks) {
+  const auto pulita = Pulita(Duplicazione());
+  Fresca();
+  frmDdtTest& f = Finestra();
+  MostraDdt(f, kDdtModificabile);
+  const std::string prima = Foto(true);
+  messaggi_.clear();
+  risposte_.assign(8, 1);
+  Esegui([&f] { f.ButtonComando("Duplica"); });
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+  proxy_->ArmaDopo("INSERT INTO \"ddttest\"", 1);
+  Esegui([&f] { f.ButtonComando("Salva"); });
+  const auto taglio = proxy_->Disarma();
+  ASSERT_TRUE(taglio.avvenuto);
+  EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
+  EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << Detti();
+  EXPECT_EQ(f.txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0) << Detti();
+  EXPECT_EQ(db_->Motore(conn_).LivelloTransazione(), 0) << Detti();
+  EXPECT_EQ(Foto(true), prima) << Detti();
+  messaggi_.clear();
+  risposte_.assign(8, 1);
+  Esegui([&f] { f.ButtonComando("Duplica"); });
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3) << Detti();
+  Esegui([&f] { f.TimDupl_Timer(); });
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  EXPECT_TRUE(RigheAperte()) << Detti();
+  Esegui([] { ChiudiRighe(); });
   const std::string finale = Foto(true);
   EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
 }

@@ -253,7 +253,9 @@ TEST_P(FuoriPagina, WhatTheLinesGetOutsideTheirPageIsStoredAtTheCloseOrAskedAbou
         }
       }
       EXPECT_FALSE(d.Caricata());
-      if (salva) EXPECT_FALSE(MessaggioCon(kDomandaUscita));
+      if (salva) {
+        EXPECT_FALSE(MessaggioCon(kDomandaUscita));
+      }
       EXPECT_FALSE(MessaggioCon("Errore")) << vb::Join(messaggi_, " / ");
       EXPECT_EQ(Tutto(""), salva ? lavoro : prima);
       EXPECT_EQ(Tutto("App"), " | ");

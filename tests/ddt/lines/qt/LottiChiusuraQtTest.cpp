@@ -11,6 +11,7 @@
 
 #include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "lots/frmMovTracc.h"
 #include "platform/qt/BackendQt.h"
