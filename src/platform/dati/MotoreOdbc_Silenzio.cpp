@@ -336,6 +336,18 @@ void FineAzioneUtente() {
   odbc::Rese().clear();
 }
 
+void RispostaUtente() {
+  if (!odbc::gInAzione.load()) return;
+  const unsigned long azione = odbc::gAzione.load();
+  // The deadline was taken from the clock: without this, a message read
+  // longer than the quarter would leave every later call of the action
+  // failing at once, the server back or not.
+  const auto scadenza = std::chrono::steady_clock::now() + std::chrono::milliseconds(odbc::CodaSilenzioMs());
+  std::lock_guard<std::mutex> l(odbc::gReseMutex);
+  for (auto& [chiave, resa] : odbc::Rese())
+    if (resa.azione == azione) resa.scadenza = std::max(resa.scadenza, scadenza);
+}
+
 void ImpostaSilenzioServerMs(int ms) { odbc::gSilenzioMs.store(std::max(ms, 1)); }
 int SilenzioServerMs() { return odbc::LimiteSilenzio(); }
 int CodaSilenzioServerMs() { return odbc::CodaSilenzioMs(); }

@@ -134,6 +134,8 @@ AttesaUtente::AttesaUtente() {
 
 AttesaUtente::~AttesaUtente() {
   --Puntatori().attese;
+  // The user has answered: the action's wait on a server it gave up starts again.
+  dati::RispostaUtente();
   try {
     AggiornaPuntatore();
   } catch (...) {
