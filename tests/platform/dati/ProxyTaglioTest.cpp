@@ -208,4 +208,43 @@ TEST_F(ProxyTaglioServer, AMessageTheUserReadsIsNoWaitOnTheServer) {
   EXPECT_FALSE(proxy_->Silenzioso());
 }
 
+// A step an action leaves to a timer (the second step of a duplicate, a
+// window's first tick) fires right after the event that armed it: the
+// server that event gave up is not waited for again, beyond what is left of
+// the quarter. A later action of the user's tries it anew.
+TEST_F(ProxyTaglioServer, ATimerRightAfterTheActionGoesOnWithItsWait) {
+  Silenzio(1500);
+  const long quarto = dati::CodaSilenzioServerMs();
+  auto trascorsi = [](std::chrono::steady_clock::time_point da) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - da).count());
+  };
+  proxy_->Arma(0);
+  Unita(1);
+  proxy_->ArmaSilenzio(1);
+  const prova::CaricoCpu carico;
+  {
+    ui::Evento comando;
+    EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }), dati::ErrConnessioneServer);
+  }
+  // Most of the quarter goes by before the timer fires.
+  std::this_thread::sleep_for(std::chrono::milliseconds(quarto * 4 / 5));
+  {
+    ui::Evento timer;
+    dati::SeguitoAzione();
+    const auto inizio = std::chrono::steady_clock::now();
+    std::string d;
+    EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }, &d), dati::ErrConnessioneServer);
+    EXPECT_LE(trascorsi(inizio), quarto / 5 + 200 * carico.Dilatazione()) << d;
+    EXPECT_NE(d.find("non risponde"), std::string::npos) << d;
+  }
+  // The user's next action: the network back, it connects.
+  proxy_->Riprendi();
+  {
+    ui::Evento utente;
+    Unita(2);
+  }
+  EXPECT_EQ(Righe(), 2);
+}
+
 }  // namespace
