@@ -184,6 +184,13 @@ int main(int argc, char** argv) {
   }
   int errori = 0;
   std::vector<std::string> fallite;
+  // The print the user asked for is one action: a server gone silent is
+  // waited for once, and the rest of the run gives it up within the quarter
+  // of the limit, instead of each call waiting on it anew.
+  struct Azione {
+    Azione() { dati::InizioAzioneUtente(); }
+    ~Azione() { dati::FineAzioneUtente(); }
+  } azione;
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
