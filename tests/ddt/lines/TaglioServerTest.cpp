@@ -114,12 +114,14 @@ class TaglioServer : public RigheProva {
     // When each message was shown: the window has answered the user then.
     backend_.rispondi = [this, rispondi = backend_.rispondi](const std::string& testo, int& risposta) {
       rispondi(testo, risposta);
-      mostrati_.push_back(std::chrono::steady_clock::now());
+      Letto();
     };
+    // The program's plain box is its message window, modal as any other.
     vb::ImpostaGestoreMsgBox([this, box = vb::ImpostaGestoreMsgBox({})](const std::string& testo, int pulsanti,
                                                                       const std::string& titolo) {
+      ui::AttesaUtente finestra;
       const int r = box(testo, pulsanti, titolo);
-      mostrati_.push_back(std::chrono::steady_clock::now());
+      Letto();
       return r;
     });
   }
@@ -161,6 +163,16 @@ class TaglioServer : public RigheProva {
     if (inizio == std::chrono::steady_clock::time_point{}) return 0;
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+  }
+  // A message shown, while the user reads it: what the test does meanwhile
+  // (once, at the first message of the silence), and when the window answered.
+  void Letto() {
+    if (mentreLegge_ && proxy_ && proxy_->Silenzioso()) {
+      auto f = std::move(mentreLegge_);
+      mentreLegge_ = nullptr;
+      f();
+    }
+    mostrati_.push_back(std::chrono::steady_clock::now());
   }
   // The longest the window went without answering the user since the
   // network went silent: to its first message, from one message to the
@@ -969,6 +981,7 @@ class TaglioServer : public RigheProva {
   }
 
   std::vector<std::chrono::steady_clock::time_point> mostrati_;  // when each message was shown
+  std::function<void()> mentreLegge_;  // done once, while the user reads the next message
   std::unique_ptr<DatabaseServer> riempito_;
   std::unique_ptr<dati::Connessione> riempitoConn_;
   std::unique_ptr<DiscoServerPieno> disco_;
@@ -1136,6 +1149,63 @@ TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
 TEST_F(TaglioServer, DuplicaAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent) {
   Silenzioso();
   TempiSuServerMuto(DuplicazioneDellUtente());
+}
+
+// The server silent in the second step of "Duplica" (the copy being stored,
+// its lines opening, its lines committed), and back while the user reads
+// the message of that silence, for longer than the quarter of the limit:
+// what the action does after the message reaches the server again. Nothing
+// more is told as the server not answering, and a copy not stored leaves no
+// working row.
+TEST_F(TaglioServer, ADuplicateSilentInItsSecondStepGoesOnOnceTheUserHasReadTheMessage) {
+  Silenzioso();
+  const auto pulita = Pulita(Duplicazione());
+  ASSERT_EQ(pulita.commit.size(), 2u);
+  auto lavoro = [this] {
+    return diretta_->Interroga("SELECT count(*)::int FROM ddtdettapp").righe.at(0).at(0).ToLong() +
+           diretta_->Interroga("SELECT count(*)::int FROM ddtlivapp").righe.at(0).at(0).ToLong();
+  };
+  auto testate = [this] {
+    return diretta_->Interroga("SELECT count(*)::int FROM ddttest").righe.at(0).at(0).ToLong();
+  };
+  std::set<long> punti;
+  if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
+    for (long p : PuntiSilenzio(pulita.n, pulita.commit)) punti.insert(p);
+  } else {
+    for (long p : {pulita.commit.front() - 3, pulita.commit.front() - 1, pulita.commit.front() + 1,
+                   pulita.commit.front() + 3,
+                   pulita.commit.back() - 1, pulita.commit.back() + 1})
+      if (p >= 1 && p <= pulita.n) punti.insert(p);
+  }
+  for (long punto : punti) {
+    SCOPED_TRACE("Duplica, silenzio al messaggio " + std::to_string(punto) + " di " + std::to_string(pulita.n));
+    Fresca();
+    Duplicazione().prepara();
+    const long primaLavoro = lavoro(), primaTestate = testate();
+    messaggi_.clear();
+    proxy_->ArmaSilenzio(punto, {.perMs = DurataSilenzio()});
+    mentreLegge_ = [this] {
+      proxy_->Riprendi();
+      std::this_thread::sleep_for(std::chrono::milliseconds(3 * dati::CodaSilenzioServerMs()));
+    };
+    Esegui([this] {
+      risposte_.assign(8, 1);
+      Duplica(*testata_);
+    });
+    mentreLegge_ = nullptr;
+    proxy_->Disarma();
+    ASSERT_FALSE(messaggi_.empty());
+    size_t primo = 0;
+    while (primo < messaggi_.size() && messaggi_[primo].find("server del database") == std::string::npos) ++primo;
+    for (size_t i = primo + 1; i < messaggi_.size(); ++i) {
+      EXPECT_EQ(messaggi_[i].find("non risponde"), std::string::npos) << "after the message read: " << Detti();
+      EXPECT_EQ(messaggi_[i].find("non ha risposto"), std::string::npos) << "after the message read: " << Detti();
+    }
+    // A copy not stored leaves no working row (those of a copy stored are
+    // replaced when its lines open next, as any left by a failure).
+    if (testate() == primaTestate) EXPECT_EQ(lavoro(), primaLavoro) << "working rows of the copy left; told: " << Detti();
+    std::fprintf(stderr, "LETTO Duplica %ld/%ld | %s\n", punto, pulita.n, Detti().c_str());
+  }
 }
 
 // Cut at the read-back of the copy's header, inside the copy's transaction:
