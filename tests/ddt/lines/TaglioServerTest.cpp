@@ -798,11 +798,16 @@ class TaglioServer : public RigheProva {
   // "Duplica" as the window system gives it: the toolbar's command, one
   // event; the second step when its timer fires, and the first tick of the
   // lines window it opens, each an event of its own; the lines closed by
-  // the user, another.
+  // the user, another. Once the timers have run, the window waits for the
+  // user: that is an answer too, as a message is.
   Azione DuplicazioneDellUtente() {
     Azione a = Duplicazione();
     a.nome = "Duplica dell'utente";
-    auto timer = [this] { backend_.AvanzaTempo(50); };
+    // Its steps run, the window waits for the user: it has answered.
+    auto timer = [this] {
+      backend_.AvanzaTempo(50);
+      mostrati_.push_back(std::chrono::steady_clock::now());
+    };
     a.esegui = [this, timer] {
       risposte_.assign(8, 1);
       Esegui([this] { testata_->ButtonComando("Duplica"); });
