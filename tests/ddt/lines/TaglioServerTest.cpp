@@ -100,7 +100,8 @@ struct Azione {
   // timers it armed): not run inside one.
   bool eventi = false;
   // On a server that stays silent, only how long the window waits is held
-  // (TempiSuServerMuto): what it tells is the business of its other sweeps.
+  // (TempiSuServerMuto): what it tells, and its next try, are the business
+  // of its other sweeps.
   bool soloTempi = false;
 };
 
@@ -585,14 +586,17 @@ class TaglioServer : public RigheProva {
       // A restore commits row by row: what it tells is judged by its own sweeps.
       if (!a.traRighe && !a.soloTempi) DettoAlSilenzio(punto, pulita.commit);
       messaggi_.clear();
+      if (a.soloTempi) {
+        std::fprintf(stderr, "MUTO %s %ld/%ld %ldms (attesa %ldms) [%s] %s\n", a.nome, punto, pulita.n, durata, attesa,
+                     taglio.ultimo.substr(0, 60).c_str(), detto.c_str());
+        continue;
+      }
       if (a.eventi)
         a.ripeti();
       else
         Esegui(a.ripeti);
-      if (!a.soloTempi) {
-        EXPECT_FALSE(Detto("non può ancora essere ripresa") || Detto("non ha risposto") || Detto(kPersa))
-            << "the next try, the server answering: " << Detti() << "\ntold at the silence: " << detto;
-      }
+      EXPECT_FALSE(Detto("non può ancora essere ripresa") || Detto("non ha risposto") || Detto(kPersa))
+          << "the next try, the server answering: " << Detti() << "\ntold at the silence: " << detto;
       std::fprintf(stderr, "MUTO %s %ld/%ld %ldms (attesa %ldms) [%s] %s | ripetuto: %s\n", a.nome, punto, pulita.n, durata, attesa,
                    taglio.ultimo.substr(0, 60).c_str(), detto.c_str(), Detti().c_str());
     }
