@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
   struct Azione {
     Azione() { dati::InizioAzioneUtente(); }
     ~Azione() { dati::FineAzioneUtente(); }
-  } azione;
+  };
+  auto azione = std::make_unique<Azione>();
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
@@ -277,6 +278,8 @@ int main(int argc, char** argv) {
     errori = -1;
     fallite.push_back(messaggi::Testo(MsgStampaDdt::StampeFallite, {e.Description(), stampaddt::RestaInCoda(0)}));
   }
+  // The print is over: what follows is the user's to read.
+  azione.reset();
   // Nobody reads the print program's standard error: the user at the
   // window is told in a window of the print program's own, else through
   // the menu, when the menu is still there.

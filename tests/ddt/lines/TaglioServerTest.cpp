@@ -827,6 +827,28 @@ class TaglioServer : public RigheProva {
     return a;
   }
 
+  // The lines committed as the window system gives it: the user closing the
+  // window, one event; then the timers it armed (the header's own), each an
+  // event of its own, until the window waits for the user again.
+  Azione RegistrazioneRigheDellUtente() {
+    Azione a = RegistrazioneRighe();
+    a.nome = "registrazione delle righe dell'utente";
+    auto timer = [this] {
+      backend_.AvanzaTempo(50);
+      mostrati_.push_back(std::chrono::steady_clock::now());
+    };
+    a.esegui = [this, timer] {
+      Esegui([this] { righe_->Unload(); });
+      timer();
+    };
+    a.ripeti = [timer, ripeti = a.ripeti] {
+      Esegui(ripeti);
+      timer();
+    };
+    a.eventi = true;
+    return a;
+  }
+
   // ------------------------------------------------ the server's own faults
 
   // A fault of the server itself met by one statement of the action: the
@@ -1120,6 +1142,13 @@ TEST_F(TaglioServer, TheLinesCommitOnASilentServer) {
 TEST_F(TaglioServer, TheLinesCommitWaitsOnceOnAServerThatStaysSilent) {
   Silenzioso();
   TempiSuServerMuto(RegistrazioneRighe());
+}
+
+// The same, the window closed as the user closes it and the timers it arms
+// run as the window system runs them, each an event of its own.
+TEST_F(TaglioServer, TheLinesCommitAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(RegistrazioneRigheDellUtente());
 }
 
 // The answer to the commit lost and the network not back: that it cannot
