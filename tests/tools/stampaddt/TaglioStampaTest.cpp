@@ -246,7 +246,9 @@ void TaglioStampa::Percorri(Rete rete) {
     const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
     if (finoAllaFine) EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
     const std::string detto = Detti();
-    EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+    // Silent to the end after one of the goodbyes of its two connections,
+    // the last messages: nothing comes after them to meet the silence.
+    EXPECT_TRUE(tagliato || (finoAllaFine && punto >= n - 1)) << "fewer messages than the clean run";
     if (silenzio) {
       // One wait for the silent call, never the network's own timeouts; a
       // failure told as the server's silence, or as the connection lost
