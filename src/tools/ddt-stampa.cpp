@@ -184,6 +184,14 @@ int main(int argc, char** argv) {
   }
   int errori = 0;
   std::vector<std::string> fallite;
+  // The print the user asked for is one action: a server gone silent is
+  // waited for once, and the rest of the run gives it up within the quarter
+  // of the limit, instead of each call waiting on it anew.
+  struct Azione {
+    Azione() { dati::InizioAzioneUtente(); }
+    ~Azione() { dati::FineAzioneUtente(); }
+  };
+  auto azione = std::make_unique<Azione>();
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
@@ -268,6 +276,8 @@ int main(int argc, char** argv) {
     errori = -1;
     fallite.push_back(messaggi::Testo(MsgStampaDdt::StampeFallite, {e.Description(), stampaddt::RestaInCoda(0)}));
   }
+  // The print is over: what follows is the user's to read.
+  azione.reset();
   // Nobody reads the print program's standard error: the user at the
   // window is told in a window of the print program's own, else through
   // the menu, when the menu is still there.

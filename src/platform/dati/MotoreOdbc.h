@@ -45,6 +45,15 @@ int SilenzioServerMs();
 // the engine itself) each call is an action of its own.
 void InizioAzioneUtente();
 void FineAzioneUtente();
+// The action waited for the user (a message, a question): the time spent
+// reading it was no wait on the server, and the window had answered. Each
+// server the action gave up is tried again by its next call, which may wait
+// on it a quarter of the limit from now.
+void RispostaUtente();
+// The event under way is a step the action just ended left to a timer (the
+// second step of a duplicate, a window's first tick after its load): it
+// goes on with that action's wait on a server it gave up, with no new one.
+void SeguitoAzione();
 // That quarter of the limit, in milliseconds (never less than a second,
 // nor than half a limit shorter than two).
 int CodaSilenzioServerMs();

@@ -65,6 +65,9 @@ std::atomic<bool> gInAzione{false};
 struct Resa {
   unsigned long azione;
   std::chrono::steady_clock::time_point scadenza;
+  // When that action ended (none while it runs): a timer it armed, firing
+  // right after, goes on with its wait.
+  std::optional<std::chrono::steady_clock::time_point> fine;
 };
 std::mutex gReseMutex;
 std::map<std::string, Resa>& Rese() {
@@ -220,7 +223,7 @@ void SilenzioTrovato(const std::string& chiave) {
   auto it = Rese().find(chiave);
   // The first call that gave the server up sets the action's deadline.
   if (it != Rese().end() && it->second.azione == azione) return;
-  Rese()[chiave] = {azione, std::chrono::steady_clock::now() + std::chrono::milliseconds(CodaSilenzioMs())};
+  Rese()[chiave] = {azione, std::chrono::steady_clock::now() + std::chrono::milliseconds(CodaSilenzioMs()), {}};
 }
 
 void ServerRisponde(const std::string& chiave) {
@@ -331,9 +334,40 @@ void InizioAzioneUtente() {
 
 void FineAzioneUtente() {
   odbc::gInAzione = false;
-  // What the actions gave up is tried again by the next one.
+  // What the action gave up is tried again by the next one (its entries no
+  // longer match), unless that is a step the action left to a timer.
+  const unsigned long azione = odbc::gAzione.load();
+  const auto ora = std::chrono::steady_clock::now();
   std::lock_guard<std::mutex> l(odbc::gReseMutex);
-  odbc::Rese().clear();
+  for (auto& [chiave, resa] : odbc::Rese())
+    if (resa.azione == azione) resa.fine = ora;
+}
+
+void SeguitoAzione() {
+  if (!odbc::gInAzione.load()) return;
+  const unsigned long azione = odbc::gAzione.load();
+  const auto ora = std::chrono::steady_clock::now();
+  const auto coda = std::chrono::milliseconds(odbc::CodaSilenzioMs());
+  std::lock_guard<std::mutex> l(odbc::gReseMutex);
+  // Only an action that has just ended: a timer of the program's own an
+  // hour later tries the server as any new action.
+  for (auto& [chiave, resa] : odbc::Rese())
+    if (resa.azione != azione && resa.fine && ora - *resa.fine <= coda) {
+      resa.azione = azione;
+      resa.fine.reset();
+    }
+}
+
+void RispostaUtente() {
+  if (!odbc::gInAzione.load()) return;
+  const unsigned long azione = odbc::gAzione.load();
+  // The deadline was taken from the clock: without this, a message read
+  // longer than the quarter would leave every later call of the action
+  // failing at once, the server back or not.
+  const auto scadenza = std::chrono::steady_clock::now() + std::chrono::milliseconds(odbc::CodaSilenzioMs());
+  std::lock_guard<std::mutex> l(odbc::gReseMutex);
+  for (auto& [chiave, resa] : odbc::Rese())
+    if (resa.azione == azione) resa.scadenza = std::max(resa.scadenza, scadenza);
 }
 
 void ImpostaSilenzioServerMs(int ms) { odbc::gSilenzioMs.store(std::max(ms, 1)); }

@@ -350,6 +350,9 @@ class Occupato {
 
 // The user is asked something (a modal window waits): the guards opened
 // before do not show over it. For the backends and the model's own waits.
+// Its time is the user's, not a wait on the database server: the action
+// under way may wait on a server it gave up again once it is answered
+// (dati::RispostaUtente).
 class AttesaUtente {
  public:
   AttesaUtente();

@@ -134,6 +134,8 @@ AttesaUtente::AttesaUtente() {
 
 AttesaUtente::~AttesaUtente() {
   --Puntatori().attese;
+  // The user has answered: the action's wait on a server it gave up starts again.
+  dati::RispostaUtente();
   try {
     AggiornaPuntatore();
   } catch (...) {
@@ -284,6 +286,9 @@ void EseguiTimerScaduti() {
     if (it->quando > ora) return;
     Controllo* t = it->timer;
     it->quando = std::max(it->quando + t->Interval(), ora + 1);
+    // A timer is the program's own step of the action that armed it: a
+    // server that action gave up is not waited for the whole limit again.
+    dati::SeguitoAzione();
     t->Parent().Timer(*t);
   }
 }

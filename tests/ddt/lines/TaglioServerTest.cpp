@@ -96,9 +96,13 @@ struct Azione {
   long dopoCommit = 1;
   // One save of the user's, which stands once committed.
   bool salvataggio = false;
-  // Given as the user gives it, one event per step (a command, a timer's
-  // step, a window closed): not run inside one event of the sweep's.
-  bool passiUtente = false;
+  // Gives its own events, as the window system does (a command, then the
+  // timers it armed, a window closed): not run inside one of the sweep's.
+  bool eventi = false;
+  // On a server that stays silent, only how long the window waits is held
+  // (TempiSuServerMuto): what it tells, and its next try, are the business
+  // of its other sweeps.
+  bool soloTempi = false;
 };
 
 class TaglioServer : public RigheProva {
@@ -108,6 +112,19 @@ class TaglioServer : public RigheProva {
     if (!PreparaTaglio([this](const auto&... a) { Param(a...); }, [this](const auto&... a) { ParPers(a...); },
                        proxy_, modello_))
       GTEST_SKIP() << kSenzaServer;
+    // When each message was shown: the window has answered the user then.
+    backend_.rispondi = [this, rispondi = backend_.rispondi](const std::string& testo, int& risposta) {
+      rispondi(testo, risposta);
+      Letto();
+    };
+    // The program's plain box is its message window, modal as any other.
+    vb::ImpostaGestoreMsgBox([this, box = vb::ImpostaGestoreMsgBox({})](const std::string& testo, int pulsanti,
+                                                                      const std::string& titolo) {
+      ui::AttesaUtente finestra;
+      const int r = box(testo, pulsanti, titolo);
+      Letto();
+      return r;
+    });
   }
   void TearDown() override {
     Chiudi();
@@ -122,12 +139,18 @@ class TaglioServer : public RigheProva {
     riempito_.reset();
   }
 
-  // The sweep goes silent instead of cutting, with the engine's limit short.
+  // The sweep goes silent instead of cutting, with the engine's limit short
+  // (DDT_SILENZIO_SERVER_MS sets it, the real 20000 included).
   void Silenzioso() {
     silenzioPrima_ = dati::SilenzioServerMs();
-    dati::ImpostaSilenzioServerMs(kSilenzioMs);
+    dati::ImpostaSilenzioServerMs(LimiteProva());
   }
-  static constexpr int kSilenzioMs = 2000;
+  static int LimiteProva() {
+    if (const char* v = std::getenv("DDT_SILENZIO_SERVER_MS"); v && std::atoi(v) > 0) return std::atoi(v);
+    return 2000;
+  }
+  // A silence that outlasts the action by far: the limit and its quarter, and as much again.
+  static int DurataSilenzio() { return std::max(30000, LimiteProva() * 15 / 4); }
 
   // The user's action as the window system delivers it: one event, within
   // which a server found silent is waited for once.
@@ -136,7 +159,7 @@ class TaglioServer : public RigheProva {
     f();
   }
   static void Esegui(const Azione& a, const std::function<void()>& f) {
-    if (a.passiUtente) f();
+    if (a.eventi) f();
     else Esegui(f);
   }
   // One step of the user's as the window system delivers it (Esegui), after
@@ -154,12 +177,40 @@ class TaglioServer : public RigheProva {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
   }
-  // How long an action may take from the silence on: the engine's limit and
-  // the quarter the rest of the action may wait (docs/database.md), and as
-  // much again as the limit for the work of the action itself, stretched
-  // by how much the machine held the test's thread back (CaricoCpu).
+  // A message shown, while the user reads it: what the test does meanwhile
+  // (once, at the first message of the silence), and when the window answered.
+  void Letto() {
+    if (mentreLegge_ && proxy_ && proxy_->Silenzioso()) {
+      auto f = std::move(mentreLegge_);
+      mentreLegge_ = nullptr;
+      f();
+    }
+    mostrati_.push_back(std::chrono::steady_clock::now());
+  }
+  // The longest the window went without answering the user since the
+  // network went silent: to its first message, from one message to the
+  // next, from the last one to the action's end (0 when it did not go silent).
+  long AttesaPiuLunga() const {
+    const auto inizio = proxy_->InizioSilenzio();
+    if (inizio == std::chrono::steady_clock::time_point{}) return 0;
+    auto da = inizio;
+    long piuLunga = 0;
+    auto fino = [&](std::chrono::steady_clock::time_point t) {
+      if (t < da) return;
+      piuLunga = std::max(piuLunga, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t - da).count()));
+      da = t;
+    };
+    for (const auto t : mostrati_) fino(t);
+    fino(std::chrono::steady_clock::now());
+    return piuLunga;
+  }
+  // How long the window may go without answering from the silence on: the engine's limit and
+  // the quarter the rest of the action may wait (docs/database.md), and two
+  // seconds for the work of the action itself, stretched by how much the
+  // machine held the test's thread back (CaricoCpu).
+  static constexpr int kLavoroMs = 2000;
   static long LimiteAzione(double dilatazione) {
-    return kSilenzioMs + dati::CodaSilenzioServerMs() + std::lround(kSilenzioMs * dilatazione);
+    return LimiteProva() + dati::CodaSilenzioServerMs() + std::lround(kLavoroMs * dilatazione);
   }
 
 
@@ -191,6 +242,7 @@ class TaglioServer : public RigheProva {
     ApriDittaAlProxy(*proxy_, *modello_, server_, diretta_, db_, conn_);
     ApriAiuti();
     messaggi_.clear();
+    mostrati_.clear();
   }
 
   // Every row of the company (FotoServer.h); the locks, which hold times
@@ -351,7 +403,7 @@ class TaglioServer : public RigheProva {
         proxy_->Arma(punto);
       const prova::CaricoCpu carico;
       Esegui(a, a.esegui);
-      const long durata = DaSilenzio();
+      const long durata = DaSilenzio(), attesa = AttesaPiuLunga();
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
@@ -363,7 +415,7 @@ class TaglioServer : public RigheProva {
         // connection it met once the program gives one up, and one that
         // waited on nothing meanwhile (the connection beside a reading
         // session found silent) is then found cut.
-        EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+        EXPECT_LE(attesa, LimiteAzione(carico.Dilatazione())) << detto;
         if (DettoNegativo() || Detto("Errore")) {
           EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") || Detto(kPersa)) << detto;
         }
@@ -462,18 +514,18 @@ class TaglioServer : public RigheProva {
       a.prepara();
       messaggi_.clear();
       if (silenzio)
-        proxy_->ArmaSilenzio(punto, {.perMs = 30000});
+        proxy_->ArmaSilenzio(punto, {.perMs = DurataSilenzio()});
       else
         proxy_->Arma(punto, rete == Rete::Giu);
       const prova::CaricoCpu carico;
       Esegui(a, a.esegui);
-      const long durata = silenzio ? DaSilenzio() : 0;
+      const long durata = silenzio ? DaSilenzio() : 0, attesa = silenzio ? AttesaPiuLunga() : 0;
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
       // One wait on the silent server, however many calls of the action meet it.
       if (silenzio) {
-        EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
+        EXPECT_LE(attesa, LimiteAzione(carico.Dilatazione())) << detto;
         if (!a.aPassi && !a.traRighe) DettoAlSilenzio(punto, commit);
       }
       const std::string ora = Foto(false);
@@ -523,28 +575,35 @@ class TaglioServer : public RigheProva {
     ASSERT_FALSE(pulita.commit.empty()) << a.nome;
     std::set<long> punti;
     for (long k : PuntiSilenzio(pulita.n, pulita.commit)) punti.insert(k);
-    for (long k : {pulita.n / 4, 3 * pulita.n / 4, pulita.n - 1, pulita.n})
-      if (k >= 1) punti.insert(k);
+    if (!std::getenv("DDT_TAGLIO_PUNTI") && !std::getenv("DDT_TAGLIO_TUTTI"))
+      for (long k : {pulita.n / 4, 3 * pulita.n / 4, pulita.n - 1, pulita.n})
+        if (k >= 1) punti.insert(k);
     for (long punto : punti) {
       SCOPED_TRACE(std::string(a.nome) + ", silenzio fino alla fine al messaggio " + std::to_string(punto) + " di " +
                    std::to_string(pulita.n));
       Fresca();
       a.prepara();
       messaggi_.clear();
-      proxy_->ArmaSilenzio(punto, {.perMs = 30000});
+      proxy_->ArmaSilenzio(punto, {.perMs = DurataSilenzio()});
       const prova::CaricoCpu carico;
-      Esegui(a.esegui);
-      const long durata = DaSilenzio();
+      Esegui(a, a.esegui);
+      const long durata = DaSilenzio(), attesa = AttesaPiuLunga();
       const auto taglio = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(taglio.avvenuto);
-      EXPECT_LE(durata, LimiteAzione(carico.Dilatazione())) << detto;
-      DettoAlSilenzio(punto, pulita.commit);
+      EXPECT_LE(attesa, LimiteAzione(carico.Dilatazione())) << detto;
+      // A restore commits row by row: what it tells is judged by its own sweeps.
+      if (!a.traRighe && !a.soloTempi) DettoAlSilenzio(punto, pulita.commit);
       messaggi_.clear();
-      Esegui(a.ripeti);
+      if (a.soloTempi) {
+        std::fprintf(stderr, "MUTO %s %ld/%ld %ldms (attesa %ldms) [%s] %s\n", a.nome, punto, pulita.n, durata, attesa,
+                     taglio.ultimo.substr(0, 60).c_str(), detto.c_str());
+        continue;
+      }
+      Esegui(a, a.ripeti);
       EXPECT_FALSE(Detto("non può ancora essere ripresa") || Detto("non ha risposto") || Detto(kPersa))
           << "the next try, the server answering: " << Detti() << "\ntold at the silence: " << detto;
-      std::fprintf(stderr, "MUTO %s %ld/%ld %ldms [%s] %s | ripetuto: %s\n", a.nome, punto, pulita.n, durata,
+      std::fprintf(stderr, "MUTO %s %ld/%ld %ldms (attesa %ldms) [%s] %s | ripetuto: %s\n", a.nome, punto, pulita.n, durata, attesa,
                    taglio.ultimo.substr(0, 60).c_str(), detto.c_str(), Detti().c_str());
     }
   }
@@ -659,7 +718,9 @@ class TaglioServer : public RigheProva {
     auto ripristina = [this] {
       risposte_.assign(20, 1);
       for (int i = 0; i < 20; ++i)
-        backend_.Rispondi([](ui::Form& w) {
+        backend_.Rispondi([this](ui::Form& w) {
+          // A window of the restore's errors answers the user too.
+          mostrati_.push_back(std::chrono::steady_clock::now());
           if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
           if (w.Visible()) w.Hide();
         });
@@ -790,7 +851,77 @@ class TaglioServer : public RigheProva {
                       },
                   .aPassi = true,
                   .dopoCommit = 6,
-                  .passiUtente = true};
+                  .eventi = true};
+  }
+
+  // "Cancella" of the DDT shown, confirmed.
+  Azione Cancellazione() {
+    auto cancella = [this] {
+      risposte_.assign(8, 1);
+      testata_->ogComPag().EseguiTasto("Cancella");
+    };
+    return {.nome = "cancellazione",
+            .prepara =
+                [this] {
+                  testata_ = &Finestra();
+                  MostraDdt(*testata_, kDdtModificabile);
+                },
+            .esegui = cancella,
+            .ripeti =
+                [this, cancella] {
+                  if (testata_->ogComPag().oiFlagOpe() != 1) MostraDdt(*testata_, kDdtModificabile);
+                  cancella();
+                }};
+  }
+
+  // "Duplica" as the window system gives it: the toolbar's command, one
+  // event; the second step when its timer fires, and the first tick of the
+  // lines window it opens, each an event of its own; the lines closed by
+  // the user, another. Once the timers have run, the window waits for the
+  // user: that is an answer too, as a message is.
+  Azione DuplicazioneDellUtente() {
+    Azione a = Duplicazione();
+    a.nome = "Duplica dell'utente";
+    // Its steps run, the window waits for the user: it has answered.
+    auto timer = [this] {
+      backend_.AvanzaTempo(50);
+      mostrati_.push_back(std::chrono::steady_clock::now());
+    };
+    a.esegui = [this, timer] {
+      risposte_.assign(8, 1);
+      Esegui([this] { testata_->ButtonComando("Duplica"); });
+      timer();
+      Esegui(ChiudiRighe);
+    };
+    a.ripeti = [timer, ripeti = a.ripeti] {
+      Esegui(ripeti);
+      timer();
+      Esegui(ChiudiRighe);
+    };
+    a.eventi = true;
+    return a;
+  }
+
+  // The lines committed as the window system gives it: the user closing the
+  // window, one event; then the timers it armed (the header's own), each an
+  // event of its own, until the window waits for the user again.
+  Azione RegistrazioneRigheDellUtente() {
+    Azione a = RegistrazioneRighe();
+    a.nome = "registrazione delle righe dell'utente";
+    auto timer = [this] {
+      backend_.AvanzaTempo(50);
+      mostrati_.push_back(std::chrono::steady_clock::now());
+    };
+    a.esegui = [this, timer] {
+      Esegui([this] { righe_->Unload(); });
+      timer();
+    };
+    a.ripeti = [timer, ripeti = a.ripeti] {
+      Esegui(ripeti);
+      timer();
+    };
+    a.eventi = true;
+    return a;
   }
 
   // ------------------------------------------------ the server's own faults
@@ -955,6 +1086,8 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  std::vector<std::chrono::steady_clock::time_point> mostrati_;  // when each message was shown
+  std::function<void()> mentreLegge_;  // done once, while the user reads the next message
   std::unique_ptr<DatabaseServer> riempito_;
   std::unique_ptr<dati::Connessione> riempitoConn_;
   std::unique_ptr<DiscoServerPieno> disco_;
@@ -1086,6 +1219,13 @@ TEST_F(TaglioServer, TheLinesCommitWaitsOnceOnAServerThatStaysSilent) {
   TempiSuServerMuto(RegistrazioneRighe());
 }
 
+// The same, the window closed as the user closes it and the timers it arms
+// run as the window system runs them, each an event of its own.
+TEST_F(TaglioServer, TheLinesCommitAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(RegistrazioneRigheDellUtente());
+}
+
 // The answer to the commit lost and the network not back: that it cannot
 // be known is all the user reads, never that nothing was saved.
 TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
@@ -1122,6 +1262,72 @@ TEST_F(TaglioServer, DuplicaOnASilentServer) {
 TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
   Silenzioso();
   TempiSuServerMuto(Duplicazione());
+}
+
+// The same, each step given as the window system gives it (the command,
+// the timer of its second step, the lines window's first tick, the user
+// closing the lines): the window answers within the limit however the
+// silence falls between them.
+TEST_F(TaglioServer, DuplicaAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(DuplicazioneDellUtente());
+}
+
+// The server silent in the second step of "Duplica" (the copy being stored,
+// its lines opening, its lines committed), and back while the user reads
+// the message of that silence, for longer than the quarter of the limit:
+// what the action does after the message reaches the server again. Nothing
+// more is told as the server not answering, and a copy not stored leaves no
+// working row.
+TEST_F(TaglioServer, ADuplicateSilentInItsSecondStepGoesOnOnceTheUserHasReadTheMessage) {
+  Silenzioso();
+  const auto pulita = Pulita(Duplicazione());
+  ASSERT_EQ(pulita.commit.size(), 2u);
+  auto lavoro = [this] {
+    return diretta_->Interroga("SELECT count(*)::int FROM ddtdettapp").righe.at(0).at(0).ToLong() +
+           diretta_->Interroga("SELECT count(*)::int FROM ddtlivapp").righe.at(0).at(0).ToLong();
+  };
+  auto testate = [this] {
+    return diretta_->Interroga("SELECT count(*)::int FROM ddttest").righe.at(0).at(0).ToLong();
+  };
+  std::set<long> punti;
+  if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
+    for (long p : PuntiSilenzio(pulita.n, pulita.commit)) punti.insert(p);
+  } else {
+    for (long p : {pulita.commit.front() - 3, pulita.commit.front() - 1, pulita.commit.front() + 1,
+                   pulita.commit.front() + 3,
+                   pulita.commit.back() - 1, pulita.commit.back() + 1})
+      if (p >= 1 && p <= pulita.n) punti.insert(p);
+  }
+  for (long punto : punti) {
+    SCOPED_TRACE("Duplica, silenzio al messaggio " + std::to_string(punto) + " di " + std::to_string(pulita.n));
+    Fresca();
+    Duplicazione().prepara();
+    const long primaLavoro = lavoro(), primaTestate = testate();
+    messaggi_.clear();
+    proxy_->ArmaSilenzio(punto, {.perMs = DurataSilenzio()});
+    mentreLegge_ = [this] {
+      proxy_->Riprendi();
+      std::this_thread::sleep_for(std::chrono::milliseconds(3 * dati::CodaSilenzioServerMs()));
+    };
+    Esegui([this] {
+      risposte_.assign(8, 1);
+      Duplica(*testata_);
+    });
+    mentreLegge_ = nullptr;
+    proxy_->Disarma();
+    ASSERT_FALSE(messaggi_.empty());
+    size_t primo = 0;
+    while (primo < messaggi_.size() && messaggi_[primo].find("server del database") == std::string::npos) ++primo;
+    for (size_t i = primo + 1; i < messaggi_.size(); ++i) {
+      EXPECT_EQ(messaggi_[i].find("non risponde"), std::string::npos) << "after the message read: " << Detti();
+      EXPECT_EQ(messaggi_[i].find("non ha risposto"), std::string::npos) << "after the message read: " << Detti();
+    }
+    // A copy not stored leaves no working row (those of a copy stored are
+    // replaced when its lines open next, as any left by a failure).
+    if (testate() == primaTestate) EXPECT_EQ(lavoro(), primaLavoro) << "working rows of the copy left; told: " << Detti();
+    std::fprintf(stderr, "LETTO Duplica %ld/%ld | %s\n", punto, pulita.n, Detti().c_str());
+  }
 }
 
 // Cut at the read-back of the copy's header, inside the copy's transaction:
@@ -1325,6 +1531,23 @@ TEST_F(TaglioServer, Ripristino) { Percorri(Ripristinare()); }
 // told as the fault, never as a lock; the same restore again ends it.
 TEST_F(TaglioServer, RipristinoMeetingTheServersFaults) { PercorriGuasti(Ripristinare()); }
 
+// The server silent until the restore is over, at a spread of points: one
+// wait, and the next try not refused.
+TEST_F(TaglioServer, RipristinoWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  TempiSuServerMuto(Ripristinare());
+}
+
+// ---------------------------------------------------------------- the deletion
+
+// The same for "Cancella", for its times alone.
+TEST_F(TaglioServer, TheDeletionWaitsOnceOnAServerThatStaysSilent) {
+  Silenzioso();
+  Azione a = Cancellazione();
+  a.soloTempi = true;
+  TempiSuServerMuto(a);
+}
+
 // ---------------------------------------------------------------- rows held by another session
 
 // Another user's session holds the DDT's rows (FOR UPDATE, as a long
@@ -1410,24 +1633,7 @@ TEST_F(TaglioServer, DuplicaMeetingTheServersFaults) { PercorriGuasti(Duplicazio
 
 // The DDT deleted with its rows, in one transaction: the server's fault at
 // any statement leaves it whole and is told; "Cancella" again deletes it.
-TEST_F(TaglioServer, TheDeletionMeetingTheServersFaults) {
-  auto cancella = [this] {
-    risposte_.assign(8, 1);
-    testata_->ogComPag().EseguiTasto("Cancella");
-  };
-  PercorriGuasti({.nome = "cancellazione",
-                  .prepara =
-                      [this] {
-                        testata_ = &Finestra();
-                        MostraDdt(*testata_, kDdtModificabile);
-                      },
-                  .esegui = cancella,
-                  .ripeti =
-                      [this, cancella] {
-                        if (testata_->ogComPag().oiFlagOpe() != 1) MostraDdt(*testata_, kDdtModificabile);
-                        cancella();
-                      }});
-}
+TEST_F(TaglioServer, TheDeletionMeetingTheServersFaults) { PercorriGuasti(Cancellazione()); }
 
 // A commit that stored the work and still reports the server's cancel: the
 // work is read back and found, never told as not saved.

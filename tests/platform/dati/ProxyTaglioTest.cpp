@@ -9,11 +9,13 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/ui/Form.h"
 #include "support/Errori.h"
 
 namespace {
@@ -161,6 +163,88 @@ TEST_F(ProxyTaglioServer, ASilentNetworkEndsAConnectWithinTheLimit) {
     proxy_->Arma(0);
     dati::ApriOdbc(testo).reset();
   }
+}
+
+// Within one action of the user's (one event), the server given up after
+// the limit, the user reads the message for 5 s: that time is no wait on
+// the server. The next call of the same action tries the server again:
+// still silent, for the quarter of the limit alone (neither at once nor the
+// whole limit again); the user reads that too, the network is back
+// meanwhile, and the next call connects and goes through.
+TEST_F(ProxyTaglioServer, AMessageTheUserReadsIsNoWaitOnTheServer) {
+  Silenzio(1500);
+  const long quarto = dati::CodaSilenzioServerMs();
+  auto trascorsi = [](std::chrono::steady_clock::time_point da) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - da).count());
+  };
+  auto messaggio = [] {
+    ui::AttesaUtente leggendo;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  };
+  proxy_->Arma(0);
+  Unita(1);
+  ui::Evento azione;
+  proxy_->ArmaSilenzio(1);
+  std::string d;
+  const prova::CaricoCpu carico;
+  auto inizio = std::chrono::steady_clock::now();
+  EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }, &d), dati::ErrConnessioneServer);
+  EXPECT_GE(trascorsi(inizio), 1400);
+  EXPECT_NE(d.find("non ha risposto per 2 secondi"), std::string::npos) << d;
+  messaggio();
+  // Still silent: tried again, given up after the quarter.
+  inizio = std::chrono::steady_clock::now();
+  EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }, &d), dati::ErrConnessioneServer);
+  const long secondo = trascorsi(inizio);
+  EXPECT_GE(secondo, quarto - 100) << d;
+  EXPECT_LE(secondo, quarto + 1000 * carico.Dilatazione()) << d;
+  EXPECT_NE(d.find("non risponde"), std::string::npos) << d;
+  proxy_->Riprendi();
+  messaggio();
+  // The network back: the same action connects again and writes.
+  Unita(2);
+  EXPECT_EQ(Righe(), 2);
+  EXPECT_FALSE(proxy_->Silenzioso());
+}
+
+// A step an action leaves to a timer (the second step of a duplicate, a
+// window's first tick) fires right after the event that armed it: the
+// server that event gave up is not waited for again, beyond what is left of
+// the quarter. A later action of the user's tries it anew.
+TEST_F(ProxyTaglioServer, ATimerRightAfterTheActionGoesOnWithItsWait) {
+  Silenzio(1500);
+  const long quarto = dati::CodaSilenzioServerMs();
+  auto trascorsi = [](std::chrono::steady_clock::time_point da) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - da).count());
+  };
+  proxy_->Arma(0);
+  Unita(1);
+  proxy_->ArmaSilenzio(1);
+  const prova::CaricoCpu carico;
+  {
+    ui::Evento comando;
+    EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }), dati::ErrConnessioneServer);
+  }
+  // Most of the quarter goes by before the timer fires.
+  std::this_thread::sleep_for(std::chrono::milliseconds(quarto * 4 / 5));
+  {
+    ui::Evento timer;
+    dati::SeguitoAzione();
+    const auto inizio = std::chrono::steady_clock::now();
+    std::string d;
+    EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }, &d), dati::ErrConnessioneServer);
+    EXPECT_LE(trascorsi(inizio), quarto / 5 + 200 * carico.Dilatazione()) << d;
+    EXPECT_NE(d.find("non risponde"), std::string::npos) << d;
+  }
+  // The user's next action: the network back, it connects.
+  proxy_->Riprendi();
+  {
+    ui::Evento utente;
+    Unita(2);
+  }
+  EXPECT_EQ(Righe(), 2);
 }
 
 }  // namespace

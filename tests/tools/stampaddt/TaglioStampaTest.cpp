@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -56,8 +57,12 @@ const char* const kNonSo = "Non è possibile sapere";
 const char* const kNegativi[] = {"non riuscit", "non è stato", "non eseguit", "Non è possibile sapere"};
 // What the user reads of a DDT printed whose request may have stayed queued.
 const char* const kStampatoMa = "il DDT è stampato con il numero";
-// The engine's limit on a silent server, short here.
-constexpr int kSilenzioMs = 2000;
+// The engine's limit on a silent server, short here unless
+// DDT_SILENZIO_SERVER_MS sets it (the real 20000 included).
+int LimiteProva() {
+  if (const char* v = std::getenv("DDT_SILENZIO_SERVER_MS"); v && std::atoi(v) > 0) return std::atoi(v);
+  return 2000;
+}
 
 class TaglioStampa : public ::testing::Test {
  protected:
@@ -95,8 +100,9 @@ class TaglioStampa : public ::testing::Test {
   }
 
   // What the network does after the cut: back at once, down until the
-  // print is asked again, or silent until the program gives it up.
-  enum class Rete { Torna, Giu, Muta };
+  // print is asked again, silent until the program gives it up, or silent
+  // until the print is over.
+  enum class Rete { Torna, Giu, Muta, MutaFinoAllaFine };
   void Percorri(Rete rete);
   // The requests of coda_, asked in its order (a minute apart).
   void Accoda() {
@@ -118,8 +124,15 @@ class TaglioStampa : public ::testing::Test {
 
   // The print program's run, as ddt-stampa does it: its own connection
   // (through the proxy), the queue read, each request printed, what failed
-  // told to the user; the connection closed at the end.
-  void Stampa() {
+  // told to the user; the connection closed at the end. The whole run is
+  // one action of the user's (dati::InizioAzioneUtente). `chiuse`: its
+  // connections found closed once it is over (not while the network is
+  // still silent, which hides their end from the proxy).
+  void Stampa(bool chiuse = true) {
+    struct Azione {
+      Azione() { dati::InizioAzioneUtente(); }
+      ~Azione() { dati::FineAzioneUtente(); }
+    } azione;
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
     dati::GestDatabase& db = *G().goDbAzienda;
     try {
@@ -144,7 +157,7 @@ class TaglioStampa : public ::testing::Test {
     }
     G().goDbAzienda.reset();
     G().gsConnAzienda.clear();
-    EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
+    if (chiuse) EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
   }
 
   std::string Foto() { return FotoServer(*diretta_); }
@@ -181,12 +194,13 @@ class TaglioStampa : public ::testing::Test {
 // The sweep. Silent, the engine's limit is short and the print over
 // within it: a failure told as the server's silence.
 void TaglioStampa::Percorri(Rete rete) {
-  const bool restaGiu = rete == Rete::Giu, silenzio = rete == Rete::Muta;
+  const bool restaGiu = rete == Rete::Giu, silenzio = rete == Rete::Muta || rete == Rete::MutaFinoAllaFine;
+  const int limiteMs = LimiteProva();
   struct Limite {
     int prima = dati::SilenzioServerMs();
     ~Limite() { dati::ImpostaSilenzioServerMs(prima); }
   } limite;
-  if (silenzio) dati::ImpostaSilenzioServerMs(kSilenzioMs);
+  if (silenzio) dati::ImpostaSilenzioServerMs(limiteMs);
   // The clean run.
   Fresca();
   const std::string prima = Foto();
@@ -217,25 +231,37 @@ void TaglioStampa::Percorri(Rete rete) {
     SCOPED_TRACE(std::string("stampa, ") + (silenzio ? "silenzio" : "taglio") + " al messaggio " +
                  std::to_string(punto) + " di " + std::to_string(n));
     Fresca();
-    if (silenzio)
+    if (rete == Rete::MutaFinoAllaFine)
+      proxy_->ArmaSilenzio(punto, {.perMs = std::max(30000, limiteMs * 15 / 4)});
+    else if (silenzio)
       proxy_->ArmaSilenzio(punto, true);
     else
       proxy_->Arma(punto, restaGiu);
     const prova::CaricoCpu carico;
     const auto inizio = std::chrono::steady_clock::now();
-    Stampa();
+    const bool finoAllaFine = rete == Rete::MutaFinoAllaFine;
+    Stampa(!finoAllaFine);
     const long durata = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
     const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
+    if (finoAllaFine) EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
     const std::string detto = Detti();
-    EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+    // Silent to the end after one of the goodbyes of its two connections,
+    // the last messages: nothing comes after them to meet the silence.
+    EXPECT_TRUE(tagliato || (finoAllaFine && punto >= n - 1)) << "fewer messages than the clean run";
     if (silenzio) {
       // One wait for the silent call, never the network's own timeouts; a
       // failure told as the server's silence, or as the connection lost
       // (the silence ends by closing every connection it met once the
       // program gives one up: one that waited on nothing meanwhile is then
       // found cut).
-      EXPECT_LE(durata, 3 * kSilenzioMs + 2000 * carico.Dilatazione()) << detto;
+      // Silent to the end: one wait for the whole print, however many of
+      // its calls meet the silence, then its quarter (docs/database.md).
+      if (rete == Rete::MutaFinoAllaFine) {
+        EXPECT_LE(durata, limiteMs + dati::CodaSilenzioServerMs() + 2000 * carico.Dilatazione()) << detto;
+      } else {
+        EXPECT_LE(durata, 3 * limiteMs + 2000 * carico.Dilatazione()) << detto;
+      }
       if (!messaggi_.empty() && !Detto(kStampatoMa)) {
         EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") ||
                     Detto("Connessione al server del database persa"))
@@ -272,7 +298,7 @@ void TaglioStampa::Percorri(Rete rete) {
     // commit went through, and says what it read; with the network down it
     // cannot know only when the answer to the commit itself was lost.
     if (Detto(kNonSo)) {
-      EXPECT_TRUE(restaGiu && alCommit) << "told it cannot know, the last message being " << ultimo
+      EXPECT_TRUE((restaGiu || finoAllaFine) && alCommit) << "told it cannot know, the last message being " << ultimo
                                         << (alCommit ? " (the commit)" : "") << "; told: " << detto;
     }
     // The user, told the print failed or not all done, prints again.
@@ -370,6 +396,12 @@ TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(Rete::Giu); }
 
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingOnASilentServer) { Percorri(Rete::Muta); }
+
+// The server silent from a point until the print is over: the print, one
+// action of the user's, answers within the limit and its quarter.
+TEST_F(TaglioStampa, TheFirstPrintWithItsPostingWaitsOnceOnAServerThatStaysSilent) {
+  Percorri(Rete::MutaFinoAllaFine);
+}
 
 // The answer to the commit lost, and the network still down when the print
 // program would read the DDT again: it cannot know whether the DDT took its
