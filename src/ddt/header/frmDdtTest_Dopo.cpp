@@ -3,9 +3,11 @@
 // lines and expenses inside the transaction the before hook began, which
 // ends here in every case: committed when every step went through, rolled
 // back (the header row with it) at the first that did not.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -230,11 +232,14 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   SalDatiBase();
   // The save stands from here: what fails after it is told as what is
   // left to do on a stored DDT, never as a save that failed, nor as a loss
-  // that cost nothing. A server that stops answering here fails each call
-  // after it at once: it is told once, with what it left undone, and the
-  // bar reading the row back after this hook says nothing more of it.
-  std::optional<std::string> muto;  // the server's silence met, its words
-  bool detto = false;                // told already, with the totals' own save
+  // that cost nothing. A server that stops answering here, refuses to be
+  // connected again, cancels the statements or refuses them fails each
+  // call after it at once: it is told once, with what it left undone, and
+  // the bar reading the row back after this hook says nothing more of it.
+  std::optional<std::string> muto;    // the server's silence met, its words
+  std::vector<std::string> guasti;    // any other failure met, its words
+  bool detto = false;                 // told already, with the totals' own save
+  auto perso = [](const std::string& t) { return dati::DettoServerPerso(t) && !dati::DettoRifiuto(t); };
   if (scontoCambiato || piede) {
     std::string causa;
     if (AggPiede(false, &causa)) {
@@ -243,24 +248,37 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       detto = SalvaTotali() || barra.PerditeDette() != perditePrima;
     } else {
       mbTotaliDaSalvare = true;
-      if (dati::DettoServerPerso(causa)) muto = causa;
-      else frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}));
+      if (perso(causa)) muto = causa;
+      else guasti.push_back(causa);
     }
   }
   if (righe && !muto && !detto) {
     try {
       MostraDett();
     } catch (const vb::Errore& e) {
-      if (e.Number() != dati::ErrConnessioneServer) throw;
-      muto = e.Description();
+      if (perso(e.Description())) muto = e.Description();
+      else guasti.push_back(e.Description());
     }
   }
   if (muto) {
     frmMsgCom::msgCom(messaggi::Testo(mbTotaliDaSalvare ? MsgDdtTest::DdtSalvatoServerMutoTotali
                                                         : MsgDdtTest::DdtSalvatoServerMuto,
                                       {dati::DopoSalvataggio(*muto)}));
+  } else if (guasti.size() == 1 && mbTotaliDaSalvare) {
+    // The totals alone not recomputed: the window shows the rest.
+    frmMsgCom::msgCom(
+        messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::SenzaOrigine(dati::DopoSalvataggio(guasti[0]))}));
+  } else if (!guasti.empty()) {
+    std::vector<std::string> cause;
+    for (const std::string& g : guasti) {
+      const std::string c = dati::SenzaOrigine(dati::DopoSalvataggio(g));
+      if (std::find(cause.begin(), cause.end(), c) == cause.end()) cause.push_back(c);
+    }
+    frmMsgCom::msgCom(messaggi::Testo(mbTotaliDaSalvare ? MsgDdtTest::DdtSalvatoGuastoTotali
+                                                        : MsgDdtTest::DdtSalvatoGuasto,
+                                      {vb::Join(cause, "\r\n")}));
   }
-  if (muto || detto) barra.PerditaGiaDetta();
+  if (muto || detto || !guasti.empty()) barra.PerditaGiaDetta();
 }
 
 // The save that changed the totals is committed already and stands
