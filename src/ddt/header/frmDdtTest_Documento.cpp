@@ -17,6 +17,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Comuni_Messaggi.h"
+#include "common/ContoAzione.h"
 #include "common/DatiTestataForm.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -202,35 +203,8 @@ class DopoSalvato {
   static bool Guasto(const Tenuto& t) {
     return !t.rimasto && (t.errore || dati::DettoServerPerso(t.testo) || dati::DettoRifiuto(t.testo));
   }
-  // The frame an error's window puts around the error: its number before
-  // it, the words after it.
-  static std::pair<std::string, std::string> Cornice() {
-    const std::string numero = messaggi::Testo(MsgComuni::ErroreNumerato, {"", "#", "", ""});
-    const size_t i = numero.find('#');
-    return {numero.substr(0, i), numero.substr(i + 1)};
-  }
-  // Where the error's number ends in `testo` (the frame's prefix, the
-  // digits, the frame's rest), or npos when it holds none.
-  static size_t FineNumero(const std::string& testo) {
-    const auto [prima, dopo] = Cornice();
-    const size_t i = testo.find(prima);
-    if (i == std::string::npos || prima.empty()) return std::string::npos;
-    size_t j = i + prima.size();
-    const size_t cifre = j;
-    while (j < testo.size() && testo[j] >= '0' && testo[j] <= '9') ++j;
-    if (j == cifre || testo.compare(j, dopo.size(), dopo) != 0) return std::string::npos;
-    return j + dopo.size();
-  }
-  static bool ErroreMostrato(const std::string& testo) { return FineNumero(testo) != std::string::npos; }
-  // The engine's words of a failure, as the technician reads them after
-  // the text: without the number an error's window puts before them and
-  // the engine's name it puts after them, nor what they say the failure
-  // cost (nothing, or the operation not made) of a save that stands.
-  static std::string Causa(const std::string& testo) {
-    std::string causa = testo;
-    if (const size_t fine = FineNumero(causa); fine != std::string::npos) causa.erase(0, fine);
-    return dati::SenzaOrigine(dati::DopoSalvataggio(causa));
-  }
+  static bool ErroreMostrato(const std::string& testo) { return ContoAzione::ErroreMostrato(testo); }
+  static std::string Causa(const std::string& testo) { return ContoAzione::Causa(testo); }
   void Rilascia() {
     if (!attiva_ || rilasciato_) return;
     rilasciato_ = true;
@@ -618,16 +592,48 @@ void frmDdtTest::Ripristino() {
   par.plNumDocDa = par.plNumDocA = 0;
   par.piDaElab = 0;
   par.psInterfLotti = mbRicPartLotti ? "S" : "N";
+  // What the restore stores stands whatever fails after it: the user reads
+  // it once, with what is left, never each call's own failure as the
+  // restore not made.
+  DopoSalvato dopo(true);
   RipriDdt::RipristinoDdt(par);
+  const bool fallito = RipriDdt::NumErrori() > 0;
+  const RipriDdt::EsitoRipristino& esito = RipriDdt::UltimoEsito();
+  const bool toccato = !fallito || esito.righeStornate > 0 || esito.movimentiCancellati > 0 ||
+                       esito.ddtRipristinati > 0;
   // A restore that failed leaves the DDT printed, which the window alone
   // would not tell: the user reads what was done and why.
-  if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito());
-  ComLock::AvvisaBlocchiRimasti();
+  const std::string resoconto = fallito ? RipriDdt::AvvisoEsito() : std::string();
+  const std::string blocchi = ComLock::BlocchiRimasti();
   // The DDT shown again as the restore left it.
+  std::optional<vb::Errore> rilettura;
   try {
     RimostraMemorizzato();
   } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
+    rilettura = e;
+  }
+  if (!toccato) {
+    // Nothing of it stored: everything as it came.
+    dopo.Fine();
+    if (!resoconto.empty()) frmMsgCom::msgCom(resoconto);
+    if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
+    if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
+  } else {
+    if (rilettura) dopo.Trattieni(*rilettura);
+    dopo.Rimasto(blocchi);
+    const std::string altro = dopo.Altro();
+    if (fallito) {
+      // Its own account tells how far it went and why it stopped: the
+      // errors its calls met are in it.
+      dopo.Fine(altro.empty() ? resoconto : resoconto + "\r\n" + altro);
+    } else if (dopo.Fallito()) {
+      const std::string cause = dopo.Cause();
+      dopo.Fine(cause.empty()   ? messaggi::Testo(MsgDdtTest::RipristinatoPoiAltro, {altro})
+                : altro.empty() ? messaggi::Testo(MsgDdtTest::RipristinatoPoiGuasto, {cause})
+                                : messaggi::Testo(MsgDdtTest::RipristinatoPoiGuastoAltro, {cause, altro}));
+    } else {
+      dopo.Fine();
+    }
   }
   FunVarie::Clessidra(0);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -235,6 +236,7 @@ namespace {
 struct Eventi {
   int profondita = 0;
   std::vector<std::shared_ptr<void>> rilasciati;
+  std::vector<std::function<void()>> allaFine;
 };
 
 Eventi& InCorso() {
@@ -259,8 +261,29 @@ Evento::~Evento() {
     v.swap(e.rilasciati);
     v.clear();
   }
+  // What the action left to its end (one message telling it, say) still
+  // belongs to it: a message it shows is an event of its own.
+  while (!e.allaFine.empty()) {
+    std::vector<std::function<void()>> v;
+    v.swap(e.allaFine);
+    for (auto& f : v) {
+      try {
+        f();
+      } catch (...) {
+        // An action's end never fails the action: what it had to tell is lost, the action stands.
+      }
+    }
+  }
   --e.profondita;
   dati::FineAzioneUtente();
+}
+
+bool InAzione() { return InCorso().profondita > 0; }
+
+void AllaFineAzione(std::function<void()> lavoro) {
+  if (!lavoro) return;
+  if (InCorso().profondita > 0) InCorso().allaFine.push_back(std::move(lavoro));
+  else lavoro();
 }
 
 void RilasciaDopoEvento(std::shared_ptr<void> oggetto) {

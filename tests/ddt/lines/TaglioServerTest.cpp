@@ -96,6 +96,9 @@ struct Azione {
   long dopoCommit = 1;
   // One save of the user's, which stands once committed.
   bool salvataggio = false;
+  // What tells the user the work stored, besides its being saved (a DDT
+  // deleted, restored, or how far a restore went).
+  std::vector<const char*> fatto{};
 };
 
 class TaglioServer : public RigheProva {
@@ -666,7 +669,8 @@ class TaglioServer : public RigheProva {
                         MostraDdt(*testata_, kDdtStampato);
                         if (testata_->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
                       },
-                  .traRighe = true};
+                  .traRighe = true,
+                  .fatto = {"è stato ripristinato", "Righe di magazzino stornate"}};
   }
 
   // The user's "Duplica" of the DDT shown, confirmed.
@@ -728,19 +732,28 @@ class TaglioServer : public RigheProva {
             .esegui = cancella,
             .ripeti =
                 [this, cancella] {
-                  // A DDT its deletion removed already is not looked for again.
+                  // A DDT its deletion removed already is not looked for again;
+                  // a lock the server kept then goes with the next document
+                  // the user leaves (another DDT's lines opened and closed).
                   if (diretta_
                           ->Interroga("SELECT count(*)::int FROM ddttest WHERE anno = 2026 AND numrif = " +
                                       std::to_string(kDdtModificabile))
                           .righe.at(0)
                           .at(0)
-                          .ToLong() == 0)
+                          .ToLong() == 0) {
+                    if (LockUtente() > 0) {
+                      MostraDdt(*testata_, kDdtInterno);
+                      testata_->ButtonComando("Dettaglio");
+                      ChiudiRighe();
+                    }
                     return;
+                  }
                   if (testata_->ogComPag().oiFlagOpe() != 1 ||
                       testata_->txt(10).Text() != std::to_string(kDdtModificabile))
                     MostraDdt(*testata_, kDdtModificabile);
                   cancella();
-                }};
+                },
+            .fatto = {"è stato cancellato"}};
   }
 
   // ------------------------------------------------ the server's own faults
@@ -1015,7 +1028,10 @@ class TaglioServer : public RigheProva {
                                      << detto;
       }
       if (!nuovi.empty()) {
-        EXPECT_TRUE(DettoSalvato(nuovi)) << "stored, and not told so: " << detto;
+        const bool fatto = std::any_of(a.fatto.begin(), a.fatto.end(), [&](const char* p) {
+          return std::any_of(nuovi.begin(), nuovi.end(), [&](const std::string& m) { return m.find(p) != std::string::npos; });
+        });
+        EXPECT_TRUE(DettoSalvato(nuovi) || fatto) << "stored, and not told so: " << detto;
         EXPECT_EQ(nuovi.size(), 1u) << "told more than once: " << detto;
       }
       // The fault gone, the user does it again when told anything.
