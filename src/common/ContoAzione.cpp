@@ -1,3 +1,6 @@
+// The account of a user's action once a commit of it stood: its notices
+// held until the outermost event is over, then told as they came or as the
+// one text of the work stored and what failed after it.
 #include "common/ContoAzione.h"
 
 #include <algorithm>
