@@ -254,16 +254,17 @@ Evento::Evento() {
 Evento::~Evento() {
   Eventi& e = InCorso();
   if (--e.profondita > 0) return;
-  // What a destructor releases in turn is parked again, and goes too.
+  // What a destructor releases in turn is parked again, and goes too. What
+  // the action left to its end (one message telling it, say) still belongs
+  // to it: the events of a message it shows are nested in it, as those of
+  // any modal window.
   ++e.profondita;
-  while (!e.rilasciati.empty()) {
-    std::vector<std::shared_ptr<void>> v;
-    v.swap(e.rilasciati);
-    v.clear();
-  }
-  // What the action left to its end (one message telling it, say) still
-  // belongs to it: a message it shows is an event of its own.
-  while (!e.allaFine.empty()) {
+  while (!e.rilasciati.empty() || !e.allaFine.empty()) {
+    while (!e.rilasciati.empty()) {
+      std::vector<std::shared_ptr<void>> v;
+      v.swap(e.rilasciati);
+      v.clear();
+    }
     std::vector<std::function<void()>> v;
     v.swap(e.allaFine);
     for (auto& f : v) {
