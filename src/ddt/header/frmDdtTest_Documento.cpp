@@ -434,7 +434,16 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
     }
     return;
   }
-  dopo.Fine();
+  // Opened, with a failure met on the way (a read of its rows, say): the
+  // copy stands all the same, and the lines shown may lack some.
+  if (dopo.Fallito()) {
+    const std::string n = std::to_string(numero), a = std::to_string(anno);
+    const std::string cause = dopo.Cause(), altro = dopo.Altro();
+    dopo.Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::CopiaSalvataRigheIncomplete, {n, a, cause})
+                            : messaggi::Testo(MsgDdtTest::CopiaSalvataRigheIncompleteAltro, {n, a, cause, altro}));
+  } else {
+    dopo.Fine();
+  }
   SetEnabled(false);
   dett.Show();
 }

@@ -99,6 +99,10 @@ struct Azione {
   // What tells the user the work stored, besides its being saved (a DDT
   // deleted, restored, or how far a restore went).
   std::vector<const char*> fatto{};
+  // The action as the user's separate events give it, when more than one
+  // ("Duplica" clicked, its second step run by the window's timer, the
+  // lines it opened closed by the user): each tells at most once.
+  std::vector<std::function<void()>> passi{};
 };
 
 class TaglioServer : public RigheProva {
@@ -713,7 +717,15 @@ class TaglioServer : public RigheProva {
                   }
                 },
             .aPassi = true,
-            .dopoCommit = 6};
+            .dopoCommit = 6,
+            .passi = {[this] {
+                        risposte_.assign(8, 1);
+                        testata_->ButtonComando("Duplica");
+                      },
+                      [this] {
+                        if (testata_->ogComPag().oiFlagOpe() == 3) testata_->TimDupl_Timer();
+                      },
+                      [] { ChiudiRighe(); }}};
   }
 
   // "Cancella" of the editable DDT, confirmed; again on it, shown anew
@@ -970,7 +982,20 @@ class TaglioServer : public RigheProva {
     messaggi_.clear();
     proxy_->Arma(0);
     dati::SostituisciIstruzioneProva(0);
-    Esegui(a.esegui);
+    // Each of the user's events of the action, the messages each told.
+    auto esegui = [&] {
+      std::vector<size_t> detti;
+      if (a.passi.empty()) {
+        Esegui(a.esegui);
+        detti.push_back(messaggi_.size());
+      }
+      for (const auto& passo : a.passi) {
+        Esegui(passo);
+        detti.push_back(messaggi_.size());
+      }
+      return detti;
+    };
+    esegui();
     const long n = istruzione ? dati::IstruzioniInviateProva() : proxy_->Contati();
     const long primo = istruzione ? dati::IstruzioniAllaPrimaConfermaProva()
                                   : (proxy_->Commit().empty() ? 0 : proxy_->Commit().front());
@@ -1008,7 +1033,7 @@ class TaglioServer : public RigheProva {
           proxy_->AlTaglio([this, nome] { diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT 0"); });
         proxy_->Arma(punto);
       }
-      Esegui(a.esegui);
+      const std::vector<size_t> detti = esegui();
       const bool incontrato = istruzione ? dati::IstruzioniInviateProva() >= punto : proxy_->Tagliato();
       const auto taglio = proxy_->Disarma();
       proxy_->AlTaglio({});
@@ -1032,7 +1057,13 @@ class TaglioServer : public RigheProva {
           return std::any_of(nuovi.begin(), nuovi.end(), [&](const std::string& m) { return m.find(p) != std::string::npos; });
         });
         EXPECT_TRUE(DettoSalvato(nuovi) || fatto) << "stored, and not told so: " << detto;
-        EXPECT_EQ(nuovi.size(), 1u) << "told more than once: " << detto;
+      }
+      // Once per event of the user's at the most.
+      for (size_t i = 0, da = 0; i < detti.size(); da = detti[i++]) {
+        size_t nuoviQui = 0;
+        for (size_t k = da; k < detti[i]; ++k)
+          if (!attesi.count(messaggi_[k]) && messaggi_[k].find(kTrovatoSalvato) == std::string::npos) ++nuoviQui;
+        EXPECT_LE(nuoviQui, 1u) << "told more than once in the user's event " << i + 1 << ": " << detto;
       }
       // The fault gone, the user does it again when told anything.
       if (c.tipo == DopoCommit::Rifiuto) diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT -1");
