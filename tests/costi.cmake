@@ -7,6 +7,12 @@ set(_costi
   [==[Scenario.WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu]==] 60.9
   [==[Motori/DuplicaProcessi.AKillAtAnyMomentLeavesNoCopyOrAWholeOne/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 55.8
   [==[TaglioServer.TheLinesCommit]==] 54.0
+  [==[TaglioServer.DuplicaFailingAfterItsFirstCommit]==] 47.2
+  [==[TaglioServer.TheLinesCommitFailingAfterItsCommit]==] 44.1
+  [==[TaglioServer.ANewDdtFailingAfterItsCommit]==] 42.1
+  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommit]==] 30.7
+  [==[TaglioServer.RipristinoFailingAfterItsFirstCommit]==] 27.1
+  [==[TaglioServer.TheDeletionFailingAfterItsCommit]==] 12.4
   [==[TaglioServer.DuplicaMeetingTheServersFaults]==] 43.5
   [==[TaglioServer.TheLinesCommitMeetingTheServersFaults]==] 34.0
   [==[TaglioServer.RipristinoMeetingTheServersFaults]==] 30.8

@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Recordset.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -387,21 +388,34 @@ void CancellaNonRilasciati() {
 
 namespace {
 
-// Lock rows releases could not delete, with the number of the cause, not
-// yet told to the user.
-std::vector<std::pair<Globali::LockTenuto, long>>& DaAvvisare() {
-  static std::vector<std::pair<Globali::LockTenuto, long>> righe;
+// Why a release could not delete a lock row: the data layer's number of
+// the cause (0 unknown) and its text.
+struct CausaNonTolto {
+  long numero = 0;
+  std::string testo;
+};
+
+// Lock rows releases could not delete, with the cause, not yet told to
+// the user.
+std::vector<std::pair<Globali::LockTenuto, CausaNonTolto>>& DaAvvisare() {
+  static std::vector<std::pair<Globali::LockTenuto, CausaNonTolto>> righe;
   return righe;
 }
 
-// What the user reads of a lock row of `t` the release could not delete
-// (plErrore: the data layer's number of the cause, 0 unknown).
-std::string TestoNonTolto(const Globali::LockTenuto& t, long plErrore) {
+// What the user reads of a lock row of `t` the release could not delete.
+// A server that answered and refused the connection is not one that does
+// not answer: the user who reads "non risponde" waits for a server that
+// is there.
+std::string TestoNonTolto(const Globali::LockTenuto& t, const CausaNonTolto& c) {
   MsgServizi perche = MsgServizi::PercheRifiutato;
-  switch (plErrore) {
+  switch (c.numero) {
     case dati::ErrDiscoPieno: perche = MsgServizi::PercheDiscoPieno; break;
     case dati::ErrNonAggiornabile: perche = MsgServizi::PercheSolaLettura; break;
-    case dati::ErrConnessioneServer: perche = MsgServizi::PercheServer; break;
+    case dati::ErrConnessioneServer:
+      perche = dati::DettoRifiuto(c.testo) ? MsgServizi::PercheConnessioneRifiutata : MsgServizi::PercheServer;
+      break;
+    case dati::ErrAnnullataServer: perche = MsgServizi::PercheAnnullata; break;
+    case dati::ErrPermessi: perche = MsgServizi::PerchePermessi; break;
     default: break;
   }
   return messaggi::Testo(MsgServizi::NonTolto, {std::to_string(t.anno), std::to_string(t.numReg), t.utente,
@@ -411,6 +425,10 @@ std::string TestoNonTolto(const Globali::LockTenuto& t, long plErrore) {
 }  // namespace
 
 void AvvisaBlocchiRimasti() {
+  if (const std::string testo = BlocchiRimasti(); !testo.empty()) Avvisi::MsgOk(testo);
+}
+
+std::string BlocchiRimasti() {
   auto& righe = DaAvvisare();
   // Rows deleted meanwhile (the next release) are no longer news.
   const auto& lista = G().gvLockNonRilasciati;
@@ -420,10 +438,10 @@ void AvvisaBlocchiRimasti() {
              vb::UgualeTesto(l.utente, r.first.utente);
     });
   });
-  if (righe.empty()) return;
+  if (righe.empty()) return {};
   const std::string testo = TestoNonTolto(righe.front().first, righe.front().second);
   righe.clear();
-  Avvisi::MsgOk(testo);
+  return testo;
 }
 
 void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
@@ -455,8 +473,10 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
       if (e.Number() == dati::ErrConnessioneServer) try {
           CancellaCercata(t);
           rilasciato = true;
-        } catch (const vb::Errore&) {
-          // Still unreachable: kept below as not released.
+        } catch (const vb::Errore& ancora) {
+          // Still unreachable, or refused now: kept below as not
+          // released, told by what kept it.
+          causa = ancora;
         }
     } catch (...) {
       // Not an error of the data layer: kept below as not released.
@@ -479,7 +499,10 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
       return vb::UgualeTesto(r.tipo, t.tipo) && r.anno == t.anno && r.numReg == t.numReg &&
              vb::UgualeTesto(r.utente, t.utente);
     });
-    if (ancora) DaAvvisare().push_back({t, causa ? vb::FunzioniComuni::Istanza().CodiceErrore(causa->Number()) : 0});
+    if (ancora)
+      DaAvvisare().push_back(
+          {t, causa ? CausaNonTolto{vb::FunzioniComuni::Istanza().CodiceErrore(causa->Number()), causa->Description()}
+                    : CausaNonTolto{}});
   }
   if (piChiudi == -1) {
     vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });

@@ -74,6 +74,9 @@ inline void SbloccaDoc(const OpzSblocca& o) { SbloccaDoc(o.key, o.chiudi); }
 // this once it is over: the user reads which document stays in use, why,
 // and that the program itself clears it later.
 void AvvisaBlocchiRimasti();
+// The same text, not shown (empty when there is nothing to tell): for an
+// action that tells it within its own.
+std::string BlocchiRimasti();
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);
 // The notice of a document held by another user, as a refused lock shows it:

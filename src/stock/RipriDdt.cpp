@@ -12,6 +12,7 @@
 #include "common/utilprg.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -146,8 +147,11 @@ std::string AvvisoEsito() {
     else if (e.movimentiCancellati > 0)
       testo += crlf + messaggi::Testo(MsgRipriDdt::MovimentiCancellati);
   }
+  // What it stored stands: its cause is told without what it says of the
+  // operation not made.
   if (!e.causa.empty())
-    testo += crlf + messaggi::Testo(MsgRipriDdt::Causa, {e.causa});
+    testo += crlf + messaggi::Testo(MsgRipriDdt::Causa,
+                                    {toccato || e.ddtRipristinati > 0 ? dati::DopoSalvataggio(e.causa) : e.causa});
   else if (e.numeroErrore != 0)
     testo += crlf + messaggi::Testo(MsgRipriDdt::CausaErrore, {std::to_string(e.numeroErrore)});
   testo += crlf + messaggi::Testo(MsgRipriDdt::RipetereRipristino);

@@ -171,6 +171,14 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     alSilenzio_ = std::move(f);
   }
+  // Run on the proxy's thread at a cut, once the server has ended the
+  // sessions it cut and before the program reads the end of its own (it
+  // must not wait on the program): what the server is like when the
+  // program connects again (closed to new connections, say).
+  void AlTaglio(std::function<void()> f) {
+    std::lock_guard<std::mutex> g(m_);
+    alTaglioF_ = std::move(f);
+  }
   // When the last silence began (the epoch's time when none did since the
   // last arming).
   std::chrono::steady_clock::time_point InizioSilenzio() const {
@@ -404,7 +412,7 @@ class ProxyTaglio {
   // One whole message went to the server; true when that was the cut.
   bool FineMessaggio(const Coppia& c) {
     bool muta = false;
-    std::function<void()> alSilenzio;
+    std::function<void()> alSilenzio, alTaglio;
     {
       std::lock_guard<std::mutex> g(m_);
       ++contati_;
@@ -437,10 +445,11 @@ class ProxyTaglio {
         alTaglio_ = ultimo_;
         alCommit_ = commit;
         taglioA_ = 0;
+        alTaglio = alTaglioF_;
       }
     }
     if (!muta) {
-      Taglia();
+      Taglia(false, alTaglio);
     } else if (alSilenzio) {
       // Outside the lock: what the test does then may ask the proxy.
       alSilenzio();
@@ -452,7 +461,8 @@ class ProxyTaglio {
   // read to their end, so that what the server got is done by it before
   // its session ends; only then the program's ends closed, so that what
   // the program reads after the cut is the server's final state.
-  void Taglia(bool soloMute = false) {
+  // `primaDelProgramma` runs between the two.
+  void Taglia(bool soloMute = false, const std::function<void()>& primaDelProgramma = {}) {
     for (auto& c : coppie_)
       if (c->server >= 0 && (!soloMute || c->muta)) shutdown(c->server, SHUT_WR);
     for (auto& c : coppie_) {
@@ -466,6 +476,7 @@ class ProxyTaglio {
       close(c->server);
       c->server = -1;
     }
+    if (primaDelProgramma) primaDelProgramma();
     for (auto& c : coppie_) {
       if (soloMute && !c->muta) continue;
       if (c->cliente >= 0) close(c->cliente);
@@ -574,6 +585,7 @@ class ProxyTaglio {
   long dopoCercato_ = 0;
   bool silenzioCercato_ = false;  // ArmaSilenzioDopo: silent there, not cut
   std::function<void()> alSilenzio_;
+  std::function<void()> alTaglioF_;
   std::chrono::steady_clock::time_point inizioSilenzio_;
   int perMs_ = 60000;
   bool silenzioso_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContoAzione.h"
 #include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -163,8 +164,21 @@ barre::Risposta frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
   if (barra.TransPropria() == 0) {
     const bool cancellato = vb::Vuoto(pvRit);
     try {
-      if (cancellato) utilprg::TransConferma();
-      else utilprg::TransAnnulla();
+      if (cancellato) {
+        utilprg::TransConferma();
+        // The DDT is deleted from here: what fails after it in this action
+        // (the lock's release, the window emptied and read again) is told
+        // once, as the deletion made and what is left.
+        const std::string anno = vb::Trim(txt(kAnno).Text()), numero = vb::Trim(txt(kNumRif).Text());
+        ContoAzione::Salvato([anno, numero](const std::string& cause, const std::string& altro) {
+          return cause.empty() ? messaggi::Testo(MsgDdtTest::DdtCancellatoPoiAltro, {anno, numero, altro})
+                 : altro.empty()
+                     ? messaggi::Testo(MsgDdtTest::DdtCancellatoPoiGuasto, {anno, numero, cause})
+                     : messaggi::Testo(MsgDdtTest::DdtCancellatoPoiGuastoAltro, {anno, numero, cause, altro});
+        });
+      } else {
+        utilprg::TransAnnulla();
+      }
     } catch (const vb::Errore& e) {
       // A commit that fails leaves everything as it was: the DDT is still
       // there, with its rows, and the bar keeps it on the screen.
@@ -175,6 +189,8 @@ barre::Risposta frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
     barra.SetTransPropria(-1);
   }
   ComLock::SbloccaDoc();
+  // A lock the server kept after the deletion is told in its one text.
+  if (ContoAzione::Aperto()) ContoAzione::Rimasto(ComLock::BlocchiRimasti());
   FunVarie::Clessidra(0);
   return risposta;
 }

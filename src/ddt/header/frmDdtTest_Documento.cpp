@@ -17,6 +17,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Comuni_Messaggi.h"
+#include "common/ContoAzione.h"
 #include "common/DatiTestataForm.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -78,23 +79,25 @@ bool HaRighe(int16_t anno, int32_t numRif) {
 
 // What the header does once the lines' commit stands (reads of the window,
 // the bar's, the lock's release), or once a duplicate's copy stands (its
-// lines opened), told as one: a server that stops answering there meets
-// each of its calls in turn, and each would tell its own raw error, "non
-// eseguita" among them, of work that is stored. Those become one text,
-// that the work is saved and the window not refreshed, with the first
-// cause for the technician and whatever else was told (the document's
-// lock left, say) in it. Without the server's silence everything is shown
-// as it was. Only the notices are held: questions are asked when they come.
+// lines opened), told as one: whatever fails there (the server lost, silent
+// or refusing to connect again, a statement it cancelled, its disk full,
+// rights it refused, the lock left) meets each call in turn, and each would
+// tell its own raw error, "non eseguita" among them, of work that is
+// stored. Those become one text, that the work is saved and what is left
+// to do, with the causes for the technician and whatever else was told
+// (the document's lock left, say) in it. Without a failure everything is
+// shown as it was. Only the notices are held: questions are asked when
+// they come.
 class DopoSalvato {
  public:
   explicit DopoSalvato(bool attiva) : attiva_(attiva) {
     if (!attiva_) return;
     raccoltaPrima_ = frmMsgCom::ImpostaRaccoglitore([this](const std::string& testo) {
-      tenuti_.push_back(Tenuto{testo, false, 0, {}});
+      tenuti_.push_back(Tenuto{testo, false, 0, {}, ErroreMostrato(testo)});
     });
     msgBoxPrima_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int pulsanti, const std::string& titolo) {
       if ((pulsanti & 7) != vb::vbOKOnly) return msgBoxPrima_(testo, pulsanti, titolo);
-      tenuti_.push_back(Tenuto{testo, true, pulsanti, titolo});
+      tenuti_.push_back(Tenuto{testo, true, pulsanti, titolo, ErroreMostrato(testo)});
       return static_cast<int>(vb::vbOK);
     });
   }
@@ -102,33 +105,60 @@ class DopoSalvato {
   DopoSalvato(const DopoSalvato&) = delete;
   DopoSalvato& operator=(const DopoSalvato&) = delete;
 
-  // An error that ended the work after the save: true when it is the
-  // server's, held with the rest.
+  // An error that ended the work after the save: held with the rest,
+  // whatever it was (the save stands all the same).
   bool Trattieni(const vb::Errore& e) {
-    if (!attiva_ || e.Number() != dati::ErrConnessioneServer) return false;
-    tenuti_.push_back(Tenuto{e.Description(), false, 0, {}});
+    if (!attiva_) return false;
+    tenuti_.push_back(Tenuto{e.Description(), false, 0, {}, true});
     return true;
   }
+  // What the work left undone besides (the document's lock left): told in
+  // the one text, and a failure of its own.
+  void Rimasto(const std::string& testo) {
+    if (!attiva_ || testo.empty()) return;
+    tenuti_.push_back(Tenuto{testo, false, 0, {}, false, true});
+  }
 
-  // Whether the server failed meantime: the first of its words held, for
-  // the technician.
+  // Whether the server was lost or silent meanwhile, and nothing else
+  // failed: the first of its words, for the technician.
   std::optional<std::string> CausaServer() const {
-    for (const Tenuto& t : tenuti_)
-      if (dati::DettoServerPerso(t.testo)) return Causa(t.testo);
-    return std::nullopt;
+    std::optional<std::string> causa;
+    for (const Tenuto& t : tenuti_) {
+      if (Perso(t)) {
+        if (!causa) causa = Causa(t.testo);
+      } else if (t.errore) {
+        return std::nullopt;
+      }
+    }
+    return causa;
+  }
+  // The causes of whatever failed after the save, one a line, each once
+  // (empty when nothing failed but what was left undone).
+  std::string Cause() const {
+    std::vector<std::string> cause;
+    for (const Tenuto& t : tenuti_) {
+      if (!Guasto(t)) continue;
+      const std::string c = Causa(t.testo);
+      if (std::find(cause.begin(), cause.end(), c) == cause.end()) cause.push_back(c);
+    }
+    return vb::Join(cause, "\r\n");
+  }
+  // Whether anything failed after the save, what was left undone included.
+  bool Fallito() const {
+    return std::any_of(tenuti_.begin(), tenuti_.end(), [](const Tenuto& t) { return Guasto(t) || t.rimasto; });
   }
   // The rest of what was held, to be told in the one text.
   std::string Altro() const {
     std::string altro;
     for (const Tenuto& t : tenuti_) {
-      if (dati::DettoServerPerso(t.testo)) continue;
+      if (Guasto(t)) continue;
       if (!altro.empty()) altro += "\r\n";
       altro += t.testo;
     }
     return altro;
   }
 
-  // The server failed: `testo` is told, and nothing held apart. Else
+  // Something failed: `testo` is told, and nothing held apart. Else
   // what was held, as it came.
   void Fine(const std::string& testo = {}) {
     if (!attiva_) return;
@@ -145,34 +175,36 @@ class DopoSalvato {
     }
   }
 
-  // After the lines' commit: the one text when the server failed.
+  // After the lines' commit: the one text when something failed.
   void FineRighe() {
     if (!attiva_) return;
-    const auto causa = CausaServer();
-    if (!causa) return Fine();
+    if (!Fallito()) return Fine();
     const std::string altro = Altro();
-    Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::RigheSalvateServerMuto, {*causa})
-                       : messaggi::Testo(MsgDdtTest::RigheSalvateServerMutoAltro, {*causa, altro}));
+    if (const auto causa = CausaServer())
+      return Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::RigheSalvateServerMuto, {*causa})
+                                : messaggi::Testo(MsgDdtTest::RigheSalvateServerMutoAltro, {*causa, altro}));
+    const std::string cause = Cause();
+    if (cause.empty()) return Fine(messaggi::Testo(MsgDdtTest::RigheSalvateAltro, {altro}));
+    Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::RigheSalvateGuasto, {cause})
+                       : messaggi::Testo(MsgDdtTest::RigheSalvateGuastoAltro, {cause, altro}));
   }
 
  private:
-  // The engine's words of a failure, as the technician reads them after
-  // the text: without the number an error's window puts before them and
-  // the engine's name it puts after them, nor what they say the loss cost
-  // (nothing, or the operation not made) of a save that stands.
-  static std::string Causa(const std::string& testo) {
-    const std::string numero = messaggi::Testo(
-        MsgComuni::ErroreNumerato, {"", std::to_string(FC().CodiceErrore(dati::ErrConnessioneServer)), "", ""});
-    std::string causa = testo;
-    if (causa.rfind(numero, 0) == 0) causa.erase(0, numero.size());
-    return dati::SenzaOrigine(dati::DopoSalvataggio(causa));
-  }
   struct Tenuto {
     std::string testo;
     bool box = false;
     int pulsanti = 0;
     std::string titolo;
+    bool errore = false;   // an error raised or shown in an error's window
+    bool rimasto = false;  // what the work left undone (Rimasto)
   };
+  // A text of the server lost or silent, not of one that refused.
+  static bool Perso(const Tenuto& t) { return dati::DettoServerPerso(t.testo) && !dati::DettoRifiuto(t.testo); }
+  static bool Guasto(const Tenuto& t) {
+    return !t.rimasto && (t.errore || dati::DettoServerPerso(t.testo) || dati::DettoRifiuto(t.testo));
+  }
+  static bool ErroreMostrato(const std::string& testo) { return ContoAzione::ErroreMostrato(testo); }
+  static std::string Causa(const std::string& testo) { return ContoAzione::Causa(testo); }
   void Rilascia() {
     if (!attiva_ || rilasciato_) return;
     rilasciato_ = true;
@@ -390,18 +422,28 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
     oiInDett = -1;
     const std::string n = std::to_string(numero), a = std::to_string(anno);
     dopo.Trattieni(e);
+    dopo.Rimasto(ComLock::BlocchiRimasti());
+    const std::string altro = dopo.Altro();
     if (const auto causa = dopo.CausaServer()) {
-      const std::string altro = dopo.Altro();
       dopo.Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::CopiaSalvataServerMuto, {n, a, *causa})
                               : messaggi::Testo(MsgDdtTest::CopiaSalvataServerMutoAltro, {n, a, *causa, altro}));
     } else {
-      dopo.Fine();
-      frmMsgCom::msgCom(
-          messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte, {n, a, dati::DopoSalvataggio(e.Description())}));
+      const std::string cause = dopo.Cause();
+      dopo.Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte, {n, a, cause})
+                              : messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperteAltro, {n, a, cause, altro}));
     }
     return;
   }
-  dopo.Fine();
+  // Opened, with a failure met on the way (a read of its rows, say): the
+  // copy stands all the same, and the lines shown may lack some.
+  if (dopo.Fallito()) {
+    const std::string n = std::to_string(numero), a = std::to_string(anno);
+    const std::string cause = dopo.Cause(), altro = dopo.Altro();
+    dopo.Fine(altro.empty() ? messaggi::Testo(MsgDdtTest::CopiaSalvataRigheIncomplete, {n, a, cause})
+                            : messaggi::Testo(MsgDdtTest::CopiaSalvataRigheIncompleteAltro, {n, a, cause, altro}));
+  } else {
+    dopo.Fine();
+  }
   SetEnabled(false);
   dett.Show();
 }
@@ -436,7 +478,10 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
       altro = std::current_exception();
     }
     // A lock the server kept is told in the same message.
-    if (!altro) ComLock::AvvisaBlocchiRimasti();
+    if (!altro) {
+      if (pbAgg) dopo.Rimasto(ComLock::BlocchiRimasti());
+      else ComLock::AvvisaBlocchiRimasti();
+    }
     dopo.FineRighe();
     if (altro) std::rethrow_exception(altro);
   } else {
@@ -556,16 +601,48 @@ void frmDdtTest::Ripristino() {
   par.plNumDocDa = par.plNumDocA = 0;
   par.piDaElab = 0;
   par.psInterfLotti = mbRicPartLotti ? "S" : "N";
+  // What the restore stores stands whatever fails after it: the user reads
+  // it once, with what is left, never each call's own failure as the
+  // restore not made.
+  DopoSalvato dopo(true);
   RipriDdt::RipristinoDdt(par);
+  const bool fallito = RipriDdt::NumErrori() > 0;
+  const RipriDdt::EsitoRipristino& esito = RipriDdt::UltimoEsito();
+  const bool toccato = !fallito || esito.righeStornate > 0 || esito.movimentiCancellati > 0 ||
+                       esito.ddtRipristinati > 0;
   // A restore that failed leaves the DDT printed, which the window alone
   // would not tell: the user reads what was done and why.
-  if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito());
-  ComLock::AvvisaBlocchiRimasti();
+  const std::string resoconto = fallito ? RipriDdt::AvvisoEsito() : std::string();
+  const std::string blocchi = ComLock::BlocchiRimasti();
   // The DDT shown again as the restore left it.
+  std::optional<vb::Errore> rilettura;
   try {
     RimostraMemorizzato();
   } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
+    rilettura = e;
+  }
+  if (!toccato) {
+    // Nothing of it stored: everything as it came.
+    dopo.Fine();
+    if (!resoconto.empty()) frmMsgCom::msgCom(resoconto);
+    if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
+    if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
+  } else {
+    if (rilettura) dopo.Trattieni(*rilettura);
+    dopo.Rimasto(blocchi);
+    const std::string altro = dopo.Altro();
+    if (fallito) {
+      // Its own account tells how far it went and why it stopped: the
+      // errors its calls met are in it.
+      dopo.Fine(altro.empty() ? resoconto : resoconto + "\r\n" + altro);
+    } else if (dopo.Fallito()) {
+      const std::string cause = dopo.Cause();
+      dopo.Fine(cause.empty()   ? messaggi::Testo(MsgDdtTest::RipristinatoPoiAltro, {altro})
+                : altro.empty() ? messaggi::Testo(MsgDdtTest::RipristinatoPoiGuasto, {cause})
+                                : messaggi::Testo(MsgDdtTest::RipristinatoPoiGuastoAltro, {cause, altro}));
+    } else {
+      dopo.Fine();
+    }
   }
   FunVarie::Clessidra(0);
 }

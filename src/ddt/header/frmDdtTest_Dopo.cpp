@@ -3,9 +3,12 @@
 // lines and expenses inside the transaction the before hook began, which
 // ends here in every case: committed when every step went through, rolled
 // back (the header row with it) at the first that did not.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -19,6 +22,7 @@
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 
 namespace {
@@ -43,6 +47,54 @@ const vb::Variant& Elemento(const std::vector<vb::Variant>& a, size_t i) {
   static const vb::Variant vuoto;
   return i < a.size() ? a[i] : vuoto;
 }
+
+// The notices shown while it lives held back (questions are asked when they
+// come): what a save inside a save tells of itself, for the outer one to
+// tell once with its own, or to show as it came.
+class Trattenuti {
+ public:
+  Trattenuti() {
+    raccoltaPrima_ = frmMsgCom::ImpostaRaccoglitore([this](const std::string& t) { tenuti_.push_back({t, 0, {}}); });
+    msgBoxPrima_ = vb::ImpostaGestoreMsgBox([this](const std::string& t, int pulsanti, const std::string& titolo) {
+      if ((pulsanti & 7) != vb::vbOKOnly) return msgBoxPrima_(t, pulsanti, titolo);
+      tenuti_.push_back({t, pulsanti, titolo});
+      return static_cast<int>(vb::vbOK);
+    });
+  }
+  ~Trattenuti() { Rilascia(); }
+  Trattenuti(const Trattenuti&) = delete;
+  Trattenuti& operator=(const Trattenuti&) = delete;
+  // Shown as they came.
+  void Mostra() {
+    Rilascia();
+    for (const Tenuto& t : std::exchange(tenuti_, {})) {
+      if (t.pulsanti != 0) vb::MsgBox(t.testo, t.pulsanti, t.titolo);
+      else frmMsgCom::msgCom(t.testo);
+    }
+  }
+  // Left to the log: the outer save tells what they said.
+  void Registra(const std::string& perche) {
+    Rilascia();
+    for (const Tenuto& t : std::exchange(tenuti_, {})) dati::RegistraGuasto("DDT", perche, t.testo);
+  }
+
+ private:
+  struct Tenuto {
+    std::string testo;
+    int pulsanti;
+    std::string titolo;
+  };
+  void Rilascia() {
+    if (rilasciato_) return;
+    rilasciato_ = true;
+    frmMsgCom::ImpostaRaccoglitore(std::move(raccoltaPrima_));
+    vb::ImpostaGestoreMsgBox(std::move(msgBoxPrima_));
+  }
+  bool rilasciato_ = false;
+  frmMsgCom::Raccoglitore raccoltaPrima_;
+  vb::GestoreMsgBox msgBoxPrima_;
+  std::vector<Tenuto> tenuti_;
+};
 
 }  // namespace
 
@@ -230,11 +282,14 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   SalDatiBase();
   // The save stands from here: what fails after it is told as what is
   // left to do on a stored DDT, never as a save that failed, nor as a loss
-  // that cost nothing. A server that stops answering here fails each call
-  // after it at once: it is told once, with what it left undone, and the
-  // bar reading the row back after this hook says nothing more of it.
-  std::optional<std::string> muto;  // the server's silence met, its words
-  bool detto = false;                // told already, with the totals' own save
+  // that cost nothing. A server that stops answering here, refuses to be
+  // connected again, cancels the statements or refuses them fails each
+  // call after it at once: it is told once, with what it left undone, and
+  // the bar reading the row back after this hook says nothing more of it.
+  std::optional<std::string> muto;    // the server's silence met, its words
+  std::vector<std::string> guasti;    // any other failure met, its words
+  bool detto = false;                 // told already, with the totals' own save
+  auto perso = [](const std::string& t) { return dati::DettoServerPerso(t) && !dati::DettoRifiuto(t); };
   if (scontoCambiato || piede) {
     std::string causa;
     if (AggPiede(false, &causa)) {
@@ -243,24 +298,37 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       detto = SalvaTotali() || barra.PerditeDette() != perditePrima;
     } else {
       mbTotaliDaSalvare = true;
-      if (dati::DettoServerPerso(causa)) muto = causa;
-      else frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}));
+      if (perso(causa)) muto = causa;
+      else guasti.push_back(causa);
     }
   }
   if (righe && !muto && !detto) {
     try {
       MostraDett();
     } catch (const vb::Errore& e) {
-      if (e.Number() != dati::ErrConnessioneServer) throw;
-      muto = e.Description();
+      if (perso(e.Description())) muto = e.Description();
+      else guasti.push_back(e.Description());
     }
   }
   if (muto) {
     frmMsgCom::msgCom(messaggi::Testo(mbTotaliDaSalvare ? MsgDdtTest::DdtSalvatoServerMutoTotali
                                                         : MsgDdtTest::DdtSalvatoServerMuto,
                                       {dati::DopoSalvataggio(*muto)}));
+  } else if (guasti.size() == 1 && mbTotaliDaSalvare) {
+    // The totals alone not recomputed: the window shows the rest.
+    frmMsgCom::msgCom(
+        messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::SenzaOrigine(dati::DopoSalvataggio(guasti[0]))}));
+  } else if (!guasti.empty()) {
+    std::vector<std::string> cause;
+    for (const std::string& g : guasti) {
+      const std::string c = dati::SenzaOrigine(dati::DopoSalvataggio(g));
+      if (std::find(cause.begin(), cause.end(), c) == cause.end()) cause.push_back(c);
+    }
+    frmMsgCom::msgCom(messaggi::Testo(mbTotaliDaSalvare ? MsgDdtTest::DdtSalvatoGuastoTotali
+                                                        : MsgDdtTest::DdtSalvatoGuasto,
+                                      {vb::Join(cause, "\r\n")}));
   }
-  if (muto || detto) barra.PerditaGiaDetta();
+  if (muto || detto || !guasti.empty()) barra.PerditaGiaDetta();
 }
 
 // The save that changed the totals is committed already and stands
@@ -268,11 +336,12 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
 // What the user reads depends on what the row holds, read again (on the
 // connection taken up again after a loss): nothing when it holds the
 // totals shown, else that the DDT is saved and its totals are not, with the
-// next "Salva" writing them. True when that was told of the server lost or
-// silent.
+// next "Salva" writing them. True when that was told: the failure's one
+// message, what the totals' own save told of itself held back into it.
 bool frmDdtTest::SalvaTotali() {
   barre::BarraRecord& barra = ogComPag();
   std::optional<vb::Errore> errore;
+  Trattenuti interni;
   barra.TrattieniErrori(true);
   try {
     ButtonComando("Salva");
@@ -281,20 +350,26 @@ bool frmDdtTest::SalvaTotali() {
     errore = barra.ErroreTrattenuto() ? *barra.ErroreTrattenuto() : e;
   } catch (...) {
     barra.TrattieniErrori(false);
+    interni.Mostra();
     throw;
   }
   barra.TrattieniErrori(false);
-  if (!errore) return false;
+  if (!errore) {
+    interni.Mostra();
+    return false;
+  }
   const int riga = barra.RigaComeBox();
   if (riga == 1) {
+    interni.Mostra();
     dati::RegistraGuasto("DDT", "Totali della testata: secondo salvataggio non riuscito, la riga li contiene già",
                          errore->Description());
     return false;
   }
+  interni.Registra("Totali della testata: secondo salvataggio non riuscito, detto dal primo");
   mbTotaliDaSalvare = true;
   frmMsgCom::msgCom(messaggi::Testo(riga == 0 ? MsgDdtTest::TotaliNonRegistrati : MsgDdtTest::TotaliForseRegistrati,
-                                    {dati::DopoSalvataggio(errore->Description())}));
-  return errore->Number() == dati::ErrConnessioneServer;
+                                    {dati::SenzaOrigine(dati::DopoSalvataggio(errore->Description()))}));
+  return true;
 }
 
 // A new header row refused for a duplicate key: the next number, ten in all.

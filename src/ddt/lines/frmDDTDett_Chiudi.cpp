@@ -45,9 +45,11 @@ bool ConfermaFineImport(MsgDDTDett pCaricamento) {
 }
 
 // A duplicate's copy is stored, lines and all, before its window opens:
-// a server lost or silent before that window's own commit went through
-// leaves the copy as stored. The user reads that, once, and what is not
-// stored (the changes made in the window), never that nothing was saved.
+// whatever fails before that window's own commit went through (the server
+// lost, silent or refusing to connect again, a statement it cancelled,
+// its disk full, rights it refused) leaves the copy as stored. The user
+// reads that, once, and what is not stored (the changes made in the
+// window), never that nothing was saved.
 struct Duplicato {
   bool copia;  // the window is on a duplicate's lines not yet committed again
   int16_t anno;
@@ -55,11 +57,14 @@ struct Duplicato {
   bool rilascio;  // the window closes all the same
 };
 std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const vb::Errore& e) {
-  if (!d.copia || (e.Number() != dati::ErrConnessioneServer && !dati::DettoServerPerso(e.Description())))
-    return std::nullopt;
-  return messaggi::Testo(d.rilascio ? MsgDDTDett::CopiaSalvataServerMutoChiusa : MsgDDTDett::CopiaSalvataServerMuto,
-                         {std::to_string(d.numero), std::to_string(d.anno),
-                          dati::SenzaOrigine(dati::DopoSalvataggio(e.Description()))});
+  if (!d.copia) return std::nullopt;
+  const bool perso = (e.Number() == dati::ErrConnessioneServer || dati::DettoServerPerso(e.Description())) &&
+                     !dati::DettoRifiuto(e.Description());
+  const MsgDDTDett testo = perso ? (d.rilascio ? MsgDDTDett::CopiaSalvataServerMutoChiusa
+                                               : MsgDDTDett::CopiaSalvataServerMuto)
+                                 : (d.rilascio ? MsgDDTDett::CopiaSalvataGuastoChiusa : MsgDDTDett::CopiaSalvataGuasto);
+  return messaggi::Testo(testo, {std::to_string(d.numero), std::to_string(d.anno),
+                                 dati::SenzaOrigine(dati::DopoSalvataggio(e.Description()))});
 }
 std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const std::exception_ptr& e) {
   try {

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
@@ -769,7 +770,11 @@ long BarraRecord::StatoRecord(int) {
         if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
       return 0;
     } catch (const vb::Errore& e) {
-      if (e.Number() != dati::ErrConnessioneServer) return -1;
+      // Another failure of the read (a statement the server cancelled,
+      // rights it refused): a commit whose answer came stored the row all
+      // the same, and is never told as not saved.
+      if (e.Number() != dati::ErrConnessioneServer)
+        return !confermate_.empty() && confermate_.back() > 0 ? 0 : -1;
       if (volta == 0) continue;
       // The server still out of reach. A commit whose answer came stored
       // the row all the same; otherwise what it did cannot be known, and
@@ -1351,7 +1356,14 @@ vb::Variant BarraRecord::Salva() {
     if (perditaDetta_ > 0 && perditaDetta_ == confermate_.size()) perditaDetta_ = 0;
     else {
       ++perditeDette_;
-      Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto));
+      // A server lost or silent is told as such; any other failure with
+      // its cause, without what it says of the operation not made (the
+      // save is made).
+      const bool perso = e.Number() == dati::ErrConnessioneServer && dati::DettoServerPerso(e.Description()) &&
+                         !dati::DettoRifiuto(e.Description());
+      Messaggio(perso ? messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto)
+                      : messaggi::Testo(MsgBarraNavigazione::SalvatoNonRilettoCausa,
+                                        {dati::SenzaOrigine(dati::DopoSalvataggio(e.Description()))}));
     }
   }
   for (CampoBarra& c : campi_) {

@@ -58,13 +58,18 @@ void SeguitoAzione();
 // nor than half a limit shorter than two).
 int CodaSilenzioServerMs();
 
-// A failure's text told after a save of the user's that stood: a lost
-// connection's words for a loss that cost nothing are left out, as they
-// would read as that save not made.
+// A failure's text told after a save of the user's that stood: what the
+// failure says it cost (a loss that cost nothing, the work under way
+// undone, the operation not made) is left out, as it would read as that
+// save not made; what happened and what to have checked stay.
 std::string DopoSalvataggio(const std::string& descrizione);
 // A text the engine gave of a server lost or silent (what the loss cost, or
 // a call refused while the server does not answer), as raised or as shown.
 bool DettoServerPerso(const std::string& testo);
+// A text the engine gave of a server that answered and refused the
+// connection (too many clients, starting up or shutting down), after a
+// loss or not, as raised or as shown.
+bool DettoRifiuto(const std::string& testo);
 // The engine's words as an error window shows them, without the source it
 // puts after them (" - ODBC"): for the technician, after the user's text.
 std::string SenzaOrigine(const std::string& testo);
@@ -90,9 +95,13 @@ void ImpostaNomeSessioneServer(const std::string& nome);
 // disk full, rights it refuses): the Nth statement text the program sends
 // from now on (1: the next) goes to the server as `testo` instead, once, so
 // that the server itself refuses it as it would the statement; 0 counts
-// only. The count of the texts sent since.
-void SostituisciIstruzioneProva(long n, const std::string& testo = {});
+// only. With `ePoi` every text from the Nth on, as a fault that stays
+// (rights revoked, the disk still full). The count of the texts sent since.
+void SostituisciIstruzioneProva(long n, const std::string& testo = {}, bool ePoi = false);
 long IstruzioniInviateProva();
+// Of those, how many were sent when the first commit since stood (0: none
+// stood): the statements after it are what the action does once stored.
+long IstruzioniAllaPrimaConfermaProva();
 // The same for the first statement text sent from now on that holds
 // `parte`: a test driving a window names the statement its fault is to
 // meet, whatever the window reads before it. True once it was replaced.

@@ -152,9 +152,11 @@ struct Sostituzione {
   long al = 0;
   std::string testo;
   std::string parte;
+  bool ePoi = false;  // every statement from the nth on, not the nth alone
   bool sostituita = false;
   long conferme = 0;
   long allaConferma = 0;
+  long primaConferma = 0;  // the statements sent when the first commit stood (0: none yet)
   std::string dopoConferma;
 };
 Sostituzione& LaSostituzione() {
@@ -168,7 +170,7 @@ void SostituzioneProva(std::string& testo) {
   const std::lock_guard<std::mutex> l(s.m);
   if (++s.inviate == s.al || (!s.parte.empty() && testo.find(s.parte) != std::string::npos)) {
     testo = s.testo;
-    s.al = 0;
+    s.al = s.ePoi ? s.al + 1 : 0;
     s.parte.clear();
     s.sostituita = true;
   }
@@ -177,6 +179,7 @@ void SostituzioneProva(std::string& testo) {
 std::string GuastoDopoConferma() {
   Sostituzione& s = LaSostituzione();
   const std::lock_guard<std::mutex> l(s.m);
+  if (s.primaConferma == 0) s.primaConferma = std::max(s.inviate, 1L);
   if (++s.conferme != s.allaConferma) return {};
   s.allaConferma = 0;
   return s.dopoConferma;
@@ -249,10 +252,12 @@ const std::string& UltimoStato() { return tUltimoStato; }
 
 namespace dati {
 
-void SostituisciIstruzioneProva(long n, const std::string& testo) {
+void SostituisciIstruzioneProva(long n, const std::string& testo, bool ePoi) {
   odbc::Sostituzione& s = odbc::LaSostituzione();
   const std::lock_guard<std::mutex> l(s.m);
   s.inviate = 0;
+  s.ePoi = ePoi && n > 0;
+  s.primaConferma = 0;
   s.al = n;
   s.testo = testo;
   s.parte.clear();
@@ -264,6 +269,7 @@ void SostituisciIstruzioneDoveProva(const std::string& parte, const std::string&
   const std::lock_guard<std::mutex> l(s.m);
   s.inviate = 0;
   s.al = 0;
+  s.ePoi = false;
   s.testo = testo;
   s.parte = parte;
   s.sostituita = false;
@@ -287,6 +293,12 @@ long ConfermeProva() {
   odbc::Sostituzione& s = odbc::LaSostituzione();
   const std::lock_guard<std::mutex> l(s.m);
   return s.conferme;
+}
+
+long IstruzioniAllaPrimaConfermaProva() {
+  odbc::Sostituzione& s = odbc::LaSostituzione();
+  const std::lock_guard<std::mutex> l(s.m);
+  return s.primaConferma;
 }
 
 long IstruzioniInviateProva() {

@@ -21,9 +21,9 @@ namespace {
 // was under way then.
 constexpr MsgErroriDati kCosti[] = {MsgErroriDati::NullaPerso, MsgErroriDati::InCorsoAnnullate,
                                     MsgErroriDati::NonEseguita};
-}  // namespace
 
-std::string DopoSalvataggio(const std::string& descrizione) {
+// The loss's cost phrases left out (kCosti).
+std::string SenzaCosto(const std::string& descrizione) {
   std::string out = descrizione;
   for (const MsgErroriDati costo : kCosti) {
     const std::string frase = messaggi::Testo(costo);
@@ -39,13 +39,51 @@ std::string DopoSalvataggio(const std::string& descrizione) {
   return out;
 }
 
+// The other failures that say the operation was not made, each with its
+// words for after a save that stood.
+struct Ridetto {
+  std::string prima, dopo;
+};
+const std::vector<Ridetto>& Ridetti() {
+  static const std::vector<Ridetto> r = [] {
+    auto t = [](MsgErroriDati m) { return messaggi::Testo(m); };
+    const std::string rifiuto = t(MsgErroriDati::ConnessioneRifiutata);
+    return std::vector<Ridetto>{
+        {messaggi::Testo(MsgErroriDati::RipresaNonConcessa, {rifiuto}),
+         messaggi::Testo(MsgErroriDati::RipresaNonConcessaDopo, {rifiuto})},
+        {t(MsgErroriDati::AnnullataServer), t(MsgErroriDati::AnnullataServerDopo)},
+        {t(MsgErroriDati::DiscoPienoServer), t(MsgErroriDati::DiscoPienoServerDopo)},
+        {t(MsgErroriDati::RisorseServer), t(MsgErroriDati::RisorseServerDopo)},
+        {t(MsgErroriDati::PermessiServer), t(MsgErroriDati::PermessiServerDopo)},
+        {t(MsgErroriDati::DiscoPieno), t(MsgErroriDati::DiscoPienoDopo)},
+        {t(MsgErroriDati::DiscoORete), t(MsgErroriDati::DiscoOReteDopo)},
+        // A later transaction's own undoing: what the save stored stands.
+        {messaggi::Testo(MsgErroriDati::GuastoAnnullata, {""}), ""},
+    };
+  }();
+  return r;
+}
+}  // namespace
+
+std::string DopoSalvataggio(const std::string& descrizione) {
+  std::string out = SenzaCosto(descrizione);
+  for (const Ridetto& r : Ridetti())
+    for (size_t i = out.find(r.prima); i != std::string::npos; i = out.find(r.prima, i + r.dopo.size()))
+      out.replace(i, r.prima.size(), r.dopo);
+  return out;
+}
+
 bool DettoServerPerso(const std::string& testo) {
   // The refusal without what it cost, as told after a save that stood.
-  if (testo.find(DopoSalvataggio(messaggi::Testo(MsgErroriDati::NonRisponde))) != std::string::npos) return true;
+  if (testo.find(SenzaCosto(messaggi::Testo(MsgErroriDati::NonRisponde))) != std::string::npos) return true;
   for (const MsgErroriDati t : {MsgErroriDati::ConnessionePersa, MsgErroriDati::RipresaRifiutata,
                                 MsgErroriDati::ScritturaIncerta, MsgErroriDati::ConfermaIncerta})
     if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
-  return DopoSalvataggio(testo) != testo;
+  return SenzaCosto(testo) != testo;
+}
+
+bool DettoRifiuto(const std::string& testo) {
+  return testo.find(messaggi::Testo(MsgErroriDati::ConnessioneRifiutata)) != std::string::npos;
 }
 
 std::string SenzaOrigine(const std::string& testo) {

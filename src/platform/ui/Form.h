@@ -381,6 +381,11 @@ class Evento {
   Evento& operator=(const Evento&) = delete;
 };
 void RilasciaDopoEvento(std::shared_ptr<void> oggetto);
+// The outermost event is one action of the user's: whether one runs now,
+// and work to do once it is over (after what it released), in the order
+// given; at once when no action runs.
+bool InAzione();
+void AllaFineAzione(std::function<void()> lavoro);
 template <class T>
 void RilasciaDopoEvento(std::unique_ptr<T>& p) {
   if (p) RilasciaDopoEvento(std::shared_ptr<void>(std::move(p)));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -237,6 +238,7 @@ namespace {
 struct Eventi {
   int profondita = 0;
   std::vector<std::shared_ptr<void>> rilasciati;
+  std::vector<std::function<void()>> allaFine;
 };
 
 Eventi& InCorso() {
@@ -254,15 +256,37 @@ Evento::Evento() {
 Evento::~Evento() {
   Eventi& e = InCorso();
   if (--e.profondita > 0) return;
-  // What a destructor releases in turn is parked again, and goes too.
+  // What a destructor releases in turn is parked again, and goes too. What
+  // the action left to its end (one message telling it, say) still belongs
+  // to it: the events of a message it shows are nested in it, as those of
+  // any modal window.
   ++e.profondita;
-  while (!e.rilasciati.empty()) {
-    std::vector<std::shared_ptr<void>> v;
-    v.swap(e.rilasciati);
-    v.clear();
+  while (!e.rilasciati.empty() || !e.allaFine.empty()) {
+    while (!e.rilasciati.empty()) {
+      std::vector<std::shared_ptr<void>> v;
+      v.swap(e.rilasciati);
+      v.clear();
+    }
+    std::vector<std::function<void()>> v;
+    v.swap(e.allaFine);
+    for (auto& f : v) {
+      try {
+        f();
+      } catch (...) {
+        // An action's end never fails the action: what it had to tell is lost, the action stands.
+      }
+    }
   }
   --e.profondita;
   dati::FineAzioneUtente();
+}
+
+bool InAzione() { return InCorso().profondita > 0; }
+
+void AllaFineAzione(std::function<void()> lavoro) {
+  if (!lavoro) return;
+  if (InCorso().profondita > 0) InCorso().allaFine.push_back(std::move(lavoro));
+  else lavoro();
 }
 
 void RilasciaDopoEvento(std::shared_ptr<void> oggetto) {

@@ -122,6 +122,16 @@ class GuastiDisco : public RigheProva {
       for (const char* falso : {"non salvat", "Nulla è stato salvato", "non è stata eseguita", "non eseguit",
                                 "Ripristino non", "Errore"})
         EXPECT_EQ(tutti.find(falso), std::string::npos) << falso << " in: " << tutti;
+      // A lock the disk kept once the work stood is told in the same
+      // message as the work stored, never alone.
+      for (const std::string& m : messaggi_) {
+        if (m.find("risulta ancora in uso") == std::string::npos) continue;
+        const bool fatto = m.find("sono state salvate") != std::string::npos ||
+                           m.find("è stato salvato") != std::string::npos ||
+                           m.find("è stato ripristinato") != std::string::npos ||
+                           m.find("è stato cancellato") != std::string::npos;
+        EXPECT_TRUE(fatto) << "the lock told alone: " << m;
+      }
     }
     if (stato == Stato::Prima) {
       for (const char* falso : {"Righe del DDT salvate", "salvato.", "ripristinati 1"})

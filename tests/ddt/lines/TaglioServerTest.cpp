@@ -103,6 +103,13 @@ struct Azione {
   // (TempiSuServerMuto): what it tells, and its next try, are the business
   // of its other sweeps.
   bool soloTempi = false;
+  // What tells the user the work stored, besides its being saved (a DDT
+  // deleted, restored, or how far a restore went).
+  std::vector<const char*> fatto{};
+  // The action as the user's separate events give it, when more than one
+  // ("Duplica" clicked, its second step run by the window's timer, the
+  // lines it opened closed by the user): each tells at most once.
+  std::vector<std::function<void()>> passi{};
 };
 
 class TaglioServer : public RigheProva {
@@ -687,7 +694,10 @@ class TaglioServer : public RigheProva {
                 },
             .esegui = [this] { righe_->Unload(); },
             .ripeti =
-                [] {
+                [this] {
+                  // The lines closed already (stored, their lock left):
+                  // the user looks at them again and closes them.
+                  if (!RigheAperte() && f_ && f_->Caricata() && f_->oiInDett <= 0) f_->ButtonComando("Dettaglio");
                   if (RigheAperte()) frmDDTDett::Istanza().Unload();
                 }};
   }
@@ -739,7 +749,8 @@ class TaglioServer : public RigheProva {
                         MostraDdt(*testata_, kDdtStampato);
                         if (testata_->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
                       },
-                  .traRighe = true};
+                  .traRighe = true,
+                  .fatto = {"è stato ripristinato", "Righe di magazzino stornate"}};
   }
 
   // The user's "Duplica" of the DDT shown, confirmed.
@@ -782,7 +793,55 @@ class TaglioServer : public RigheProva {
                   }
                 },
             .aPassi = true,
-            .dopoCommit = 6};
+            .dopoCommit = 6,
+            .passi = {[this] {
+                        risposte_.assign(8, 1);
+                        testata_->ButtonComando("Duplica");
+                      },
+                      [this] {
+                        if (testata_->ogComPag().oiFlagOpe() == 3) testata_->TimDupl_Timer();
+                      },
+                      [] { ChiudiRighe(); }}};
+  }
+
+  // "Cancella" of the editable DDT, confirmed; again on it, shown anew
+  // when the window left it.
+  Azione Cancellazione() {
+    auto cancella = [this] {
+      risposte_.assign(8, 1);
+      testata_->ogComPag().EseguiTasto("Cancella");
+    };
+    return {.nome = "cancellazione",
+            .prepara =
+                [this] {
+                  testata_ = &Finestra();
+                  MostraDdt(*testata_, kDdtModificabile);
+                },
+            .esegui = cancella,
+            .ripeti =
+                [this, cancella] {
+                  // A DDT its deletion removed already is not looked for again;
+                  // a lock the server kept then goes with the next document
+                  // the user leaves (another DDT's lines opened and closed).
+                  if (diretta_
+                          ->Interroga("SELECT count(*)::int FROM ddttest WHERE anno = 2026 AND numrif = " +
+                                      std::to_string(kDdtModificabile))
+                          .righe.at(0)
+                          .at(0)
+                          .ToLong() == 0) {
+                    if (LockUtente() > 0) {
+                      MostraDdt(*testata_, kDdtInterno);
+                      testata_->ButtonComando("Dettaglio");
+                      ChiudiRighe();
+                    }
+                    return;
+                  }
+                  if (testata_->ogComPag().oiFlagOpe() != 1 ||
+                      testata_->txt(10).Text() != std::to_string(kDdtModificabile))
+                    MostraDdt(*testata_, kDdtModificabile);
+                  cancella();
+                },
+            .fatto = {"è stato cancellato"}};
   }
 
   // The window's own deferred steps run as its timers give them (the
@@ -852,26 +911,6 @@ class TaglioServer : public RigheProva {
                   .aPassi = true,
                   .dopoCommit = 6,
                   .eventi = true};
-  }
-
-  // "Cancella" of the DDT shown, confirmed.
-  Azione Cancellazione() {
-    auto cancella = [this] {
-      risposte_.assign(8, 1);
-      testata_->ogComPag().EseguiTasto("Cancella");
-    };
-    return {.nome = "cancellazione",
-            .prepara =
-                [this] {
-                  testata_ = &Finestra();
-                  MostraDdt(*testata_, kDdtModificabile);
-                },
-            .esegui = cancella,
-            .ripeti =
-                [this, cancella] {
-                  if (testata_->ogComPag().oiFlagOpe() != 1) MostraDdt(*testata_, kDdtModificabile);
-                  cancella();
-                }};
   }
 
   // "Duplica" as the window system gives it: the toolbar's command, one
@@ -1083,6 +1122,160 @@ class TaglioServer : public RigheProva {
       const std::string finale = Foto(true);
       EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale) << "told: " << detto << "\nthen: " << Detti();
       std::fprintf(stderr, "DOPO CONFERMA %s %ld/%ld | %s\n", a.nome, punto, n, detto.c_str());
+    }
+  }
+
+  // ------------------------------------------------ after the first commit
+
+  // What may fail once a commit of the action stood: the connection cut
+  // (the network back at once), cut with the server then refusing to let
+  // the program connect again (the company's database closed to new
+  // connections, as a server starting up or shutting down, or with too
+  // many clients, says no), or one statement after another refused by the
+  // server for a fault of its own.
+  enum class DopoCommit { Taglio, Rifiuto, Istruzione };
+  struct CausaDopoCommit {
+    const char* nome;
+    DopoCommit tipo;
+    GuastoServer guasto{};
+  };
+  std::vector<CausaDopoCommit> CauseDopoCommit() {
+    std::vector<CausaDopoCommit> out{{"taglio", DopoCommit::Taglio},
+                                     {"connessione rifiutata", DopoCommit::Rifiuto},
+                                     {"istruzione annullata", DopoCommit::Istruzione, Annullata()},
+                                     {"permessi revocati", DopoCommit::Istruzione, Permessi()}};
+    if (disco_ || RiempiDisco()) out.push_back({"disco del server pieno", DopoCommit::Istruzione, DiscoPieno()});
+    return out;
+  }
+  std::string NomeDb() { return diretta_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString(); }
+
+  // Each cause at each point after the first commit of the clean run (a
+  // spread in CTest, every one with DDT_TAGLIO_TUTTI=1): the work stands,
+  // and whatever meets what the action does next, the user reads it
+  // stored, in one message, with what is left to do; never that it was
+  // not made or not saved, nor anyone's lock or deletion; "Non è possibile
+  // sapere" only where a later commit's own answer was lost. The same
+  // action again, once the fault is gone, leaves exactly the clean run's
+  // tables.
+  void PercorriDopoCommit(const Azione& a) {
+    Fresca();
+    for (const CausaDopoCommit& c : CauseDopoCommit()) PercorriDopoCommit(a, c);
+  }
+  void PercorriDopoCommit(const Azione& a, const CausaDopoCommit& c) {
+    const bool istruzione = c.tipo == DopoCommit::Istruzione;
+    // The clean run, counting the messages (cut and refusal) or the
+    // statements (the server's faults); run twice, as every point runs on
+    // a process that has done it before (the catalog read once).
+    Fresca();
+    PreparaGuasti();
+    a.prepara();
+    Esegui(a.esegui);
+    Fresca();
+    PreparaGuasti();
+    a.prepara();
+    const std::string prima = Foto(false);
+    messaggi_.clear();
+    proxy_->Arma(0);
+    dati::SostituisciIstruzioneProva(0);
+    // Each of the user's events of the action, the messages each told.
+    auto esegui = [&] {
+      std::vector<size_t> detti;
+      if (a.passi.empty()) {
+        Esegui(a.esegui);
+        detti.push_back(messaggi_.size());
+      }
+      for (const auto& passo : a.passi) {
+        Esegui(passo);
+        detti.push_back(messaggi_.size());
+      }
+      return detti;
+    };
+    esegui();
+    const long n = istruzione ? dati::IstruzioniInviateProva() : proxy_->Contati();
+    const long primo = istruzione ? dati::IstruzioniAllaPrimaConfermaProva()
+                                  : (proxy_->Commit().empty() ? 0 : proxy_->Commit().front());
+    const std::vector<long> commit = proxy_->Commit();
+    const std::string dopo = Foto(true);
+    ASSERT_GT(primo, 0) << a.nome << ": no commit in the clean run";
+    ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    // What the clean run does not tell; the next save finding the last one
+    // stored says so, which is no failure.
+    auto inattesi = [&] {
+      std::vector<std::string> out;
+      for (const auto& m : messaggi_)
+        if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) out.push_back(m);
+      return out;
+    };
+    std::vector<long> punti;
+    for (long k : PuntiTaglio(n, istruzione ? std::vector<long>{primo} : commit, 2, {.tratti = 12}))
+      if (k > primo) punti.push_back(k);
+    for (long punto : punti) {
+      SCOPED_TRACE(std::string(a.nome) + ", " + c.nome + " al " + (istruzione ? "l'istruzione " : "messaggio ") +
+                   std::to_string(punto) + " di " + std::to_string(n) + " (primo commit: " +
+                   std::to_string(primo) + ")");
+      Fresca();
+      PreparaGuasti();
+      a.prepara();
+      messaggi_.clear();
+      const std::string nome = NomeDb();
+      if (istruzione) {
+        // The fault stays until the action is over: a statement the
+        // engine or the window would send again meets it too.
+        dati::SostituisciIstruzioneProva(punto, c.guasto.istruzione, true);
+      } else {
+        if (c.tipo == DopoCommit::Rifiuto)
+          proxy_->AlTaglio([this, nome] { diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT 0"); });
+        proxy_->Arma(punto);
+      }
+      const std::vector<size_t> detti = esegui();
+      const bool incontrato = istruzione ? dati::IstruzioniInviateProva() >= punto : proxy_->Tagliato();
+      const auto taglio = proxy_->Disarma();
+      proxy_->AlTaglio({});
+      dati::SostituisciIstruzioneProva(0);
+      const std::string detto = Detti();
+      const std::vector<std::string> nuovi = inattesi();
+      EXPECT_TRUE(incontrato) << "fewer than the clean run";
+      if (!a.traRighe) {
+        EXPECT_NE(Foto(false), prima) << "the first commit undone: " << detto;
+      }
+      for (const char* p : {"non è stata eseguita", "non eseguit", "non salvat", "non sono state salvate",
+                            "non sono stati salvati", "Nulla è stato salvato", "non è stato salvato",
+                            kNullaPerso, "cancellato da un altro utente", "bloccat"})
+        EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+      if (Detto(kNonSo)) {
+        EXPECT_TRUE(taglio.alCommit) << "told it cannot know, the last message being " << taglio.ultimo << ": "
+                                     << detto;
+      }
+      if (!nuovi.empty()) {
+        const bool fatto = std::any_of(a.fatto.begin(), a.fatto.end(), [&](const char* p) {
+          return std::any_of(nuovi.begin(), nuovi.end(), [&](const std::string& m) { return m.find(p) != std::string::npos; });
+        });
+        EXPECT_TRUE(DettoSalvato(nuovi) || fatto) << "stored, and not told so: " << detto;
+      }
+      // Once per event of the user's at the most.
+      for (size_t i = 0, da = 0; i < detti.size(); da = detti[i++]) {
+        size_t nuoviQui = 0;
+        for (size_t k = da; k < detti[i]; ++k)
+          if (!attesi.count(messaggi_[k]) && messaggi_[k].find(kTrovatoSalvato) == std::string::npos) ++nuoviQui;
+        EXPECT_LE(nuoviQui, 1u) << "told more than once in the user's event " << i + 1 << ": " << detto;
+      }
+      // The fault gone, the user does it again when told anything.
+      if (c.tipo == DopoCommit::Rifiuto) diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT -1");
+      std::string allaRipresa;
+      if (!nuovi.empty()) {
+        messaggi_.clear();
+        Esegui(a.ripeti);
+        allaRipresa = InUnaRiga(inattesi());
+        EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the fault: " << detto;
+      }
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << "the retry is not the clean run\n"
+                                  << Differenza(dopo, finale) << "told at the fault: " << detto
+                                  << "\ntold at the retry: " << Detti();
+      std::fprintf(stderr, "DOPO COMMIT %s %s %ld/%ld [%s] | %s | ripetuto: %s %s\n", c.nome, a.nome, punto, n,
+                   taglio.ultimo.substr(0, 50).c_str(), detto.c_str(), finale == dopo ? "ok" : "DIVERSO",
+                   allaRipresa.c_str());
     }
   }
 
@@ -1641,6 +1834,18 @@ TEST_F(TaglioServer, ACommitStoredAndReportedCancelledIsToldAsStored) {
   for (const Azione& a : {SalvataggioTestata(), NuovoDdtSalvato(), RegistrazioneRighe(), Duplicazione()})
     PercorriDopoConferma(a);
 }
+
+// ---------------------------------------------------------------- after the first commit
+
+// Each fault after the first commit of each action, the lines' "Chiudi"
+// closing its window as the user's one action: the work stored is told
+// stored, once, with what is left to do, never as not made.
+TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommit) { PercorriDopoCommit(SalvataggioTestata()); }
+TEST_F(TaglioServer, ANewDdtFailingAfterItsCommit) { PercorriDopoCommit(NuovoDdtSalvato()); }
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommit) { PercorriDopoCommit(RegistrazioneRighe()); }
+TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommit) { PercorriDopoCommit(Duplicazione()); }
+TEST_F(TaglioServer, TheDeletionFailingAfterItsCommit) { PercorriDopoCommit(Cancellazione()); }
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommit) { PercorriDopoCommit(Ripristinare()); }
 
 }  // namespace
 }  // namespace prova

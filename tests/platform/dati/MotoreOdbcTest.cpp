@@ -1191,3 +1191,37 @@ TEST(MotoreOdbc, TheCauseToldAfterAStoredSaveLosesTheCostAndTheEngineName) {
     EXPECT_EQ(SenzaOrigine(DopoSalvataggio(c.detto)), c.causa) << c.detto;
   }
 }
+
+// Every failure that says the operation was not made is told after a
+// stored save without it, what happened and what to have checked kept, the
+// server's own words after it; a refusal of the server is known as such,
+// and is not a server lost.
+TEST(MotoreOdbc, EveryFailureToldAfterAStoredSaveKeepsItsCauseWithoutTheOperationNotMade) {
+  const std::string rifiuto = messaggi::Testo(MsgErroriDati::ConnessioneRifiutata);
+  const std::string parole = " (messaggio del server: \"...\")";
+  const struct {
+    std::string detto, dopo;
+  } casi[] = {
+      {messaggi::Testo(MsgErroriDati::RipresaNonConcessa, {rifiuto}) + parole,
+       messaggi::Testo(MsgErroriDati::RipresaNonConcessaDopo, {rifiuto}) + parole},
+      {messaggi::Testo(MsgErroriDati::AnnullataServer) + parole, messaggi::Testo(MsgErroriDati::AnnullataServerDopo) + parole},
+      {messaggi::Testo(MsgErroriDati::DiscoPienoServer) + parole,
+       messaggi::Testo(MsgErroriDati::DiscoPienoServerDopo) + parole},
+      {messaggi::Testo(MsgErroriDati::RisorseServer), messaggi::Testo(MsgErroriDati::RisorseServerDopo)},
+      {messaggi::Testo(MsgErroriDati::PermessiServer) + parole, messaggi::Testo(MsgErroriDati::PermessiServerDopo) + parole},
+      {messaggi::Testo(MsgErroriDati::DiscoPieno), messaggi::Testo(MsgErroriDati::DiscoPienoDopo)},
+      {messaggi::Testo(MsgErroriDati::GuastoAnnullata, {messaggi::Testo(MsgErroriDati::DiscoORete)}),
+       messaggi::Testo(MsgErroriDati::DiscoOReteDopo)},
+  };
+  for (const auto& c : casi) {
+    const std::string dopo = DopoSalvataggio(c.detto);
+    EXPECT_EQ(dopo, c.dopo) << c.detto;
+    for (const char* costo : {"non è stata eseguita", "nessuna delle modifiche"})
+      EXPECT_EQ(dopo.find(costo), std::string::npos) << dopo;
+  }
+  EXPECT_TRUE(DettoRifiuto(messaggi::Testo(MsgErroriDati::RipresaNonConcessa, {rifiuto})));
+  EXPECT_TRUE(DettoRifiuto("Errore(3151): " + rifiuto));
+  EXPECT_FALSE(DettoRifiuto(messaggi::Testo(MsgErroriDati::NonRisponde)));
+  EXPECT_FALSE(DettoServerPerso(rifiuto));
+  EXPECT_FALSE(DettoServerPerso(messaggi::Testo(MsgErroriDati::AnnullataServer)));
+}

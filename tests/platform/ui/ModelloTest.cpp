@@ -296,4 +296,32 @@ TEST_F(Modello, WhatAWindowLetsGoInsideItsOwnEventGoesWhenTheEventReturns) {
   EXPECT_EQ(registro, std::vector<std::string>{"rilasciato"});
 }
 
+// Work left to the end of the user's action runs once the outermost event
+// is over, after what it released, never at the end of a nested one; what
+// it leaves to the end in turn runs too. Outside any action it runs at once.
+TEST_F(Modello, WorkLeftToTheActionsEndRunsWhenTheOutermostEventIsOver) {
+  std::vector<std::string> registro;
+  EXPECT_FALSE(InAzione());
+  {
+    Evento azione;
+    EXPECT_TRUE(InAzione());
+    auto pagina = std::make_unique<Traccia>(registro);
+    RilasciaDopoEvento(pagina);
+    AllaFineAzione([&] {
+      registro.push_back("fine azione");
+      EXPECT_TRUE(InAzione());
+      AllaFineAzione([&] { registro.push_back("poi"); });
+    });
+    {
+      Evento annidato;
+    }
+    EXPECT_TRUE(registro.empty());
+  }
+  EXPECT_FALSE(InAzione());
+  EXPECT_EQ(registro, (std::vector<std::string>{"rilasciato", "fine azione", "poi"}));
+  registro.clear();
+  AllaFineAzione([&] { registro.push_back("subito"); });
+  EXPECT_EQ(registro, std::vector<std::string>{"subito"});
+}
+
 }  // namespace

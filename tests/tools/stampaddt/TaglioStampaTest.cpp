@@ -607,6 +607,14 @@ TEST_F(TaglioStampa, TheFirstPrintMeetingTheServersFaults) {
       EXPECT_EQ(Pdf(), pdf) << Detti();
     }
   }
+  // The print's posting commits as its very last statement: nothing the
+  // print does after its commit can fail and be told as the print not
+  // made. Work added after it must be swept as the header's actions are
+  // (TaglioServer.*FailingAfter*).
+  prepara();
+  dati::SostituisciIstruzioneProva(0);
+  Stampa();
+  EXPECT_EQ(dati::IstruzioniAllaPrimaConfermaProva(), dati::IstruzioniInviateProva());
 }
 
 }  // namespace

@@ -348,5 +348,67 @@ TEST_F(GuastiServerQt, EachFaultOfTheServerIsToldInTheWindowAndTheActionDoneAgai
   }
 }
 
+// The lines' "Chiudi" commits them; the connection is lost right after it
+// and the server then refuses new connections (the company's database
+// closed to them, as a server starting up or with too many clients says
+// no): the user reads, in one message on the screen, that the lines are
+// saved, never that the operation was not made; the tables hold the lines
+// as after a clean run. Once the server takes connections again the lines
+// opened and closed again leave exactly the clean run's tables.
+TEST_F(GuastiServerQt, TheLinesStoredThenTheServerRefusingConnectionsAreToldSaved) {
+  frmDdtTest* f = &Fresca();
+  CambiaRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  RegistraRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string dopo = Foto();
+  ASSERT_FALSE(DettoNonSalvato()) << Detti();
+
+  f = &Fresca();
+  CambiaRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string nome = NomeDb();
+  // Cut at the first statement after the commit (the working rows emptied),
+  // the database closed to new connections before the program reads the cut.
+  proxy_->AlTaglio([this, nome] { diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT 0"); });
+  proxy_->ArmaDopo("DELETE FROM ddtmatrapp");
+  qt_.messaggi.clear();
+  qt_.foto = "righe-salvate-connessione-rifiutata.png";
+  qt_.fotoSe = "Le righe del DDT sono state salvate";
+  qt_.fotoFatta = false;
+  RegistraRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto taglio = proxy_->Disarma();
+  proxy_->AlTaglio({});
+  const std::string detto = Detti();
+  EXPECT_TRUE(taglio.avvenuto) << detto;
+  EXPECT_TRUE(Detto("Le righe del DDT sono state salvate")) << detto;
+  EXPECT_TRUE(Detto("rifiutato la connessione")) << detto;
+  EXPECT_FALSE(DettoNonSalvato()) << detto;
+  EXPECT_FALSE(Detto("bloccat") || Detto("Non è possibile sapere")) << detto;
+  EXPECT_EQ(qt_.messaggi.size(), 1u) << detto;
+  EXPECT_TRUE(qt_.fotoFatta);
+  EXPECT_EQ(Righe(), nullptr) << "the lines stored, their window still open: " << detto;
+  // The lines stored as in the clean run (the user's lock aside: the
+  // refused server kept it).
+  auto senzaLock = [](const std::string& foto) { return foto.substr(0, foto.rfind("== LockGest")); };
+  const std::string ora = Foto();
+  EXPECT_TRUE(senzaLock(ora) == senzaLock(dopo)) << DifferenzaFoto(dopo, ora) << detto;
+
+  // The server takes connections again: the user looks at the lines again
+  // and closes them.
+  RiapriConnessioni();
+  qt_.messaggi.clear();
+  Barra(f->C("tolComPag"), "Dettaglio");
+  ASSERT_TRUE(AttendiFinche([] { return Righe() != nullptr; }, "le righe aperte di nuovo")) << Detti();
+  RegistraRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(Detto("Errore")) << Detti();
+  const std::string finale = Foto();
+  EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << "told at the fault: " << detto
+                              << "\ntold after: " << Detti();
+  std::fprintf(stderr, "GUASTO QT righe salvate, connessione rifiutata | %s\n", detto.c_str());
+}
+
 }  // namespace
 }  // namespace prova
