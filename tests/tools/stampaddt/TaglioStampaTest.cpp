@@ -157,7 +157,9 @@ class TaglioStampa : public ::testing::Test {
     }
     G().goDbAzienda.reset();
     G().gsConnAzienda.clear();
-    if (chiuse) EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
+    if (chiuse) {
+      EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
+    }
   }
 
   std::string Foto() { return FotoServer(*diretta_); }
@@ -244,7 +246,9 @@ void TaglioStampa::Percorri(Rete rete) {
     const long durata = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
     const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
-    if (finoAllaFine) EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
+    if (finoAllaFine) {
+      EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
+    }
     const std::string detto = Detti();
     // Silent to the end after one of the goodbyes of its two connections,
     // the last messages: nothing comes after them to meet the silence.
