@@ -58,4 +58,18 @@ class DiscoServerPieno {
 };
 
 
+// What the server's faults need in each fresh company: a table its user
+// may not write (the rights refused) and, with `pieno`, one on the small
+// tablespace (the disk full). Each in a schema of its own, outside the
+// tables the snapshots read; of integers alone, without a TOAST table of
+// its own to make there.
+inline void TabelleDeiGuasti(dati::Connessione& c, bool pieno) {
+  c.Esegui("CREATE SCHEMA vietato");
+  c.Esegui("CREATE TABLE vietato.t (x integer)");
+  c.Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
+  if (!pieno) return;
+  c.Esegui("CREATE SCHEMA pieno");
+  c.Esegui("CREATE TABLE pieno.t (x integer) TABLESPACE ddt_piccolo");
+}
+
 }  // namespace prova

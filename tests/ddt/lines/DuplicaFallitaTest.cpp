@@ -190,13 +190,7 @@ class DuplicaFallita : public RigheProva, public ::testing::WithParamInterface<M
   // may not write, and one on the small tablespace.
   void PreparaGuasti() {
     if (!SulServer()) return;
-    diretta_->Esegui("CREATE SCHEMA vietato");
-    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
-    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
-    if (disco_) {
-      diretta_->Esegui("CREATE SCHEMA pieno");
-      diretta_->Esegui("CREATE TABLE pieno.t (x integer) TABLESPACE ddt_piccolo");
-    }
+    TabelleDeiGuasti(*diretta_, disco_ != nullptr);
   }
   std::vector<Guasto> Guasti() {
     if (!SulServer()) return {Disco(ModoGuasto::UnaVolta), Disco(ModoGuasto::DiscoPieno)};

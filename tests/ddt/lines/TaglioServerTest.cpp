@@ -989,13 +989,7 @@ class TaglioServer : public RigheProva {
   // snapshots read; of integers alone, without a TOAST table of its own
   // to make there).
   void PreparaGuasti() {
-    diretta_->Esegui("CREATE SCHEMA vietato");
-    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
-    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
-    if (disco_) {
-      diretta_->Esegui("CREATE SCHEMA pieno");
-      diretta_->Esegui("CREATE TABLE pieno.t (x integer) TABLESPACE ddt_piccolo");
-    }
+    TabelleDeiGuasti(*diretta_, disco_ != nullptr);
   }
   // The small tablespace filled for the whole sweep, from a database of
   // its own; false when the server has none.

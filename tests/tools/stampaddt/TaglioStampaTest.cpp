@@ -563,9 +563,7 @@ TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
 TEST_F(TaglioStampa, TheFirstPrintMeetingTheServersFaults) {
   auto prepara = [&] {
     Fresca();
-    diretta_->Esegui("CREATE SCHEMA vietato");
-    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
-    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
+    TabelleDeiGuasti(*diretta_, false);
   };
   prepara();
   const std::string prima = Foto();

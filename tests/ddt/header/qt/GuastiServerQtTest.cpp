@@ -68,9 +68,7 @@ class GuastiServerQt : public TestataAlProxyQt {
   // table its user may not write, a function that sorts past the
   // temporary files' limit it sets, and a table on the small tablespace.
   void PreparaDitta() override {
-    diretta_->Esegui("CREATE SCHEMA vietato");
-    diretta_->Esegui("CREATE TABLE vietato.t (x integer)");
-    diretta_->Esegui("REVOKE ALL ON vietato.t FROM CURRENT_USER");
+    TabelleDeiGuasti(*diretta_, false);
     // Whether the server lets its user set the temporary files' limit.
     risorse_ = diretta_->Interroga("SELECT has_parameter_privilege('temp_file_limit', 'SET')::int")
                    .righe.at(0)
