@@ -913,6 +913,13 @@ class TaglioServer : public RigheProva {
                   .eventi = true};
   }
 
+  // The timers the last event armed run, each an event of its own; then
+  // the window waits for the user: it has answered, as a message does.
+  void TimerFinoAllUtente() {
+    backend_.AvanzaTempo(50);
+    mostrati_.push_back(std::chrono::steady_clock::now());
+  }
+
   // "Duplica" as the window system gives it: the toolbar's command, one
   // event; the second step when its timer fires, and the first tick of the
   // lines window it opens, each an event of its own; the lines closed by
@@ -921,11 +928,7 @@ class TaglioServer : public RigheProva {
   Azione DuplicazioneDellUtente() {
     Azione a = Duplicazione();
     a.nome = "Duplica dell'utente";
-    // Its steps run, the window waits for the user: it has answered.
-    auto timer = [this] {
-      backend_.AvanzaTempo(50);
-      mostrati_.push_back(std::chrono::steady_clock::now());
-    };
+    auto timer = [this] { TimerFinoAllUtente(); };
     a.esegui = [this, timer] {
       risposte_.assign(8, 1);
       Esegui([this] { testata_->ButtonComando("Duplica"); });
@@ -947,10 +950,7 @@ class TaglioServer : public RigheProva {
   Azione RegistrazioneRigheDellUtente() {
     Azione a = RegistrazioneRighe();
     a.nome = "registrazione delle righe dell'utente";
-    auto timer = [this] {
-      backend_.AvanzaTempo(50);
-      mostrati_.push_back(std::chrono::steady_clock::now());
-    };
+    auto timer = [this] { TimerFinoAllUtente(); };
     a.esegui = [this, timer] {
       Esegui([this] { righe_->Unload(); });
       timer();

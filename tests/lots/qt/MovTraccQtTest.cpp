@@ -82,15 +82,20 @@ class DomandaQt : public BackendQtProva {
                               "la finestra " + prova::NomeFinestra(w) + " attiva");
 }
 
+// A key pressed and released on `w`, then the events it caused let through.
+void TastoSu(QWidget* w, int key, const QString& testo = {}, Qt::KeyboardModifiers tasti = Qt::NoModifier) {
+  QKeyEvent giu(QEvent::KeyPress, key, tasti, testo);
+  QApplication::sendEvent(w, &giu);
+  QKeyEvent su(QEvent::KeyRelease, key, tasti, testo);
+  QApplication::sendEvent(w, &su);
+  QApplication::processEvents();
+}
+
 // Alt and a letter, pressed where the window's keyboard is.
 void AltTasto(QWidget* finestra, int key, const QString& testo) {
   QWidget* w = QApplication::focusWidget();
   if (!w || w->window() != finestra) w = finestra;
-  QKeyEvent giu(QEvent::KeyPress, key, Qt::AltModifier, testo);
-  QApplication::sendEvent(w, &giu);
-  QKeyEvent su(QEvent::KeyRelease, key, Qt::AltModifier, testo);
-  QApplication::sendEvent(w, &su);
-  QApplication::processEvents();
+  TastoSu(w, key, testo, Qt::AltModifier);
 }
 
 // The units the lots move between are warehouses or accounts: an account
@@ -127,15 +132,6 @@ TEST_F(MovTraccQt, TheUnitsShowAWholeAccount) {
   ui::utente::Clicca(s.C("comOk"));
   EXPECT_TRUE(f->Unload());
   EXPECT_TRUE(d.Enabled());
-}
-
-// A key pressed and released where the keyboard is.
-void TastoSu(QWidget* w, int key, const QString& testo = {}) {
-  QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
-  QApplication::sendEvent(w, &giu);
-  QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, testo);
-  QApplication::sendEvent(w, &su);
-  QApplication::processEvents();
 }
 
 // F2 on the supplier of a new lot row, the supplier chosen in the look-up
