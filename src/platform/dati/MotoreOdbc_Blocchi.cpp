@@ -109,6 +109,8 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
   const std::string server = p == std::string::npos ? std::string() : descrizione.substr(p);
   const std::string tabella = Relazione(descrizione);
   std::vector<std::string> chi;
+  // Meanwhile this connection waits on the server for nothing.
+  AltroveAttesa altrove(vigilanza_);
   try {
     // A session of its own: this one may be inside a transaction the wait
     // has left only to be undone.

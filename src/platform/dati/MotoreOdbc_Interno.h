@@ -128,9 +128,12 @@ class Vigilanza {
   // A call waits on the server from Entra to Esci (nested calls count once).
   void Entra();
   void Esci();
-  // The call under way waited meanwhile on another connection (its reading
-  // session): that was no silence of this one, whose wait counts from now.
-  void Rinnova();
+  // While the call under way waits on another connection (its reading
+  // session, the one that learns who holds a lock): no silence of this one.
+  // Sospendi gives back the calls it took off, Riprendi puts them back,
+  // their wait counting from then.
+  int Sospendi();
+  void Riprendi(int chiamate);
 
   // Written by the connection's thread, read by the watching one under its
   // mutex (which also sets fd_ of a connect under way, under it).
@@ -155,6 +158,19 @@ class InAttesa {
 
  private:
   Vigilanza& v_;
+};
+
+// A call that waits on another connection meanwhile (Vigilanza::Sospendi).
+class AltroveAttesa {
+ public:
+  explicit AltroveAttesa(Vigilanza& v) : v_(v), chiamate_(v.Sospendi()) {}
+  ~AltroveAttesa() { v_.Riprendi(chiamate_); }
+  AltroveAttesa(const AltroveAttesa&) = delete;
+  AltroveAttesa& operator=(const AltroveAttesa&) = delete;
+
+ private:
+  Vigilanza& v_;
+  int chiamate_;
 };
 
 // ---- connect text (MotoreOdbc_TestoConnessione.cpp)
@@ -511,10 +527,7 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
   // fails. One the server left silent tells the action so: the rest of it
   // waits on that server no longer than its quarter.
   if (perConto_) {
-    struct Rinnovo {
-      Vigilanza& v;
-      ~Rinnovo() { v.Rinnova(); }
-    } rinnovo{perConto_->vigilanza_};
+    AltroveAttesa altrove(perConto_->vigilanza_);
     try {
       AttesaBlocchi();
       return f();

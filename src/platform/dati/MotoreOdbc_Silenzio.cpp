@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dati/MotoreOdbc.h"
@@ -311,8 +312,14 @@ void Vigilanza::Entra() {
   }
 }
 
-void Vigilanza::Rinnova() {
+int Vigilanza::Sospendi() {
   std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  return std::exchange(inAttesa_, 0);
+}
+
+void Vigilanza::Riprendi(int chiamate) {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  inAttesa_ += chiamate;
   if (inAttesa_ > 0) da_ = std::chrono::steady_clock::now();
 }
 

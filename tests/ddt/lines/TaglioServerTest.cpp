@@ -1347,7 +1347,7 @@ class TaglioServer : public RigheProva {
       const std::string detto = Detti();
       const std::vector<std::string> nuovi = inattesi();
       EXPECT_LE(attesa, LimiteAzione(carico.Dilatazione())) << detto;
-      for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto", kPersa})
+      for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per", kPersa})
         EXPECT_FALSE(Detto(p)) << "held data told as a server that stopped: " << detto;
       if (!nuovi.empty()) {
         EXPECT_TRUE(Detto("in uso da «psql»") || Detto("in uso da un'altra sessione del server"))

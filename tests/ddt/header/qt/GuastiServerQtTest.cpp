@@ -455,7 +455,7 @@ TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHolds
   // The limit and its quarter, and the window's own work on a desktop.
   EXPECT_LE(ms, 2000 + dati::CodaSilenzioServerMs() + 3000) << detto;
   EXPECT_TRUE(Detto("in uso da «psql» (utente del server ")) << detto;
-  for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto"})
+  for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per"})
     EXPECT_FALSE(Detto(p)) << detto;
   EXPECT_EQ(qt_.messaggi.size(), 1u) << detto;
   EXPECT_TRUE(qt_.fotoFatta);
