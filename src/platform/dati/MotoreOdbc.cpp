@@ -256,7 +256,7 @@ void ConnessioneOdbc::Collega() {
             "; SET application_name = '" + NomeSessione() +
             "'; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
         {}, nullptr);
-    attesaImpostata_ = attesaStabile_ = attesa;
+    attesaImpostata_ = attesaStabile_ = attesaSessione_ = attesa;
     processo_ = ris.righe.size() == 1 && ris.righe[0].size() > 1 ? ris.righe[0][1].ToLong() : 0;
     isolamentoSessione_ = ris.righe.size() == 1 && !ris.righe[0].empty()
                               ? LivelloChiesto("SET TRANSACTION ISOLATION LEVEL " + ris.righe[0][0].ToString())

@@ -80,7 +80,7 @@ std::vector<std::string> Tabelle(const std::string& sql) {
 }  // namespace
 
 void ConnessioneOdbc::AttesaBlocchi() {
-  const int ms = AttesaBloccoOraMs(connessione_, AttesaBloccoServerMs());
+  const int ms = AttesaBloccoOraMs(connessione_, attesaSessione_ > 0 ? attesaSessione_ : AttesaBloccoMs(AttesaBloccoServerMs()));
   if (ms == attesaImpostata_ || attesaImpostata_ == kAttesaInCollegamento || !dbc_ || !connessa_ || guasto_) return;
   // Sent as it stands: not one of the caller's statements (its count, the
   // text whose tables a wait names, the transaction still empty of them).

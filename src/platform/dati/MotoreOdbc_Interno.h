@@ -84,13 +84,14 @@ std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std:
 // which no connect text is).
 inline const std::string kChiaveBlocchi = "\x01blocchi";
 void AttesaBloccoTrovata();
-// How long the next statement to the server of `chiave` may wait for a
-// lock (the session's lock_timeout): `attesa` (AttesaBloccoServerMs), never
-// more than half the silence limit, nor past what is left of the action's
-// wait.
-int AttesaBloccoOraMs(const std::string& chiave, int attesa);
-// The same outside any action's wait: what a session keeps.
+// A session's own wait for a lock (its lock_timeout, set when it
+// connects): `attesa` (AttesaBloccoServerMs), never more than half the
+// silence limit.
 int AttesaBloccoMs(int attesa);
+// How long the next statement to the server of `chiave` may wait for a
+// lock: the session's own `attesa`, never past what is left of the
+// action's wait.
+int AttesaBloccoOraMs(const std::string& chiave, int attesa);
 
 // The process's sockets at one moment, each by its number and by the
 // kernel's object behind it: another thread of the process may close a
@@ -396,6 +397,7 @@ class ConnessioneOdbc final : public Connessione {
   static constexpr int kAttesaInCollegamento = -2;  // the session's own setting on its way
   int attesaImpostata_ = -1;
   int attesaStabile_ = -1;
+  int attesaSessione_ = -1;  // the session's own (AttesaBloccoMs when it connected)
   std::optional<vb::Errore> perdita_;
   int profondita_ = 0;
   std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)

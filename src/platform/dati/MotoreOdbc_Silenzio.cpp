@@ -247,7 +247,7 @@ int AttesaBloccoMs(int attesa) {
 }
 
 int AttesaBloccoOraMs(const std::string& chiave, int attesa) {
-  int ms = AttesaBloccoMs(attesa);
+  int ms = std::max(attesa, 1);
   const auto ora = std::chrono::steady_clock::now();
   auto entro = [&](const std::optional<std::chrono::steady_clock::time_point>& scadenza, int quota) {
     if (!scadenza) return;
