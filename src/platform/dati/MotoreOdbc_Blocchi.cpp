@@ -80,7 +80,8 @@ std::vector<std::string> Tabelle(const std::string& sql) {
 }  // namespace
 
 void ConnessioneOdbc::AttesaBlocchi() {
-  const int ms = AttesaBloccoOraMs(connessione_, attesaSessione_ > 0 ? attesaSessione_ : AttesaBloccoMs(AttesaBloccoServerMs()));
+  const int propria = attesaSessione_ > 0 ? attesaSessione_ : AttesaBloccoMs(AttesaBloccoServerMs());
+  const int ms = AttesaBloccoOraMs(connessione_, propria);
   if (ms == attesaImpostata_ || attesaImpostata_ == kAttesaInCollegamento || !dbc_ || !connessa_ || guasto_) return;
   // Sent as it stands: not one of the caller's statements (its count, the
   // text whose tables a wait names, the transaction still empty of them).
@@ -119,7 +120,8 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
     // one this statement was given, shorter than the setting within an
     // action that waited already.
     const int attesa = attesaImpostata_ > 0 ? attesaImpostata_ : AttesaBloccoServerMs();
-    std::vector<vb::Variant> par{vb::Variant(static_cast<long>(processo_)), vb::Variant(static_cast<long>(attesa / 2))};
+    std::vector<vb::Variant> par{vb::Variant(static_cast<long>(processo_)),
+                                 vb::Variant(static_cast<long>(attesa / 2))};
     const std::vector<std::string> tabelle = tabella.empty() ? Tabelle(ultimoTesto_) : std::vector<std::string>{tabella};
     std::string filtro;
     for (const std::string& t : tabelle) {
@@ -151,8 +153,10 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
   // Nobody the server shows holds them now (let go meanwhile, or held by
   // a lock of another kind): still held, never a server that stopped.
   if (chi.empty())
-    return vb::Errore(ErrBloccato, messaggi::Testo(MsgErroriDati::BloccatiDa, {messaggi::Testo(MsgErroriDati::AltraSessione), server}),
-                      e.Source());
+    return vb::Errore(
+        ErrBloccato,
+        messaggi::Testo(MsgErroriDati::BloccatiDa, {messaggi::Testo(MsgErroriDati::AltraSessione), server}),
+        e.Source());
   std::string elenco = chi[0];
   for (size_t i = 1; i < chi.size(); ++i)
     elenco = messaggi::Testo(i + 1 == chi.size() ? MsgErroriDati::ElencoUltimo : MsgErroriDati::ElencoAltro,

@@ -251,7 +251,8 @@ int AttesaBloccoOraMs(const std::string& chiave, int attesa) {
   const auto ora = std::chrono::steady_clock::now();
   auto entro = [&](const std::optional<std::chrono::steady_clock::time_point>& scadenza, int quota) {
     if (!scadenza) return;
-    const long resta = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - ora).count());
+    const long resta =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - ora).count());
     ms = static_cast<int>(std::clamp<long>(std::min<long>(resta, quota), 1, ms));
   };
   // Within the action that already waited for a lock in vain, or gave its

@@ -1194,14 +1194,7 @@ class TaglioServer : public RigheProva {
     ASSERT_GT(primo, 0) << a.nome << ": no commit in the clean run";
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
-    // What the clean run does not tell; the next save finding the last one
-    // stored says so, which is no failure.
-    auto inattesi = [&] {
-      std::vector<std::string> out;
-      for (const auto& m : messaggi_)
-        if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) out.push_back(m);
-      return out;
-    };
+    auto inattesi = [&] { return Inattesi(attesi); };
     std::vector<long> punti;
     for (long k : PuntiTaglio(n, istruzione ? std::vector<long>{primo} : commit, 2, {.tratti = 12}))
       if (k > primo) punti.push_back(k);
@@ -1274,6 +1267,15 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  // What the user read that the clean run (`attesi`) does not tell; the
+  // next save finding the last one stored says so, which is no failure.
+  std::vector<std::string> Inattesi(const std::set<std::string>& attesi) const {
+    std::vector<std::string> out;
+    for (const auto& m : messaggi_)
+      if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) out.push_back(m);
+    return out;
+  }
+
   // What another user's session holds from a point of the action on: the
   // DDT's tables whole (LOCK TABLE), or its rows (FOR UPDATE).
   enum class Tenuta { Tabelle, Righe };
@@ -1301,12 +1303,7 @@ class TaglioServer : public RigheProva {
     ASSERT_FALSE(commit.empty()) << a.nome;
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
-    auto inattesi = [&] {
-      std::vector<std::string> out;
-      for (const auto& m : messaggi_)
-        if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) out.push_back(m);
-      return out;
-    };
+    auto inattesi = [&] { return Inattesi(attesi); };
     std::set<long> punti;
     if (std::getenv("DDT_TAGLIO_PUNTI") || std::getenv("DDT_TAGLIO_TUTTI")) {
       for (long k : PuntiTaglio(n, commit, 2)) punti.insert(k);

@@ -165,6 +165,19 @@ class TaglioStampa : public ::testing::Test {
   }
 
   std::string Foto() { return FotoServer(*diretta_); }
+  // The clean run of the print on the company as it is: its messages, which
+  // of them are COMMITs, the tables and the PDFs after it.
+  struct CorsaPulita {
+    long n;
+    std::vector<long> commit;
+    std::string dopo;
+    std::vector<std::string> pdf;
+  };
+  CorsaPulita Pulita() {
+    proxy_->Arma(0);
+    Stampa();
+    return {proxy_->Contati(), proxy_->Commit(), Foto(), Pdf()};
+  }
   long Movimenti() { return diretta_->Interroga("SELECT count(*)::int FROM movmagtes").righe.at(0).at(0).ToLong(); }
   long Lock() { return diretta_->Interroga("SELECT count(*)::int FROM lockgest").righe.at(0).at(0).ToLong(); }
   std::vector<std::string> Pdf() const {
@@ -344,12 +357,7 @@ TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
   const std::string dopoAlContrario = Foto();
   coda_ = {kDdtModificabile, kDdtInterno};
   Fresca();
-  proxy_->Arma(0);
-  Stampa();
-  const long n = proxy_->Contati();
-  const std::vector<long> commit = proxy_->Commit();
-  const std::string dopo = Foto();
-  const std::vector<std::string> pdf = Pdf();
+  const auto [n, commit, dopo, pdf] = Pulita();
   ASSERT_TRUE(messaggi_.empty()) << Detti();
   ASSERT_EQ(pdf.size(), 2u);
   ASSERT_EQ(commit.size(), 2u);
@@ -425,12 +433,7 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPostingMeetingTablesHeldByAnotherSessio
   dati::ImpostaSilenzioServerMs(limiteMs);
   Fresca();
   const std::string prima = Foto();
-  proxy_->Arma(0);
-  Stampa();
-  const long n = proxy_->Contati();
-  const std::vector<long> commit = proxy_->Commit();
-  const std::string dopo = Foto();
-  const std::vector<std::string> pdf = Pdf();
+  const auto [n, commit, dopo, pdf] = Pulita();
   ASSERT_TRUE(messaggi_.empty()) << Detti();
   ASSERT_FALSE(commit.empty());
   std::set<long> punti;

@@ -134,6 +134,16 @@ class GuastiServerQt : public TestataAlProxyQt {
       ASSERT_TRUE(AttendiAttiva(f));
     }
   }
+  // The clean run of the lines' commit on a fresh company: its tables in `dopo`.
+  void RigheRegistrate(std::string& dopo) {
+    frmDdtTest* f = &Fresca();
+    CambiaRighe(*f);
+    ASSERT_FALSE(HasFatalFailure());
+    RegistraRighe(*f);
+    ASSERT_FALSE(HasFatalFailure());
+    dopo = Foto();
+    ASSERT_FALSE(DettoNonSalvato()) << Detti();
+  }
   void Cancella(frmDdtTest& f) {
     Barra(f.C("tolComPag"), "Cancella");
     LasciaLavorare();
@@ -355,15 +365,11 @@ TEST_F(GuastiServerQt, EachFaultOfTheServerIsToldInTheWindowAndTheActionDoneAgai
 // as after a clean run. Once the server takes connections again the lines
 // opened and closed again leave exactly the clean run's tables.
 TEST_F(GuastiServerQt, TheLinesStoredThenTheServerRefusingConnectionsAreToldSaved) {
-  frmDdtTest* f = &Fresca();
-  CambiaRighe(*f);
+  std::string dopo;
+  RigheRegistrate(dopo);
   ASSERT_FALSE(HasFatalFailure());
-  RegistraRighe(*f);
-  ASSERT_FALSE(HasFatalFailure());
-  const std::string dopo = Foto();
-  ASSERT_FALSE(DettoNonSalvato()) << Detti();
 
-  f = &Fresca();
+  frmDdtTest* f = &Fresca();
   CambiaRighe(*f);
   ASSERT_FALSE(HasFatalFailure());
   const std::string nome = NomeDb();
@@ -421,16 +427,12 @@ TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHolds
     int ms;
     ~Ripristina() { dati::ImpostaSilenzioServerMs(ms); }
   } ripristina{limitePrima};
-  frmDdtTest* f = &Fresca();
-  CambiaRighe(*f);
+  std::string dopo;
+  RigheRegistrate(dopo);
   ASSERT_FALSE(HasFatalFailure());
-  RegistraRighe(*f);
-  ASSERT_FALSE(HasFatalFailure());
-  const std::string dopo = Foto();
-  ASSERT_FALSE(DettoNonSalvato()) << Detti();
   const std::vector<std::string> pulita = qt_.messaggi;
 
-  f = &Fresca();
+  frmDdtTest* f = &Fresca();
   CambiaRighe(*f);
   ASSERT_FALSE(HasFatalFailure());
   const std::string prima = Foto();
