@@ -416,6 +416,20 @@ std::string TestoNonTolto(const Globali::LockTenuto& t, const CausaNonTolto& c) 
       break;
     case dati::ErrAnnullataServer: perche = MsgServizi::PercheAnnullata; break;
     case dati::ErrPermessi: perche = MsgServizi::PerchePermessi; break;
+    case dati::ErrBloccato: {
+      // Another session holds the lock's row: who, as the engine named them.
+      const std::string segno = ": sono in uso da ";
+      const size_t da = c.testo.find(segno);
+      std::string chi;
+      if (da != std::string::npos) {
+        const size_t a = c.testo.find(". ", da + segno.size());
+        chi = c.testo.substr(da + segno.size(), a == std::string::npos ? std::string::npos : a - da - segno.size());
+      }
+      return messaggi::Testo(MsgServizi::NonTolto,
+                             {std::to_string(t.anno), std::to_string(t.numReg), t.utente,
+                              chi.empty() ? messaggi::Testo(MsgServizi::PercheTenutoIgnoto)
+                                          : messaggi::Testo(MsgServizi::PercheTenuto, {chi})});
+    }
     default: break;
   }
   return messaggi::Testo(MsgServizi::NonTolto, {std::to_string(t.anno), std::to_string(t.numReg), t.utente,

@@ -113,6 +113,7 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     FineSilenzio();
     silenzioA_ = 0;
+    alMessaggioA_ = 0;
     cercato_.clear();
     silenzioCercato_ = false;
     inizioSilenzio_ = {};
@@ -164,6 +165,17 @@ class ProxyTaglio {
     cercato_ = testo;
     dopoCercato_ = poi;
     silenzioCercato_ = true;
+  }
+  // Counting starts again from 0; right after the nth message from now has
+  // gone to the server, `f` runs on the proxy's thread, the network
+  // untouched: what another session does to the server from that moment
+  // (it must not wait on the program, whose next message waits for it).
+  // Tagliato() then tells the point was met.
+  void ArmaAlMessaggio(long n, std::function<void()> f) {
+    Arma(0);
+    std::lock_guard<std::mutex> g(m_);
+    alMessaggioA_ = n;
+    alMessaggio_ = std::move(f);
   }
   // Run on the proxy's thread as soon as the network goes silent (it must
   // not wait on the program): what the test does while the program waits.
@@ -412,7 +424,7 @@ class ProxyTaglio {
   // One whole message went to the server; true when that was the cut.
   bool FineMessaggio(const Coppia& c) {
     bool muta = false;
-    std::function<void()> alSilenzio, alTaglio;
+    std::function<void()> alSilenzio, alTaglio, alMessaggio;
     {
       std::lock_guard<std::mutex> g(m_);
       ++contati_;
@@ -427,7 +439,17 @@ class ProxyTaglio {
       // A commit alone, or at the end of the writes it travels with.
       const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
-      if (silenzioA_ > 0 && contati_ == silenzioA_) {
+      if (alMessaggioA_ > 0 && contati_ == alMessaggioA_) {
+        tagliato_ = true;
+        alTaglio_ = ultimo_;
+        alCommit_ = commit;
+        alMessaggioA_ = 0;
+        alMessaggio = std::move(alMessaggio_);
+        alMessaggio_ = nullptr;
+      }
+      if (alMessaggio) {
+        // Below, outside the lock: the network goes on.
+      } else if (silenzioA_ > 0 && contati_ == silenzioA_) {
         tagliato_ = true;
         alTaglio_ = ultimo_;
         alCommit_ = commit;
@@ -447,6 +469,10 @@ class ProxyTaglio {
         taglioA_ = 0;
         alTaglio = alTaglioF_;
       }
+    }
+    if (alMessaggio) {
+      alMessaggio();
+      return false;
     }
     if (!muta) {
       Taglia(false, alTaglio);
@@ -586,6 +612,8 @@ class ProxyTaglio {
   bool silenzioCercato_ = false;  // ArmaSilenzioDopo: silent there, not cut
   std::function<void()> alSilenzio_;
   std::function<void()> alTaglioF_;
+  long alMessaggioA_ = 0;
+  std::function<void()> alMessaggio_;
   std::chrono::steady_clock::time_point inizioSilenzio_;
   int perMs_ = 60000;
   bool silenzioso_ = false;

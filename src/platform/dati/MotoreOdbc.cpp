@@ -247,11 +247,16 @@ void ConnessioneOdbc::Collega() {
     rollbackDelDriver_ = driver.find("psqlodbc") != std::string::npos && LivelloRollbackDriver(attr) == 2;
     // The session's own isolation level comes back in the same message.
     // The session tells the others who it is (who holds the rows they wait for).
+    // The session's own wait; within an action that waited already, its
+    // next statement shortens it (AttesaBlocchi).
+    const int attesa = AttesaBloccoMs(gAttesaMs.load());
+    attesaImpostata_ = attesaStabile_ = kAttesaInCollegamento;
     const Risultato ris = Interroga(
-        "SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(gAttesaMs.load()) +
+        "SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(attesa) +
             "; SET application_name = '" + NomeSessione() +
             "'; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
         {}, nullptr);
+    attesaImpostata_ = attesaStabile_ = attesaSessione_ = attesa;
     processo_ = ris.righe.size() == 1 && ris.righe[0].size() > 1 ? ris.righe[0][1].ToLong() : 0;
     isolamentoSessione_ = ris.righe.size() == 1 && !ris.righe[0].empty()
                               ? LivelloChiesto("SET TRANSACTION ISOLATION LEVEL " + ris.righe[0][0].ToString())

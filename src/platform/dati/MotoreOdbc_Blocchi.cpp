@@ -79,20 +79,49 @@ std::vector<std::string> Tabelle(const std::string& sql) {
 
 }  // namespace
 
+void ConnessioneOdbc::AttesaBlocchi() {
+  const int propria = attesaSessione_ > 0 ? attesaSessione_ : AttesaBloccoMs(AttesaBloccoServerMs());
+  const int ms = AttesaBloccoOraMs(connessione_, propria);
+  if (ms == attesaImpostata_ || attesaImpostata_ == kAttesaInCollegamento || !dbc_ || !connessa_ || guasto_) return;
+  // Sent as it stands: not one of the caller's statements (its count, the
+  // text whose tables a wait names, the transaction still empty of them).
+  try {
+    Istruzione st(dbc_);
+    std::string w = "SET lock_timeout = " + std::to_string(ms);
+    st.Verifica(SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size())));
+    attesaImpostata_ = ms;
+    if (livello_ == 0 && !perConto_) attesaStabile_ = ms;
+  } catch (const vb::Errore& e) {
+    // A transaction already failing refuses it as it will the statement,
+    // which tells why; the loss of the connection is the statement's too.
+    if (PerditaDi(e)) throw;
+    attesaImpostata_ = -1;
+  }
+}
+
 vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
   const std::string& descrizione = e.Description();
+  // Told already, by the reading session that waited.
+  const std::string gia = messaggi::Testo(MsgErroriDati::BloccatiDa, {"\x01", ""});
+  if (descrizione.find(gia.substr(0, gia.find('\x01'))) != std::string::npos) return e;
   // The server's words, as MessaggioDelServer put them after the text.
   const std::string forma = messaggi::Testo(MsgErroriDati::MessaggioDelServer, {"\x01"});
   const size_t p = descrizione.find(forma.substr(0, forma.find('\x01')));
   const std::string server = p == std::string::npos ? std::string() : descrizione.substr(p);
   const std::string tabella = Relazione(descrizione);
   std::vector<std::string> chi;
+  // Meanwhile this connection waits on the server for nothing.
+  AltroveAttesa altrove(vigilanza_);
   try {
     // A session of its own: this one may be inside a transaction the wait
     // has left only to be undone.
     ConnessioneOdbc altra(connessione_, utente_, password_);
+    // Those whose transaction began before the wait did: the wait is the
+    // one this statement was given, shorter than the setting within an
+    // action that waited already.
+    const int attesa = attesaImpostata_ > 0 ? attesaImpostata_ : AttesaBloccoServerMs();
     std::vector<vb::Variant> par{vb::Variant(static_cast<long>(processo_)),
-                                 vb::Variant(static_cast<long>(AttesaBloccoServerMs() / 2))};
+                                 vb::Variant(static_cast<long>(attesa / 2))};
     const std::vector<std::string> tabelle = tabella.empty() ? Tabelle(ultimoTesto_) : std::vector<std::string>{tabella};
     std::string filtro;
     for (const std::string& t : tabelle) {
@@ -121,7 +150,13 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
     // Who holds them cannot be learnt: the wait is told as it stands.
     RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::BloccantiIgnoti), altro.Description());
   }
-  if (chi.empty()) return e;
+  // Nobody the server shows holds them now (let go meanwhile, or held by
+  // a lock of another kind): still held, never a server that stopped.
+  if (chi.empty())
+    return vb::Errore(
+        ErrBloccato,
+        messaggi::Testo(MsgErroriDati::BloccatiDa, {messaggi::Testo(MsgErroriDati::AltraSessione), server}),
+        e.Source());
   std::string elenco = chi[0];
   for (size_t i = 1; i < chi.size(); ++i)
     elenco = messaggi::Testo(i + 1 == chi.size() ? MsgErroriDati::ElencoUltimo : MsgErroriDati::ElencoAltro,

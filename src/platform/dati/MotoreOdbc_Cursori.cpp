@@ -130,7 +130,8 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriCursoreDentro(const std::string& s
   const std::string nome = "ddt_cur" + std::to_string(++prossimoCursore_);
   try {
     Diretta("DECLARE " + nome + " NO SCROLL CURSOR WITH HOLD FOR " + sql);
-  } catch (const vb::Errore&) {
+  } catch (const vb::Errore& e) {
+    if (e.Number() == ErrBloccato) throw;
     // No cursor for this text (a query that takes locks, say): the plain
     // reading runs it, and raises its error if it has one.
     return Connessione::ApriCursore(sql, tipi);
@@ -151,7 +152,10 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriBreve(const std::string& sql, cons
     Risultato r = Interroga("SELECT * FROM (" + sql + "\n) ddt_breve LIMIT " + std::to_string(kRigheBreve + 1), {},
                             tipi);
     if (r.righe.size() <= kRigheBreve) return std::make_unique<CursoreBreve>(std::move(r));
-  } catch (const vb::Errore&) {
+  } catch (const vb::Errore& e) {
+    // Rows another session holds would be waited for again by any other
+    // way of reading them: the one wait is told.
+    if (e.Number() == ErrBloccato) throw;
     // Read again below, through a cursor.
   }
   brevi_.erase(forma);

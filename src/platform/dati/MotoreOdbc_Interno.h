@@ -78,6 +78,20 @@ void SilenzioTrovato(const std::string& chiave);
 void ServerRisponde(const std::string& chiave);
 // Within the action that gave the server up: until when a call may wait on it.
 std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std::string& chiave);
+// A lock another session holds, waited for in vain within the user's
+// action: the rest of the action waits, on locks and on a silent server
+// alike, no longer than the quarter from then (ScadenzaSilenzio of this key,
+// which no connect text is).
+inline const std::string kChiaveBlocchi = "\x01blocchi";
+void AttesaBloccoTrovata();
+// A session's own wait for a lock (its lock_timeout, set when it
+// connects): `attesa` (AttesaBloccoServerMs), never more than half the
+// silence limit.
+int AttesaBloccoMs(int attesa);
+// How long the next statement to the server of `chiave` may wait for a
+// lock: the session's own `attesa`, never past what is left of the
+// action's wait.
+int AttesaBloccoOraMs(const std::string& chiave, int attesa);
 
 // The process's sockets at one moment, each by its number and by the
 // kernel's object behind it: another thread of the process may close a
@@ -115,6 +129,12 @@ class Vigilanza {
   // A call waits on the server from Entra to Esci (nested calls count once).
   void Entra();
   void Esci();
+  // While the call under way waits on another connection (its reading
+  // session, the one that learns who holds a lock): no silence of this one.
+  // Sospendi gives back the calls it took off, Riprendi puts them back,
+  // their wait counting from then.
+  int Sospendi();
+  void Riprendi(int chiamate);
 
   // Written by the connection's thread, read by the watching one under its
   // mutex (which also sets fd_ of a connect under way, under it).
@@ -139,6 +159,19 @@ class InAttesa {
 
  private:
   Vigilanza& v_;
+};
+
+// A call that waits on another connection meanwhile (Vigilanza::Sospendi).
+class AltroveAttesa {
+ public:
+  explicit AltroveAttesa(Vigilanza& v) : v_(v), chiamate_(v.Sospendi()) {}
+  ~AltroveAttesa() { v_.Riprendi(chiamate_); }
+  AltroveAttesa(const AltroveAttesa&) = delete;
+  AltroveAttesa& operator=(const AltroveAttesa&) = delete;
+
+ private:
+  Vigilanza& v_;
+  int chiamate_;
 };
 
 // ---- connect text (MotoreOdbc_TestoConnessione.cpp)
@@ -352,6 +385,19 @@ class ConnessioneOdbc final : public Connessione {
   // A wait for a lock that ran out: the error told again naming the
   // sessions that hold it (MotoreOdbc_Blocchi.cpp).
   vb::Errore ChiBlocca(const vb::Errore& e);
+  // The session's lock_timeout brought to what the statement about to go
+  // may wait (AttesaBloccoOraMs), when it is not that already. The value in
+  // force, and the one the session keeps should its transaction be undone
+  // (a SET is undone with it); -1 when not known.
+  void AttesaBlocchi();
+  void FineTransazioneAttesa(bool confermata) {
+    if (!confermata || perConto_) attesaImpostata_ = attesaStabile_;
+    else attesaStabile_ = attesaImpostata_;
+  }
+  static constexpr int kAttesaInCollegamento = -2;  // the session's own setting on its way
+  int attesaImpostata_ = -1;
+  int attesaStabile_ = -1;
+  int attesaSessione_ = -1;  // the session's own (AttesaBloccoMs when it connected)
   std::optional<vb::Errore> perdita_;
   int profondita_ = 0;
   std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
@@ -483,8 +529,17 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
   // fails. One the server left silent tells the action so: the rest of it
   // waits on that server no longer than its quarter.
   if (perConto_) {
+    AltroveAttesa altrove(perConto_->vigilanza_);
     try {
+      AttesaBlocchi();
       return f();
+    } catch (const vb::Errore& e) {
+      if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+      if (e.Number() == ErrBloccato && !vigilanza_.Scaduta()) {
+        AttesaBloccoTrovata();
+        if (UltimoStato() == "55P03") throw ChiBlocca(e);
+      }
+      throw;
     } catch (...) {
       if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
       throw;
@@ -498,6 +553,7 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
     ~Uscita() { --p; }
   } uscita{profondita_};
   try {
+    if (profondita_ == 1) AttesaBlocchi();
     if constexpr (std::is_void_v<decltype(f())>) {
       f();
       // A loss met and passed over inside (a cursor closed quietly): the
@@ -510,7 +566,10 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
     }
   } catch (const vb::Errore& e) {
     if (perdita_) throw *perdita_;
-    if (e.Number() == ErrBloccato && profondita_ == 1 && UltimoStato() == "55P03") throw ChiBlocca(e);
+    if (e.Number() == ErrBloccato && profondita_ == 1) {
+      AttesaBloccoTrovata();
+      if (UltimoStato() == "55P03") throw ChiBlocca(e);
+    }
     if (!PerditaDi(e)) throw;
     Perdita(m);
     throw *perdita_;

@@ -57,6 +57,8 @@ const std::vector<Ridetto>& Ridetti() {
         {t(MsgErroriDati::PermessiServer), t(MsgErroriDati::PermessiServerDopo)},
         {t(MsgErroriDati::DiscoPieno), t(MsgErroriDati::DiscoPienoDopo)},
         {t(MsgErroriDati::DiscoORete), t(MsgErroriDati::DiscoOReteDopo)},
+        // Data another session holds: what was stored stands, nothing to do again.
+        {t(MsgErroriDati::RiprovaRilasciati), t(MsgErroriDati::RilasciatiDopo)},
         // A later transaction's own undoing: what the save stored stands.
         {messaggi::Testo(MsgErroriDati::GuastoAnnullata, {""}), ""},
     };

@@ -73,10 +73,12 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
   if (!insieme) {
     try {
       l->Diretta("DECLARE " + nome + " SCROLL CURSOR FOR " + sql);
-    } catch (const vb::Errore&) {
+    } catch (const vb::Errore& e) {
+      Restituisci(std::move(l));
+      // Held by another session: the connection would wait for them again.
+      if (e.Number() == ErrBloccato) throw;
       // A text the session will not read (one that writes or takes locks):
       // the connection itself tries it.
-      Restituisci(std::move(l));
       return nullptr;
     }
   }
@@ -84,7 +86,9 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
     return std::make_unique<CursoreOdbc>(this, std::move(l), nome, sql, tipi,
                                          insieme ? "DECLARE " + nome + " SCROLL CURSOR FOR " + sql + "\n; "
                                                  : std::string());
-  } catch (const vb::Errore&) {
+  } catch (const vb::Errore& e) {
+    // Held by another session: the connection would wait for them again.
+    if (e.Number() == ErrBloccato) throw;
     // A failure at the first rows (a query that writes, which the session
     // refuses): the session went back with the cursor, and the connection
     // itself runs the query, raising its error if it has one.
@@ -96,6 +100,7 @@ bool ConnessioneOdbc::FineLettura() {
   // Ends the session's transaction, its cursor and its snapshot with it.
   Conta();
   InAttesa attesa(vigilanza_);
+  FineTransazioneAttesa(false);
   if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) return true;
   // Left unanswered: the rest of the action waits on that server no more.
   if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);

@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dati/MotoreOdbc.h"
@@ -169,6 +170,10 @@ class Guardiano {
       const int limite = LimiteSilenzio();
       cv_->wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
       const auto ora = std::chrono::steady_clock::now();
+      // An action that has already waited in vain for another session's
+      // lock has spent its wait: a server silent after it is given up
+      // within the quarter, so that the window answers once within the limit.
+      const int limiteQui = ScadenzaSilenzio(kChiaveBlocchi) ? std::min(limite, CodaSilenzioMs()) : limite;
       for (Vigilanza* v : vigilate_) {
         // A connect's socket may have been closed by the driver (a
         // handshake it began again on a new socket), and its number taken
@@ -178,7 +183,7 @@ class Guardiano {
         if (v->cerca_ && v->fd_ < 0) Trova(*v);
         if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
         const auto scadenza = ScadenzaSilenzio(v->chiave_);
-        if (Silenzio(*v, ora) > limite || (scadenza && ora >= *scadenza)) {
+        if (Silenzio(*v, ora) > limiteQui || (scadenza && ora >= *scadenza)) {
           v->scaduta_ = true;
           shutdown(v->fd_, SHUT_RDWR);
         }
@@ -231,6 +236,33 @@ void ServerRisponde(const std::string& chiave) {
   Rese().erase(chiave);
 }
 
+void AttesaBloccoTrovata() { SilenzioTrovato(kChiaveBlocchi); }
+
+int AttesaBloccoMs(int attesa) {
+  // 0 is the server's "for ever": never longer than half the limit, so that
+  // a statement waiting for a lock always answers before the watching
+  // thread would take its server for silent.
+  const int meta = std::max(LimiteSilenzio() / 2, 1);
+  return attesa > 0 ? std::min(attesa, meta) : meta;
+}
+
+int AttesaBloccoOraMs(const std::string& chiave, int attesa) {
+  int ms = std::max(attesa, 1);
+  const auto ora = std::chrono::steady_clock::now();
+  auto entro = [&](const std::optional<std::chrono::steady_clock::time_point>& scadenza, int quota) {
+    if (!scadenza) return;
+    const long resta =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - ora).count());
+    ms = static_cast<int>(std::clamp<long>(std::min<long>(resta, quota), 1, ms));
+  };
+  // Within the action that already waited for a lock in vain, or gave its
+  // server up: what is left of its wait, in shorter turns than the quarter
+  // the watching thread then allows a call.
+  entro(ScadenzaSilenzio(kChiaveBlocchi), CodaSilenzioMs() / 2);
+  entro(ScadenzaSilenzio(chiave), CodaSilenzioMs() / 2);
+  return ms;
+}
+
 std::optional<std::chrono::steady_clock::time_point> ScadenzaSilenzio(const std::string& chiave) {
   if (chiave.empty() || !gInAzione.load()) return std::nullopt;
   const unsigned long azione = gAzione.load();
@@ -279,6 +311,17 @@ void Vigilanza::Entra() {
     scaduta_ = true;
     shutdown(fd_, SHUT_RDWR);
   }
+}
+
+int Vigilanza::Sospendi() {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  return std::exchange(inAttesa_, 0);
+}
+
+void Vigilanza::Riprendi(int chiamate) {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  inAttesa_ += chiamate;
+  if (inAttesa_ > 0) da_ = std::chrono::steady_clock::now();
 }
 
 void Vigilanza::Esci() {

@@ -45,6 +45,7 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
   const Diagnosi d = SQL_SUCCEEDED(r) ? Diagnosi{} : LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
   livello_ = 0;
   savepointAperto_ = false;
+  FineTransazioneAttesa(come == SQL_COMMIT && SQL_SUCCEEDED(r));
   if (!SQL_SUCCEEDED(r)) {
     // Whatever failed, nothing may stay open for the next statement to
     // commit by accident.
@@ -108,6 +109,8 @@ void ConnessioneOdbc::AnnullaDentro() {
   if (livello_ > 1) {
     const std::string sp = Savepoint(livello_ - 1);
     Diretta("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
+    // A lock wait set within it went back to what it was then.
+    if (attesaImpostata_ != attesaStabile_) attesaImpostata_ = -1;
     savepointAperto_ = false;
     --livello_;
     return;

@@ -52,6 +52,7 @@
 #include "support/DittaAlProxy.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
+#include "support/TenutaServer.h"
 
 namespace prova {
 namespace {
@@ -1193,14 +1194,7 @@ class TaglioServer : public RigheProva {
     ASSERT_GT(primo, 0) << a.nome << ": no commit in the clean run";
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
-    // What the clean run does not tell; the next save finding the last one
-    // stored says so, which is no failure.
-    auto inattesi = [&] {
-      std::vector<std::string> out;
-      for (const auto& m : messaggi_)
-        if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) out.push_back(m);
-      return out;
-    };
+    auto inattesi = [&] { return Inattesi(attesi); };
     std::vector<long> punti;
     for (long k : PuntiTaglio(n, istruzione ? std::vector<long>{primo} : commit, 2, {.tratti = 12}))
       if (k > primo) punti.push_back(k);
@@ -1269,6 +1263,126 @@ class TaglioServer : public RigheProva {
                                   << "\ntold at the retry: " << Detti();
       std::fprintf(stderr, "DOPO COMMIT %s %s %ld/%ld [%s] | %s | ripetuto: %s %s\n", c.nome, a.nome, punto, n,
                    taglio.ultimo.substr(0, 50).c_str(), detto.c_str(), finale == dopo ? "ok" : "DIVERSO",
+                   allaRipresa.c_str());
+    }
+  }
+
+  // What the user read that the clean run (`attesi`) does not tell; the
+  // next save finding the last one stored says so, which is no failure.
+  std::vector<std::string> Inattesi(const std::set<std::string>& attesi) const {
+    std::vector<std::string> out;
+    for (const auto& m : messaggi_)
+      if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) out.push_back(m);
+    return out;
+  }
+
+  // What another user's session holds from a point of the action on: the
+  // DDT's tables whole (LOCK TABLE), or its rows (FOR UPDATE).
+  enum class Tenuta { Tabelle, Righe };
+  static std::vector<std::string> Tenute(Tenuta t, long ddt) {
+    if (t == Tenuta::Tabelle) return {"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"};
+    const std::string chiave = "anno = 2026 AND numrif = " + std::to_string(ddt);
+    return {"SELECT 1 FROM ddttest WHERE " + chiave + " FOR UPDATE",
+            "SELECT 1 FROM ddtdett WHERE " + chiave + " FOR UPDATE",
+            "SELECT 1 FROM ddtdettapp WHERE " + chiave + " FOR UPDATE",
+            "SELECT 1 FROM lockgest WHERE anno = 2026 AND numreg = " + std::to_string(ddt) + " FOR UPDATE"};
+  }
+
+  // The hold taken right after each of a spread of the action's messages
+  // (before and after its first and last commits; every one with
+  // DDT_TAGLIO_TUTTI=1), and kept four times and a half the limit (90 s at
+  // the real one), longer than the action may take: the window answers
+  // once within the limit and its quarter however many of its statements
+  // meet the hold, telling it as held by another session ("in uso da
+  // «psql»"), never as a server that stopped answering; a change stored is
+  // told stored; once the hold is let go, the same action again gives the
+  // clean run's tables.
+  void PercorriTenuta(const Azione& a, Tenuta t, long ddt = kDdtModificabile) {
+    Silenzioso();
+    const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
+    ASSERT_FALSE(commit.empty()) << a.nome;
+    ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    auto inattesi = [&] { return Inattesi(attesi); };
+    std::set<long> punti;
+    if (std::getenv("DDT_TAGLIO_PUNTI") || std::getenv("DDT_TAGLIO_TUTTI")) {
+      for (long k : PuntiTaglio(n, commit, 2)) punti.insert(k);
+    } else {
+      for (long c : {commit.front(), commit.back()})
+        for (long k : {c - 1, c + 1})
+          if (k >= 1 && k <= n) punti.insert(k);
+    }
+    const int perMs = LimiteProva() * 9 / 2;
+    for (long punto : punti) {
+      SCOPED_TRACE(std::string(a.nome) + (t == Tenuta::Tabelle ? ", tabelle" : ", righe") + " tenute dal messaggio " +
+                   std::to_string(punto) + " di " + std::to_string(n));
+      Fresca();
+      a.prepara();
+      auto osserva = server_->Apri(false);
+      TenutaServer tenuta(server_->Connessione(), *osserva);
+      messaggi_.clear();
+      mostrati_.clear();
+      bool presa = false;
+      proxy_->ArmaAlMessaggio(punto, [&] { presa = tenuta.Prendi(Tenute(t, ddt), perMs); });
+      const prova::CaricoCpu carico;
+      Esegui(a, a.esegui);
+      const auto fine = std::chrono::steady_clock::now();
+      const auto taglio = proxy_->Disarma();
+      const bool ancora = presa && tenuta.Tiene();
+      EXPECT_TRUE(taglio.avvenuto) << "fewer messages than the clean run";
+      EXPECT_TRUE(presa) << "the other session did not take its hold";
+      // The longest the window went without answering from the hold on.
+      long attesa = 0;
+      auto da = tenuta.Inizio();
+      for (const auto m : mostrati_) {
+        if (m < da) continue;
+        attesa = std::max(attesa, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(m - da).count()));
+        da = m;
+      }
+      if (presa)
+        attesa = std::max(attesa, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(fine - da).count()));
+      const std::string detto = Detti();
+      const std::vector<std::string> nuovi = inattesi();
+      EXPECT_LE(attesa, LimiteAzione(carico.Dilatazione())) << detto;
+      for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per", kPersa})
+        EXPECT_FALSE(Detto(p)) << "held data told as a server that stopped: " << detto;
+      if (!nuovi.empty()) {
+        EXPECT_TRUE(Detto("in uso da «psql»") || Detto("in uso da un'altra sessione del server"))
+            << "the hold not named: " << detto;
+      }
+      // Let go (tables held whole keep the test's own reads out too).
+      tenuta.Rilascia();
+      const std::string ora = Foto(false);
+      const bool comePrima = ora == prima, comeDopo = ora == dopoSenzaLock;
+      if (!a.traRighe && !a.aPassi) {
+        EXPECT_TRUE(comePrima || comeDopo) << "neither before nor after\n" << Differenza(dopoSenzaLock, ora) << detto;
+      }
+      if (comeDopo && !a.traRighe) {
+        for (const char* p : kNonSalvato) EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+        if (!nuovi.empty()) {
+          const bool fatto = std::any_of(a.fatto.begin(), a.fatto.end(), [&](const char* p) { return Detto(p); });
+          EXPECT_TRUE(DettoSalvato(nuovi) || fatto) << "stored, and not told so: " << detto;
+        }
+      }
+      if (comePrima && !a.traRighe) {
+        EXPECT_FALSE(nuovi.empty()) << "not stored, and nothing told";
+      }
+      // The user does it again when told anything.
+      std::string allaRipresa;
+      if (!comeDopo || !nuovi.empty()) {
+        messaggi_.clear();
+        Esegui(a, a.ripeti);
+        allaRipresa = InUnaRiga(inattesi());
+        EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the hold: " << detto;
+      }
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << "the retry is not the clean run\n"
+                                  << Differenza(dopo, finale) << "told at the hold: " << detto
+                                  << "\ntold at the retry: " << allaRipresa;
+      std::fprintf(stderr, "TENUTA %s %s %ld/%ld %ldms%s [%s] %s | %s | ripetuto: %s %s\n",
+                   t == Tenuta::Tabelle ? "tabelle" : "righe", a.nome, punto, n, attesa,
+                   ancora ? "" : " (tenuta finita prima)", taglio.ultimo.substr(0, 50).c_str(),
+                   comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str(), finale == dopo ? "ok" : "DIVERSO",
                    allaRipresa.c_str());
     }
   }
@@ -1805,6 +1919,39 @@ TEST_F(TaglioServer, RowsHeldByAnotherSessionAreToldWithWhoHoldsThem) {
     EXPECT_NE(Foto(false), prima) << Detti();
     ChiudiRighe();
   }
+}
+
+// ---------------------------------------------------------------- data held by another session
+
+// Another session (psql, as another user's program) takes the DDT's
+// tables, or its rows, in the middle of each action and keeps them past the
+// limit: one answer within the limit, naming the hold, never told as a
+// server that stopped; the same action again, once they are let go, gives
+// the clean run's tables.
+TEST_F(TaglioServer, TheHeadersSaveMeetingTablesHeldByAnotherSession) {
+  PercorriTenuta(SalvataggioTestata(), Tenuta::Tabelle);
+}
+TEST_F(TaglioServer, TheHeadersSaveMeetingRowsHeldByAnotherSession) {
+  PercorriTenuta(SalvataggioTestata(), Tenuta::Righe);
+}
+TEST_F(TaglioServer, ANewDdtMeetingTablesHeldByAnotherSession) { PercorriTenuta(NuovoDdtSalvato(), Tenuta::Tabelle); }
+TEST_F(TaglioServer, TheLinesCommitMeetingTablesHeldByAnotherSession) {
+  PercorriTenuta(RegistrazioneRighe(), Tenuta::Tabelle);
+}
+TEST_F(TaglioServer, TheLinesCommitMeetingRowsHeldByAnotherSession) {
+  PercorriTenuta(RegistrazioneRighe(), Tenuta::Righe);
+}
+TEST_F(TaglioServer, DuplicaMeetingTablesHeldByAnotherSession) { PercorriTenuta(Duplicazione(), Tenuta::Tabelle); }
+TEST_F(TaglioServer, DuplicaMeetingRowsHeldByAnotherSession) { PercorriTenuta(Duplicazione(), Tenuta::Righe); }
+TEST_F(TaglioServer, TheDeletionMeetingTablesHeldByAnotherSession) {
+  PercorriTenuta(Cancellazione(), Tenuta::Tabelle);
+}
+TEST_F(TaglioServer, TheDeletionMeetingRowsHeldByAnotherSession) { PercorriTenuta(Cancellazione(), Tenuta::Righe); }
+TEST_F(TaglioServer, RipristinoMeetingTablesHeldByAnotherSession) {
+  PercorriTenuta(Ripristinare(), Tenuta::Tabelle, kDdtStampato);
+}
+TEST_F(TaglioServer, RipristinoMeetingRowsHeldByAnotherSession) {
+  PercorriTenuta(Ripristinare(), Tenuta::Righe, kDdtStampato);
 }
 
 // ---------------------------------------------------------------- the server's own faults

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "support/DiscoServerPieno.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
+#include "support/TenutaServer.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -163,6 +165,19 @@ class TaglioStampa : public ::testing::Test {
   }
 
   std::string Foto() { return FotoServer(*diretta_); }
+  // The clean run of the print on the company as it is: its messages, which
+  // of them are COMMITs, the tables and the PDFs after it.
+  struct CorsaPulita {
+    long n;
+    std::vector<long> commit;
+    std::string dopo;
+    std::vector<std::string> pdf;
+  };
+  CorsaPulita Pulita() {
+    proxy_->Arma(0);
+    Stampa();
+    return {proxy_->Contati(), proxy_->Commit(), Foto(), Pdf()};
+  }
   long Movimenti() { return diretta_->Interroga("SELECT count(*)::int FROM movmagtes").righe.at(0).at(0).ToLong(); }
   long Lock() { return diretta_->Interroga("SELECT count(*)::int FROM lockgest").righe.at(0).at(0).ToLong(); }
   std::vector<std::string> Pdf() const {
@@ -342,12 +357,7 @@ TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
   const std::string dopoAlContrario = Foto();
   coda_ = {kDdtModificabile, kDdtInterno};
   Fresca();
-  proxy_->Arma(0);
-  Stampa();
-  const long n = proxy_->Contati();
-  const std::vector<long> commit = proxy_->Commit();
-  const std::string dopo = Foto();
-  const std::vector<std::string> pdf = Pdf();
+  const auto [n, commit, dopo, pdf] = Pulita();
   ASSERT_TRUE(messaggi_.empty()) << Detti();
   ASSERT_EQ(pdf.size(), 2u);
   ASSERT_EQ(commit.size(), 2u);
@@ -405,6 +415,83 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPostingOnASilentServer) { Percorri(Rete
 // action of the user's, answers within the limit and its quarter.
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingWaitsOnceOnAServerThatStaysSilent) {
   Percorri(Rete::MutaFinoAllaFine);
+}
+
+// Another session (psql, as another user's program) takes the DDT's tables
+// right after a message of the print (a spread of them, and just before
+// and after its commit; every one with DDT_TAGLIO_TUTTI=1) and keeps them four times and a half
+// the limit: the print, one action, answers within the limit and its
+// quarter, telling the hold by who holds it, never as a server that
+// stopped answering; a DDT printed is not told as not printed; once the
+// hold is let go, the print asked again leaves the clean run's tables.
+TEST_F(TaglioStampa, TheFirstPrintWithItsPostingMeetingTablesHeldByAnotherSession) {
+  const int limiteMs = LimiteProva();
+  struct Limite {
+    int prima = dati::SilenzioServerMs();
+    ~Limite() { dati::ImpostaSilenzioServerMs(prima); }
+  } limite;
+  dati::ImpostaSilenzioServerMs(limiteMs);
+  Fresca();
+  const std::string prima = Foto();
+  const auto [n, commit, dopo, pdf] = Pulita();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  ASSERT_FALSE(commit.empty());
+  std::set<long> punti;
+  if (std::getenv("DDT_TAGLIO_PUNTI") || std::getenv("DDT_TAGLIO_TUTTI")) {
+    for (long k : PuntiTaglio(n, commit, 2)) punti.insert(k);
+  } else {
+    // Its one commit comes at the end: the reads and writes before it too.
+    for (long k : {n / 4, n / 2, 3 * n / 4, commit.front() - 1, commit.front() + 1})
+      if (k >= 1 && k <= n) punti.insert(k);
+  }
+  for (long punto : punti) {
+    SCOPED_TRACE("stampa, tabelle tenute dal messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+    Fresca();
+    auto osserva = server_->Apri(false);
+    TenutaServer tenuta(server_->Connessione(), *osserva);
+    bool presa = false;
+    proxy_->ArmaAlMessaggio(punto, [&] {
+      presa = tenuta.Prendi({"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"},
+                            limiteMs * 9 / 2);
+    });
+    const prova::CaricoCpu carico;
+    Stampa();
+    const long durata = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tenuta.Inizio())
+            .count());
+    const auto taglio = proxy_->Disarma();
+    const std::string detto = Detti();
+    EXPECT_TRUE(taglio.avvenuto) << "fewer messages than the clean run";
+    EXPECT_TRUE(presa) << "the other session did not take its hold";
+    EXPECT_LE(durata, limiteMs + dati::CodaSilenzioServerMs() + 2000 * carico.Dilatazione()) << detto;
+    for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per",
+                          "Connessione al server del database persa"})
+      EXPECT_FALSE(Detto(p)) << "held data told as a server that stopped: " << detto;
+    if (!messaggi_.empty()) {
+      EXPECT_TRUE(Detto("in uso da «psql»") || Detto("in uso da un'altra sessione del server"))
+          << "the hold not named: " << detto;
+    }
+    tenuta.Rilascia();
+    const std::string ora = Foto();
+    if (ora == dopo) {
+      for (const char* p : kNegativi) EXPECT_FALSE(Detto(p)) << "printed, yet told: " << detto;
+    }
+    if (ora == prima) {
+      EXPECT_FALSE(messaggi_.empty()) << "not printed, and nothing told";
+    }
+    if (ora != dopo || !messaggi_.empty()) {
+      messaggi_.clear();
+      Stampa();
+      EXPECT_TRUE(messaggi_.empty()) << "the print again: " << Detti();
+    }
+    const std::string finale = Foto();
+    EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << "told at the hold: " << detto
+                                << "\ntold at the retry: " << Detti();
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_EQ(Pdf(), pdf);
+    std::fprintf(stderr, "TENUTA stampa %ld/%ld %ldms %s | %s\n", punto, n, durata,
+                 ora == prima ? "prima" : ora == dopo ? "dopo" : "ALTRO", detto.c_str());
+  }
 }
 
 // The answer to the commit lost, and the network still down when the print

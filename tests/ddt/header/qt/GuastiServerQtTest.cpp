@@ -37,6 +37,7 @@
 #include "platform/qt/BackendQt.h"
 #include "support/DiscoServerPieno.h"
 #include "support/DittaAlProxy.h"
+#include "support/TenutaServer.h"
 
 namespace prova {
 namespace {
@@ -132,6 +133,16 @@ class GuastiServerQt : public TestataAlProxyQt {
     } else {
       ASSERT_TRUE(AttendiAttiva(f));
     }
+  }
+  // The clean run of the lines' commit on a fresh company: its tables in `dopo`.
+  void RigheRegistrate(std::string& dopo) {
+    frmDdtTest* f = &Fresca();
+    CambiaRighe(*f);
+    ASSERT_FALSE(HasFatalFailure());
+    RegistraRighe(*f);
+    ASSERT_FALSE(HasFatalFailure());
+    dopo = Foto();
+    ASSERT_FALSE(DettoNonSalvato()) << Detti();
   }
   void Cancella(frmDdtTest& f) {
     Barra(f.C("tolComPag"), "Cancella");
@@ -354,15 +365,11 @@ TEST_F(GuastiServerQt, EachFaultOfTheServerIsToldInTheWindowAndTheActionDoneAgai
 // as after a clean run. Once the server takes connections again the lines
 // opened and closed again leave exactly the clean run's tables.
 TEST_F(GuastiServerQt, TheLinesStoredThenTheServerRefusingConnectionsAreToldSaved) {
-  frmDdtTest* f = &Fresca();
-  CambiaRighe(*f);
+  std::string dopo;
+  RigheRegistrate(dopo);
   ASSERT_FALSE(HasFatalFailure());
-  RegistraRighe(*f);
-  ASSERT_FALSE(HasFatalFailure());
-  const std::string dopo = Foto();
-  ASSERT_FALSE(DettoNonSalvato()) << Detti();
 
-  f = &Fresca();
+  frmDdtTest* f = &Fresca();
   CambiaRighe(*f);
   ASSERT_FALSE(HasFatalFailure());
   const std::string nome = NomeDb();
@@ -406,6 +413,69 @@ TEST_F(GuastiServerQt, TheLinesStoredThenTheServerRefusingConnectionsAreToldSave
   EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << "told at the fault: " << detto
                               << "\ntold after: " << Detti();
   std::fprintf(stderr, "GUASTO QT righe salvate, connessione rifiutata | %s\n", detto.c_str());
+}
+
+// The lines' "Chiudi" while another user's program (psql) holds the DDT's
+// rows, held longer than the limit: the message window answers within the
+// limit and its quarter, naming who holds them, never as a server that
+// stopped answering; nothing is stored and the lines stay open; once the
+// rows are let go, "Chiudi" again gives the clean run's tables.
+TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHoldsThem) {
+  const int limitePrima = dati::SilenzioServerMs();
+  dati::ImpostaSilenzioServerMs(2000);
+  struct Ripristina {
+    int ms;
+    ~Ripristina() { dati::ImpostaSilenzioServerMs(ms); }
+  } ripristina{limitePrima};
+  std::string dopo;
+  RigheRegistrate(dopo);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> pulita = qt_.messaggi;
+
+  frmDdtTest* f = &Fresca();
+  CambiaRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string prima = Foto();
+  auto osserva = server_->Apri(false);
+  TenutaServer tenuta(server_->Connessione(), *osserva);
+  const std::string chiave = "anno = 2026 AND numrif = " + std::to_string(kDdtModificabile);
+  ASSERT_TRUE(tenuta.Prendi({"SELECT 1 FROM ddttest WHERE " + chiave + " FOR UPDATE",
+                             "SELECT 1 FROM ddtdett WHERE " + chiave + " FOR UPDATE"},
+                            9000));
+  qt_.messaggi.clear();
+  qt_.foto = "righe-dati-tenuti.png";
+  qt_.fotoSe = "in uso da";
+  qt_.fotoFatta = false;
+  const auto inizio = std::chrono::steady_clock::now();
+  RegistraRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  const long ms = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+  const bool ancora = tenuta.Tiene();
+  const std::string detto = Detti();
+  EXPECT_TRUE(ancora) << "the rows let go before the window answered: " << ms << " ms";
+  // The limit and its quarter, and the window's own work on a desktop.
+  EXPECT_LE(ms, 2000 + dati::CodaSilenzioServerMs() + 3000) << detto;
+  EXPECT_TRUE(Detto("in uso da «psql» (utente del server ")) << detto;
+  for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per"})
+    EXPECT_FALSE(Detto(p)) << detto;
+  EXPECT_EQ(qt_.messaggi.size(), 1u) << detto;
+  EXPECT_TRUE(qt_.fotoFatta);
+  EXPECT_EQ(Foto(), prima) << detto;
+  ASSERT_NE(Righe(), nullptr) << "the lines not stored, their window gone: " << detto;
+
+  // Let go: "Chiudi" again stores them.
+  tenuta.Rilascia();
+  qt_.messaggi.clear();
+  RegistraRighe(*f);
+  ASSERT_FALSE(HasFatalFailure());
+  std::string nuovi;
+  for (const auto& m : qt_.messaggi)
+    if (std::find(pulita.begin(), pulita.end(), m) == pulita.end()) nuovi += "[" + m + "] ";
+  EXPECT_EQ(nuovi, "") << "told at the hold: " << detto;
+  const std::string finale = Foto();
+  EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale) << "told at the hold: " << detto;
+  std::fprintf(stderr, "TENUTA QT righe (%ld ms) | %s\n", ms, detto.c_str());
 }
 
 }  // namespace
