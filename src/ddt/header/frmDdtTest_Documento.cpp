@@ -608,8 +608,10 @@ void frmDdtTest::Ripristino() {
   RipriDdt::RipristinoDdt(par);
   const bool fallito = RipriDdt::NumErrori() > 0;
   const RipriDdt::EsitoRipristino& esito = RipriDdt::UltimoEsito();
-  const bool toccato = !fallito || esito.righeStornate > 0 || esito.movimentiCancellati > 0 ||
-                       esito.ddtRipristinati > 0;
+  // Only what it did: a restore the user left ("Esci" on a DDT in use),
+  // that found the DDT no longer printed or found none, did nothing, and
+  // whatever fails after it is no failure after a restore.
+  const bool toccato = esito.righeStornate > 0 || esito.movimentiCancellati > 0 || esito.ddtRipristinati > 0;
   // A restore that failed leaves the DDT printed, which the window alone
   // would not tell: the user reads what was done and why.
   const std::string resoconto = fallito ? RipriDdt::AvvisoEsito() : std::string();
@@ -622,11 +624,20 @@ void frmDdtTest::Ripristino() {
     rilettura = e;
   }
   if (!toccato) {
-    // Nothing of it stored: everything as it came.
+    // Nothing of it stored: everything as it came. The account of a
+    // restore that failed holds what else is left, in one message.
     dopo.Fine();
-    if (!resoconto.empty()) frmMsgCom::msgCom(resoconto);
-    if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
-    if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
+    if (!resoconto.empty()) {
+      std::string testo = resoconto;
+      if (!blocchi.empty()) testo += "\r\n" + blocchi;
+      if (rilettura)
+        testo += "\r\n" + messaggi::Testo(MsgDdtTest::RipristinoNonRiletto,
+                                          {dati::SenzaOrigine(rilettura->Description())});
+      frmMsgCom::msgCom(testo);
+    } else {
+      if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
+      if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
+    }
   } else {
     if (rilettura) dopo.Trattieni(*rilettura);
     dopo.Rimasto(blocchi);
