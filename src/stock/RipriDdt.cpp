@@ -183,7 +183,7 @@ std::string AvvisoEsito() {
   if (e.ddtRipristinati > 0) {
     // A selection of several DDTs: those done stay done.
     testo = messaggi::Testo(MsgRipriDdt::AltriRestanoStampati, {std::to_string(e.ddtRipristinati)});
-  } else if (!toccato) {
+  } else if (!toccato && !e.rigaIncerta) {
     testo = messaggi::Testo(MsgRipriDdt::NonEseguito);
   } else {
     testo = messaggi::Testo(MsgRipriDdt::NonCompletato);
@@ -193,9 +193,9 @@ std::string AvvisoEsito() {
                                     {std::to_string(e.righeStornate), std::to_string(e.righeLasciate)});
     if (e.righeLasciate > 0)
       testo += crlf + messaggi::Testo(MsgRipriDdt::RigheRimaste);
-    if (e.rigaIncerta) testo += crlf + messaggi::Testo(MsgRipriDdt::RigaIncerta);
     else if (e.movimentiCancellati > 0)
       testo += crlf + messaggi::Testo(MsgRipriDdt::MovimentiCancellati);
+    if (e.rigaIncerta && e.righeLasciate > 0) testo += crlf + messaggi::Testo(MsgRipriDdt::RigaIncerta);
   }
   // What it stored stands: its cause is told without what it says of the
   // operation not made.
