@@ -262,6 +262,7 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
                             .piMsg = -1, .psKey = psChiaveLock, .psNomeDoc = messaggi::Testo(MsgRipriDdt::NomeMovimento), .psUtente = utente,
                             .psGestione = gestione, .psVarie = varie, .plErrore = &errore,
                             .psDescErrore = &descrizione}) > 0) {
+      if (FC().CodiceErrore(errore) == dati::ErrConnessioneServer) Mod().esito.serverPerso = true;
       AggErrore(errore, descrizione);
       ComLock::SbloccaDoc(&psChiaveLock, pbChiudi ? -1 : 0);
       return;

@@ -623,21 +623,22 @@ void frmDdtTest::Ripristino() {
   } catch (const vb::Errore& e) {
     rilettura = e;
   }
-  if (!toccato) {
-    // Nothing of it stored: everything as it came. The account of a
-    // restore that failed holds what else is left, in one message.
+  if (!toccato && !resoconto.empty()) {
+    // Nothing of it stored, and it failed: its account tells why, in one
+    // message with what else is left. The errors its calls met, each the
+    // same cause as the account's, are not told again one by one.
+    std::string testo = resoconto;
+    for (const std::string& altro : {dopo.Altro(), blocchi})
+      if (!altro.empty()) testo += "\r\n" + altro;
+    if (rilettura)
+      testo += "\r\n" + messaggi::Testo(MsgDdtTest::RipristinoNonRiletto,
+                                        {dati::SenzaOrigine(rilettura->Description())});
+    dopo.Fine(testo);
+  } else if (!toccato) {
+    // Nothing of it done: everything as it came.
     dopo.Fine();
-    if (!resoconto.empty()) {
-      std::string testo = resoconto;
-      if (!blocchi.empty()) testo += "\r\n" + blocchi;
-      if (rilettura)
-        testo += "\r\n" + messaggi::Testo(MsgDdtTest::RipristinoNonRiletto,
-                                          {dati::SenzaOrigine(rilettura->Description())});
-      frmMsgCom::msgCom(testo);
-    } else {
-      if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
-      if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
-    }
+    if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
+    if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
   } else {
     if (rilettura) dopo.Trattieni(*rilettura);
     dopo.Rimasto(blocchi);
