@@ -1,6 +1,7 @@
 // The restore of printed DDTs: selection, locks, states.
 #include "stock/RipriDdt.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/AziendaUtil.h"
@@ -11,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "platform/barre/Avanzamento.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
@@ -101,6 +103,47 @@ void Ripristinato(int16_t anno, int32_t numRif, const std::string& chiaveDdt) {
   trans.Conferma();
 }
 
+// The rows the restore of a DDT has to reverse: every detail row of its
+// movements and, with levels kept, every level row. The account of a
+// restore that stops counts the rows left against it, those of the walks
+// it never began included.
+struct Movimento {
+  int16_t anno;
+  int32_t num;
+};
+long RigheDaStornare(const std::vector<Movimento>& movimenti, bool livelli) {
+  std::string dove;
+  for (const Movimento& mv : movimenti)
+    dove += std::string(dove.empty() ? " Where " : " Or ") + "(Anno = " + In(mv.anno) + " And NumReg = " + Lg(mv.num) + ")";
+  if (dove.empty()) return 0;
+  long n = 0;
+  for (const char* tabella : {"MovMagDett", "MovMagLiv"}) {
+    if (!livelli && std::string(tabella) == "MovMagLiv") continue;
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
+                                           std::string("Select Count(*) As N from ") + tabella + dove);
+    if (!rs.NessunRecord(k)) n += FC().ValLong(rs.LeggiCampoNull(k, "N"), true);
+    rs.ChiudiRecordset(k);
+  }
+  return n;
+}
+
+// The engine's words on a commit whose answer was lost, without its advice
+// to check before repeating: the account tells what the row may be, and a
+// restore again is right either way.
+std::string SenzaIncertezza(std::string causa) {
+  for (const MsgErroriDati t : {MsgErroriDati::ConfermaIncerta, MsgErroriDati::ScritturaIncerta}) {
+    const std::string costo = messaggi::Testo(t);
+    if (const size_t i = causa.find(costo); i != std::string::npos) {
+      size_t n = costo.size();
+      if (i + n < causa.size() && causa[i + n] == ' ') ++n;
+      causa.erase(i, n);
+    }
+  }
+  while (!causa.empty() && causa.back() == ' ') causa.pop_back();
+  return causa;
+}
+
 }  // namespace
 
 Modulo& Mod() {
@@ -120,6 +163,12 @@ void AggErrore(long plNumero, const std::string& psDescrizione) {
   ++Mod().errori;
   NotaCausa(plNumero, psDescrizione);
 }
+bool ServerPerso(const vb::Errore& e) {
+  if (FC().CodiceErrore(e.Number()) != dati::ErrConnessioneServer) return false;
+  Mod().esito.serverPerso = true;
+  NotaCausa(e.Number(), e.Description());
+  return true;
+}
 int16_t NumErrori() { return Mod().errori; }
 
 const EsitoRipristino& UltimoEsito() { return Mod().esito; }
@@ -134,7 +183,7 @@ std::string AvvisoEsito() {
   if (e.ddtRipristinati > 0) {
     // A selection of several DDTs: those done stay done.
     testo = messaggi::Testo(MsgRipriDdt::AltriRestanoStampati, {std::to_string(e.ddtRipristinati)});
-  } else if (!toccato) {
+  } else if (!toccato && !e.rigaIncerta) {
     testo = messaggi::Testo(MsgRipriDdt::NonEseguito);
   } else {
     testo = messaggi::Testo(MsgRipriDdt::NonCompletato);
@@ -146,15 +195,18 @@ std::string AvvisoEsito() {
       testo += crlf + messaggi::Testo(MsgRipriDdt::RigheRimaste);
     else if (e.movimentiCancellati > 0)
       testo += crlf + messaggi::Testo(MsgRipriDdt::MovimentiCancellati);
+    if (e.rigaIncerta && e.righeLasciate > 0) testo += crlf + messaggi::Testo(MsgRipriDdt::RigaIncerta);
   }
   // What it stored stands: its cause is told without what it says of the
   // operation not made.
-  if (!e.causa.empty())
+  if (!e.causa.empty()) {
+    const std::string causa = e.rigaIncerta ? SenzaIncertezza(e.causa) : e.causa;
     testo += crlf + messaggi::Testo(MsgRipriDdt::Causa,
-                                    {toccato || e.ddtRipristinati > 0 ? dati::DopoSalvataggio(e.causa) : e.causa});
+                                    {toccato || e.ddtRipristinati > 0 ? dati::DopoSalvataggio(causa) : causa});
+  }
   else if (e.numeroErrore != 0)
     testo += crlf + messaggi::Testo(MsgRipriDdt::CausaErrore, {std::to_string(e.numeroErrore)});
-  testo += crlf + messaggi::Testo(MsgRipriDdt::RipetereRipristino);
+  testo += crlf + messaggi::Testo(e.serverPerso ? MsgRipriDdt::RipetereServerTornato : MsgRipriDdt::RipetereRipristino);
   return testo;
 }
 
@@ -236,10 +288,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
           rilascia();
           break;
         }
-        struct Mov {
-          int16_t anno;
-          int32_t num;
-        };
+        using Mov = Movimento;
         const Mov movim{FC().ValInt(letto.LeggiCampo(kl, "AnnoMovim")), FC().ValLong(letto.LeggiCampo(kl, "NumMovim"))};
         const Mov diBa{FC().ValInt(letto.LeggiCampo(kl, "AnnoMovDiBa")),
                        FC().ValLong(letto.LeggiCampo(kl, "NumMovDiBa"))};
@@ -266,14 +315,21 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
             rilascia();
             break;
           }
+          const long daStornare = RigheDaStornare(daCanc, m.livelli == "S");
+          const long stornatePrima = m.esito.righeStornate, lasciatePrima = m.esito.righeLasciate;
           StatoBlocco("1", chiaveDdt);
           if (interfLotti) lotti = AggInterfLotti(m.rs, ks, m.trattamento, numDdt);
-          for (size_t i = 0; i < daCanc.size(); ++i) {
+          for (size_t i = 0; i < daCanc.size() && !m.esito.serverPerso; ++i) {
             int16_t a = daCanc[i].anno;
             int32_t n = daCanc[i].num;
             CancMovim(a, n, chiaviMov[i], true);
+            chiaviMov[i].clear();
           }
-          chiaviMov.clear();
+          // The movements not reached are released with the DDT (rilascia).
+          if (m.errori != erroriPrima)
+            m.esito.righeLasciate =
+                lasciatePrima + std::max(daStornare - (m.esito.righeStornate - stornatePrima),
+                                         m.esito.righeLasciate - lasciatePrima);
         }
         if (m.errori == erroriPrima) {
           StatoBlocco("4", chiaveDdt);
@@ -282,12 +338,15 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
           if (interfLotti && lotti) CancSegnapostoLotti(numDdt);
         }
         rilascia();
+        // A server lost meets every DDT after this one as well.
+        if (m.esito.serverPerso) break;
         m.rs.ProssimoRec(ks);
       }
     }
   } catch (const vb::Errore& e) {
     // The DDT concerned keeps its printed state; the caller tells the user
     // (AvvisoEsito).
+    ServerPerso(e);
     AggErrore(e.Number(), e.Description());
   }
   rilascia();

@@ -53,6 +53,8 @@ int16_t NumErrori();
 // printed state was cleared, the movement rows taken off the stock (deleted)
 // and those left in place with their movements, the movements deleted, and
 // the first failure met (its number and the data layer's own description).
+// The rows left count every row of the DDT's movements not reversed, those
+// of the walks never begun included.
 struct EsitoRipristino {
   int32_t ddtRipristinati = 0;
   long righeStornate = 0;
@@ -60,6 +62,14 @@ struct EsitoRipristino {
   long movimentiCancellati = 0;
   long numeroErrore = 0;
   std::string causa;
+  // The run lost the database server (gone, silent, refusing to connect
+  // again): it tried no further row, movement nor DDT, each of which would
+  // only have met it again and kept the user waiting once more.
+  bool serverPerso = false;
+  // The last row tried sent its commit and heard no answer: it may have
+  // been reversed (it is counted among the rows left; a restore again
+  // finds it done or does it).
+  bool rigaIncerta = false;
 };
 const EsitoRipristino& UltimoEsito();
 // The message for the user of a run that recorded a failure: that the

@@ -9,6 +9,7 @@
 #include "common/utilprg.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -73,7 +74,10 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   long totale = 0;
   try {
     const int32_t r = UtilMovim::ApriTestMovim(piAnno, plNumReg, rs, psChiaveTesta);
-    if (r > 0) return r;
+    if (r > 0) {
+      if (r == dati::ErrConnessioneServer) Mod().esito.serverPerso = true;
+      return r;
+    }
     psChiaveRighe = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                      UtilMovim::SqlRigheMovim(piAnno, plNumReg, psRighe, "MovMagDett", "MovMagLiv"),
                                      dati::kAggiornabile);
@@ -82,7 +86,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
     p.avanz.ApriConForm(*p.form, totale, testo, {.titolo = messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento)});
     aperto = true;
   } catch (const vb::Errore& e) {
-    FunVarie::MsgErr(e);
+    // A server lost is told once, in the run's account.
+    if (!ServerPerso(e)) FunVarie::MsgErr(e);
     NotaCausa(e.Number(), e.Description());
     if (aperto) p.avanz.Chiudi();
     return FC().CodiceErrore(e.Number());
@@ -126,11 +131,13 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
       p.avanz.Titolo(testo);
       p.avanz.Avanza(totale - rs.NumRecord(kr) + lasciate + 1);
     } catch (const vb::Errore& e) {
-      FunVarie::MsgErr(e);
       // The row could not be reached: it is left as a row given up, and the
-      // walk goes on with the next one. Failing again at once, the rows
-      // still to do are all left, rather than one message each.
-      const long quante = ++guasti > 1 ? totale - fatte - lasciate : 1;
+      // walk goes on with the next one. Failing again at once, or on a
+      // server lost (which every row would meet again, each after a wait),
+      // the rows still to do are all left, rather than one message each.
+      const bool perso = ServerPerso(e);
+      if (!perso) FunVarie::MsgErr(e);
+      const long quante = ++guasti > 1 || perso ? totale - fatte - lasciate : 1;
       lasciate += quante;
       NonStornate() += quante;
       Mod().esito.righeLasciate += quante;
@@ -172,6 +179,16 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         // What the walk read may no longer be what the server holds.
         archivi.reset();
         trans.reset();
+        // The server lost: the rows still to do are all left, untried. Each
+        // would wait on it again, and each notice of it read by the user
+        // would give it another wait.
+        if (ServerPerso(err)) {
+          const std::string& d = err.Description();
+          for (const MsgErroriDati incerta : {MsgErroriDati::ConfermaIncerta, MsgErroriDati::ScritturaIncerta})
+            if (d.find(messaggi::Testo(incerta)) != std::string::npos) Mod().esito.rigaIncerta = true;
+          perse = true;
+          break;
+        }
         // A row gone from the walk's rows whose transaction did not commit is
         // still on the server, and so are its effects: the rows are read
         // again, so that it is tried again or left, never passed over.
@@ -245,6 +262,7 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
                             .piMsg = -1, .psKey = psChiaveLock, .psNomeDoc = messaggi::Testo(MsgRipriDdt::NomeMovimento), .psUtente = utente,
                             .psGestione = gestione, .psVarie = varie, .plErrore = &errore,
                             .psDescErrore = &descrizione}) > 0) {
+      if (FC().CodiceErrore(errore) == dati::ErrConnessioneServer) Mod().esito.serverPerso = true;
       AggErrore(errore, descrizione);
       ComLock::SbloccaDoc(&psChiaveLock, pbChiudi ? -1 : 0);
       return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Errore.h"
 #include "stock/RipriDdt.h"
 
 namespace RipriDdt {
@@ -21,5 +22,8 @@ Modulo& Mod();
 // Keeps the error met as the run's cause when none is kept yet, without
 // counting a failure (the caller counts it where it decides the outcome).
 void NotaCausa(long plNumero, const std::string& psDescrizione);
+// Whether the error is the loss of the database server: noted for the run
+// (EsitoRipristino::serverPerso), its cause kept, when it is.
+bool ServerPerso(const vb::Errore& e);
 
 }  // namespace RipriDdt

@@ -187,14 +187,15 @@ std::string Campo(dati::GestRecordset& rs, const std::string& k, const char* nom
   return vb::Trim(rs.LeggiCampo(k, nome).ToString());
 }
 
-std::string SelectBlocchi(const std::string& dove) {
-  return "Select * from LockGest Where Tipo = " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant("D"), vb::vbString) +
+std::string SelectBlocchi(const std::string& dove, const char* tipo) {
+  return "Select * from LockGest Where Tipo = " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(tipo), vb::vbString) +
          dove + " Order by Anno, NumReg";
 }
 
-std::vector<Blocco> LeggiBlocchi(dati::GestDatabase& db, const std::string& k, const std::string& dove = {}) {
+std::vector<Blocco> LeggiBlocchi(dati::GestDatabase& db, const std::string& k, const std::string& dove = {},
+                                 const char* tipo = "D") {
   dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", SelectBlocchi(dove));
+  const std::string r = rs.ApriRecordset(db, k, "", SelectBlocchi(dove, tipo));
   std::vector<Blocco> blocchi;
   for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
     Blocco b;
@@ -289,8 +290,88 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
   return 0;
 }
 
-// Clears the lock of a DDT whose program is verifiably gone. The row is
-// deleted only as it was examined: a lock taken again meanwhile stays.
+// The locks a program took under a DDT (the movements a restore held, "M"
+// under "D"), by the program that took them.
+std::string SottoDdt(int anno, long numero) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  return "PadreTipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) +
+         " AND PadreAnno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+         " AND PadreNumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
+}
+std::string DelProgramma(const Blocco& b) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  return " AND Utente = " + fc.ValoreSql(vb::Variant(b.utente), vb::vbString) +
+         " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
+         " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString);
+}
+
+// The deletes of one clearing, in one transaction: either every lock goes,
+// or none does and the command can be run again for all of them. False
+// (nothing done) when the first, the DDT's own lock as it was examined,
+// finds no row; a failure is undone and raised.
+bool InUnaTransazione(dati::GestDatabase& db, const std::string& k, const std::vector<std::string>& sql) {
+  dati::Connessione& c = db.Motore(k);
+  const int livello = c.LivelloTransazione();
+  c.IniziaTransazione();
+  try {
+    for (size_t i = 0; i < sql.size(); ++i) {
+      if (db.EseguiSql(k, sql[i]) != 1 && i == 0) {
+        dati::AnnullaDopoErrore(c, livello);
+        return false;
+      }
+    }
+    c.ConfermaTransazione();
+  } catch (...) {
+    dati::AnnullaDopoErrore(c, livello);
+    throw;
+  }
+  return true;
+}
+
+// The movements' locks a program verifiably gone left under a DDT whose own
+// lock is no longer there (cleared by hand, or by an earlier build of this
+// command that cleared the DDT first and failed on its movements): they
+// would keep the next restore of the DDT out as in use.
+int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, long numero) {
+  const std::string nome = NomeDdt(anno, numero);
+  std::vector<Blocco> movimenti = LeggiBlocchi(db, k, " AND " + SottoDdt(anno, numero), "M");
+  if (movimenti.empty()) {
+    std::cerr << messaggi::Testo(MsgDdtDb::NonBloccato, {nome}) << "\n";
+    return 1;
+  }
+  int esito = 0;
+  for (const Blocco& b : movimenti) {
+    const std::string mov = NomeDdt(b.anno, b.numero);
+    const std::string chi =
+        b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
+    const Esame e = Esamina(b, db.Motore(k));
+    if (e.verdetto != Verdetto::Interrotto) {
+      std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabile, {mov, nome, chi, e.motivo}) << "\n";
+      esito = 1;
+      continue;
+    }
+    const auto& fc = vb::FunzioniComuni::Istanza();
+    const std::string sql = "Delete from LockGest Where Tipo = " + fc.ValoreSql(vb::Variant("M"), vb::vbString) +
+                            " AND Anno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(b.anno)), vb::vbInteger) +
+                            " AND NumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.numero)), vb::vbLong) +
+                            " AND " + SottoDdt(anno, numero) + DelProgramma(b);
+    try {
+      db.EseguiSql(k, sql);
+    } catch (const vb::Errore& err) {
+      std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccato,
+                                   {mov, nome, std::to_string(err.Number()), err.Description()})
+                << "\n";
+      esito = 1;
+      continue;
+    }
+    std::cout << messaggi::Testo(MsgDdtDb::MovimentoSbloccato, {mov, nome, chi, e.motivo}) << "\n";
+  }
+  return esito;
+}
+
+// Clears the lock of a DDT whose program is verifiably gone, with the locks
+// the same program took under it. The row is deleted only as it was
+// examined: a lock taken again meanwhile stays.
 int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& testo) {
   const auto [anno, numero] = ChiaveDdt(testo);
   const auto& fc = vb::FunzioniComuni::Istanza();
@@ -298,10 +379,7 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
                           " AND NumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
   const std::vector<Blocco> blocchi = LeggiBlocchi(db, k, doc);
   const std::string nome = NomeDdt(anno, numero);
-  if (blocchi.empty()) {
-    std::cerr << messaggi::Testo(MsgDdtDb::NonBloccato, {nome}) << "\n";
-    return 1;
-  }
+  if (blocchi.empty()) return SbloccaMovimenti(db, k, anno, numero);
   const Blocco& b = blocchi.front();
   const Esame e = Esamina(b, db.Motore(k));
   const std::string chi =
@@ -314,23 +392,21 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
     std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n";
     return 1;
   }
-  const std::string sql = "Delete from LockGest Where Tipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) + doc +
-                          " AND Utente = " + fc.ValoreSql(vb::Variant(b.utente), vb::vbString) +
-                          " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
-                          " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString);
-  if (db.EseguiSql(k, sql) != 1) {
-    std::cerr << messaggi::Testo(MsgDdtDb::BloccoCambiato, {nome}) << "\n";
+  // The DDT's lock and the movements' go together: a DDT cleared alone
+  // would hide its movements' locks from the next run of this command.
+  const std::vector<std::string> sql{
+      "Delete from LockGest Where Tipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) + doc + DelProgramma(b),
+      "Delete from LockGest Where " + SottoDdt(anno, numero) + DelProgramma(b)};
+  try {
+    if (!InUnaTransazione(db, k, sql)) {
+      std::cerr << messaggi::Testo(MsgDdtDb::BloccoCambiato, {nome}) << "\n";
+      return 1;
+    }
+  } catch (const vb::Errore& err) {
+    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccato, {nome, std::to_string(err.Number()), err.Description()})
+              << "\n";
     return 1;
   }
-  // The locks the same program took under the DDT go with it: the
-  // movements a restore held ("M" under "D"), which would otherwise keep
-  // the next restore of the DDT out as in use by the program gone.
-  db.EseguiSql(k, "Delete from LockGest Where PadreTipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) +
-                      " AND PadreAnno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-                      " AND PadreNumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
-                      " AND Utente = " + fc.ValoreSql(vb::Variant(b.utente), vb::vbString) +
-                      " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
-                      " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString));
   std::cout << messaggi::Testo(MsgDdtDb::Sbloccato, {nome, chi, e.motivo}) << "\n";
   return 0;
 }

@@ -44,6 +44,77 @@ class RipristinoDdt : public Banco {
     messaggi_.clear();
     return f;
   }
+  // A restore that does nothing, its DDT's re-read after it failing: the
+  // DDT in use by another user and "Esci", found no longer printed once
+  // locked ("Già evasa"), or not found. Once the restore has read what it
+  // reads, the table of the headers is hidden behind a view: of the few
+  // columns the restore still reads, which the window's re-read of the
+  // whole header cannot do with, or of the other DDTs alone. The user is
+  // never told the DDT restored, and nothing of it changed.
+  void NullaFattoPoiRiletturaFallita() {
+    const std::string num = std::to_string(demo::kDdtStampato);
+    const std::string poche =
+        "Anno, NumRif, Stato, NumMovim, AnnoMovim, NumMovDiBa, AnnoMovDiBa, NumMovProd, AnnoMovProd";
+    const struct {
+      const char* nome;
+      const char* quando;  // the question at which the table goes behind the view
+      int risposta;
+      const char* vista;
+      const char* detto;
+      const char* stato;
+    } casi[] = {
+        {"Esci", "Ddt in uso da", 2, "", "Ddt in uso da", "S"},
+        {"Già evasa", "Ddt in uso da", 1, "", "Già evasa", "E"},
+        {"nessuno", "Confermi", 1, " Where NumRif <> 2", "Non ci sono ddt", "S"},
+    };
+    for (const auto& c : casi) {
+      SCOPED_TRACE(c.nome);
+      frmDdtTest& f = Mostra(demo::kDdtStampato);
+      const std::string movimenti = Movimenti(demo::kMovDdtStampato);
+      const bool inUso = std::string(c.quando) != "Confermi";
+      if (inUso)
+        Sql("Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', 2026, " + num +
+            ", 'luigi', '0', '1')");
+      dati::Connessione& db = G().goDbAzienda->Motore(G().gsConnAzienda);
+      bool nascosta = false;
+      backend_.rispondi = [&, c, inUso](const std::string& testo, int& risposta) {
+        messaggi_.push_back(testo);
+        if (testo.rfind(c.quando, 0) != 0 || nascosta) return;
+        risposta = c.risposta;
+        if (inUso && c.risposta == 1) {
+          // Another user evaded it meanwhile, and let it go.
+          Sql("Delete From LockGest Where Utente = 'luigi'");
+          Sql("Update DdtTest Set Stato = 'E' Where Anno = 2026 And NumRif = " + num);
+        }
+        db.Esegui("ALTER TABLE DdtTest RENAME TO DdtTestVero");
+        db.Esegui("CREATE VIEW DdtTest AS SELECT " + (inUso ? poche : std::string("*")) + " FROM DdtTestVero" +
+                  c.vista);
+        nascosta = true;
+      };
+      utente::BottoneBarra(f.C("tolComPag"), "Ripristino");
+      Orologio(100);
+      backend_.RispondiCon(messaggi_, risposteMsg_);
+      ASSERT_TRUE(nascosta) << vb::Join(messaggi_, " / ");
+      db.Esegui("DROP VIEW DdtTest");
+      db.Esegui("ALTER TABLE DdtTestVero RENAME TO DdtTest");
+      const std::string detti = vb::Join(messaggi_, " / ") + " // " + vb::Join(box_, " / ");
+      ASSERT_FALSE(messaggi_.empty());
+      EXPECT_EQ(messaggi_.front(), "Confermi ripristino del DDT da stato stampato");
+      for (const char* no : {"è stato ripristinato", "ripristino non va ripetuto", "Ripristino non"})
+        EXPECT_EQ(detti.find(no), std::string::npos) << detti;
+      EXPECT_NE(detti.find(c.detto), std::string::npos) << detti;
+      // The window's re-read failed, and the user read it.
+      EXPECT_GE(messaggi_.size() + box_.size(), inUso ? 3u : 2u) << detti;
+      EXPECT_EQ(Valore("Select Stato As V From DdtTest Where Anno = 2026 And NumRif = " + num), c.stato);
+      EXPECT_EQ(Movimenti(demo::kMovDdtStampato), movimenti);
+      EXPECT_EQ(Valore("Select Count(*) As V From LockGest Where Utente <> 'luigi'"), "0");
+      Sql("Delete From LockGest");
+      Sql("Update DdtTest Set Stato = 'S' Where Anno = 2026 And NumRif = " + num);
+      messaggi_.clear();
+      box_.clear();
+    }
+  }
+
   std::string Movimenti(long num) {
     const std::string n = std::to_string(num);
     return Valore("Select Count(*) As V From MovMagTes Where NumReg = " + n) + "/" +
@@ -139,6 +210,8 @@ TEST_F(RipristinoDdt, RipristinoOnAFileHeldByAnotherProgramSaysItDidNotHappenAnd
   EXPECT_EQ(f.txt(110).Text(), "S");
 }
 
+TEST_F(RipristinoDdt, ARestoreThatDidNothingIsNeverToldDoneWhenTheReReadFails) { NullaFattoPoiRiletturaFallita(); }
+
 // The same program on a company database on the PostgreSQL server, whose
 // session the server ends inside the restore.
 class RipristinoDdtServer : public RipristinoDdt {
@@ -184,6 +257,10 @@ TEST_F(RipristinoDdtServer, RipristinoWhoseSessionTheServerEndsSaysTheDdtStaysPr
   EXPECT_EQ(ValoreServer("Select Count(*) As V From MovMagTes Where NumReg = " +
                          std::to_string(demo::kMovDdtStampato)),
             "1");
+}
+
+TEST_F(RipristinoDdtServer, ARestoreThatDidNothingIsNeverToldDoneWhenTheReReadFails) {
+  NullaFattoPoiRiletturaFallita();
 }
 
 }  // namespace

@@ -99,11 +99,12 @@ TEST_P(RipristinoGuasto, AnErrorBetweenTwoRowsLeavesThatRowAndKeepsTheDdtPrinted
   EXPECT_GT(lasciata, 0);
   EXPECT_DOUBLE_EQ(Scaricato(), prima - 9 + lasciata);
   EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
-  // The user's account: what part was done, what is left, and why.
+  // The user's account: what part was done, what is left (the level row,
+  // and the detail rows whose walk never began), and why.
   const std::string avviso = RipriDdt::AvvisoEsito();
   EXPECT_EQ(avviso.rfind("Ripristino non completato: il DDT resta stampato.", 0), 0u) << avviso;
   EXPECT_NE(avviso.find("Righe di magazzino stornate: " + std::to_string(long(livelli) - 1) +
-                        "; righe rimaste da stornare: 1."),
+                        "; righe rimaste da stornare: " + std::to_string(1 + long(dettagli)) + "."),
             std::string::npos)
       << avviso;
   EXPECT_NE(avviso.find("Causa: Connessione al database interrotta"), std::string::npos) << avviso;
@@ -135,6 +136,44 @@ TEST_P(RipristinoGuasto, ALastingErrorLeavesEveryRowNotReachedWithOneNoticeMore)
   EXPECT_DOUBLE_EQ(Stampato(), 0);
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
   EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+}
+
+// The server lost between two rows (gone, silent, refusing to connect
+// again), as it stays: the restore tries no other row, shows no notice of
+// its own for any (the account tells it once), and counts as left every row
+// of both walks; a restore again, the server back, completes it.
+TEST_P(RipristinoGuasto, AServerLostStopsTheRestoreAtOnceWithoutANoticeARow) {
+  const double prima = Scaricato();
+  const double livelli = Righe("MovMagLiv"), dettagli = Righe("MovMagDett");
+  ASSERT_GE(livelli, 3);
+  passaggi_ = 0;
+  RipriDdt::ImpostaTraRighe([this] {
+    if (++passaggi_ >= 2)
+      vb::Solleva(dati::ErrConnessioneServer, "Il server del database non ha risposto: prova");
+  });
+  Ripristina();
+  EXPECT_EQ(passaggi_, 2) << "a row tried after the server was lost";
+  long avvisi = 0;
+  for (const auto& m : messaggi_)
+    if (m.find("non ha risposto: prova") != std::string::npos) ++avvisi;
+  EXPECT_EQ(avvisi, 0);
+  const RipriDdt::EsitoRipristino& e = RipriDdt::UltimoEsito();
+  EXPECT_TRUE(e.serverPerso);
+  EXPECT_EQ(e.righeStornate, 1);
+  EXPECT_EQ(e.righeLasciate, long(livelli + dettagli) - 1);
+  const std::string avviso = RipriDdt::AvvisoEsito();
+  EXPECT_NE(avviso.find("premere di nuovo \"Ripristino\""), std::string::npos) << avviso;
+  EXPECT_NE(avviso.find("Causa: Il server del database non ha risposto: prova"), std::string::npos) << avviso;
+  EXPECT_DOUBLE_EQ(Stampato(), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagLiv"), livelli - 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagDett"), dettagli);
+
+  RipriDdt::ImpostaTraRighe({});
+  Ripristina();
+  EXPECT_DOUBLE_EQ(Stampato(), 0);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+  EXPECT_EQ(RipriDdt::AvvisoEsito(), "");
 }
 
 // The database refuses to delete one level row, at its delete or, on the

@@ -220,6 +220,55 @@ TEST_P(Interrotti, TheMovementsHeldUnderAKilledProgramsDdtAreClearedWithIt) {
   EXPECT_EQ(Conta(" Where NumReg = 41 And Tipo = 'M'"), 1);
 }
 
+// The movements' locks refused their delete (a trigger of the company's
+// administrator): the DDT's lock stays with them and the user reads why;
+// the cause removed, the same command clears them all. Locks of movements
+// left under a DDT no longer locked (cleared apart by an earlier build) are
+// cleared by the command too, only when their program is gone.
+TEST_P(Interrotti, TheDdtsLockAndItsMovementsAreClearedTogetherOrTheUserIsToldWhatStays) {
+  Schema();
+  const pid_t morto = ProgrammaCheBlocca(7, "mario", 70);
+  Uccidi(morto);
+  dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+  if (GetParam() == Motore::SQLite) {
+    c.Esegui("CREATE TRIGGER prova_mov BEFORE DELETE ON LockGest WHEN OLD.Tipo = 'M' "
+             "BEGIN SELECT RAISE(ABORT, 'movimenti bloccati per prova'); END");
+  } else {
+    c.Esegui("CREATE FUNCTION prova_mov() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'movimenti bloccati per prova'; END $$");
+    c.Esegui("CREATE TRIGGER prova_mov BEFORE DELETE ON lockgest FOR EACH ROW WHEN (OLD.tipo = 'M') "
+             "EXECUTE FUNCTION prova_mov()");
+  }
+  const Esito rifiuto = DdtDb("interrotti --sblocca 2026/7");
+  EXPECT_EQ(rifiuto.rc, 1);
+  EXPECT_TRUE(Contiene(rifiuto.err, "Impossibile sbloccare il DDT 2026/7")) << rifiuto.err;
+  EXPECT_TRUE(Contiene(rifiuto.err, "restano tutti come erano")) << rifiuto.err;
+  EXPECT_EQ(Conta(" Where NumReg = 7 And Tipo = 'D'"), 1);
+  EXPECT_EQ(Conta(" Where NumReg = 70 And Tipo = 'M'"), 1);
+  c.Esegui("DROP TRIGGER prova_mov" + std::string(GetParam() == Motore::SQLite ? "" : " ON lockgest"));
+  const Esito sblocco = DdtDb("interrotti --sblocca 2026/7");
+  EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
+  EXPECT_EQ(Conta(" Where NumReg In (7, 70)"), 0);
+
+  // The DDT's lock gone alone, its movement's left behind.
+  const pid_t altro = ProgrammaCheBlocca(9, "anna", 90);
+  const pid_t vivo = ProgrammaCheBlocca(10, "anna", 100);
+  Uccidi(altro);
+  Sql("Delete from LockGest Where Tipo = 'D' And NumReg In (9, 10)");
+  const Esito orfani = DdtDb("interrotti --sblocca 2026/9");
+  EXPECT_EQ(orfani.rc, 0) << orfani.err;
+  EXPECT_TRUE(Contiene(orfani.out, "Movimento di magazzino 2026/90 del DDT 2026/9 sbloccato")) << orfani.out;
+  EXPECT_EQ(Conta(" Where NumReg = 90"), 0);
+  const Esito tenuto = DdtDb("interrotti --sblocca 2026/10");
+  EXPECT_EQ(tenuto.rc, 1);
+  EXPECT_TRUE(Contiene(tenuto.err, "Impossibile sbloccare il movimento di magazzino 2026/100")) << tenuto.err;
+  EXPECT_EQ(Conta(" Where NumReg = 100"), 1);
+  Uccidi(vivo);
+  const Esito niente = DdtDb("interrotti --sblocca 2026/11");
+  EXPECT_EQ(niente.rc, 1);
+  EXPECT_TRUE(Contiene(niente.err, "Il DDT 2026/11 non e' bloccato")) << niente.err;
+}
+
 // A program of another machine is told by its session on the server only:
 // connected, the lock stays; once the session is gone, it is cleared. On a
 // file database nothing can tell it.

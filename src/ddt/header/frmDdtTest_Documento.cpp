@@ -608,8 +608,10 @@ void frmDdtTest::Ripristino() {
   RipriDdt::RipristinoDdt(par);
   const bool fallito = RipriDdt::NumErrori() > 0;
   const RipriDdt::EsitoRipristino& esito = RipriDdt::UltimoEsito();
-  const bool toccato = !fallito || esito.righeStornate > 0 || esito.movimentiCancellati > 0 ||
-                       esito.ddtRipristinati > 0;
+  // Only what it did: a restore the user left ("Esci" on a DDT in use),
+  // that found the DDT no longer printed or found none, did nothing, and
+  // whatever fails after it is no failure after a restore.
+  const bool toccato = esito.righeStornate > 0 || esito.movimentiCancellati > 0 || esito.ddtRipristinati > 0;
   // A restore that failed leaves the DDT printed, which the window alone
   // would not tell: the user reads what was done and why.
   const std::string resoconto = fallito ? RipriDdt::AvvisoEsito() : std::string();
@@ -621,10 +623,20 @@ void frmDdtTest::Ripristino() {
   } catch (const vb::Errore& e) {
     rilettura = e;
   }
-  if (!toccato) {
-    // Nothing of it stored: everything as it came.
+  if (!toccato && !resoconto.empty()) {
+    // Nothing of it stored, and it failed: its account tells why, in one
+    // message with what else is left. The errors its calls met, each the
+    // same cause as the account's, are not told again one by one.
+    std::string testo = resoconto;
+    for (const std::string& altro : {dopo.Altro(), blocchi})
+      if (!altro.empty()) testo += "\r\n" + altro;
+    if (rilettura)
+      testo += "\r\n" + messaggi::Testo(MsgDdtTest::RipristinoNonRiletto,
+                                        {dati::SenzaOrigine(rilettura->Description())});
+    dopo.Fine(testo);
+  } else if (!toccato) {
+    // Nothing of it done: everything as it came.
     dopo.Fine();
-    if (!resoconto.empty()) frmMsgCom::msgCom(resoconto);
     if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
     if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
   } else {

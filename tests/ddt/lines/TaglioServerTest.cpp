@@ -1839,6 +1839,100 @@ TEST_F(TaglioServer, RipristinoWaitsOnceOnAServerThatStaysSilent) {
   TempiSuServerMuto(Ripristinare());
 }
 
+// The printed DDT's movement made fifty stock rows long (its two rows copied
+// in turn), with its level rows: a restore of many rows, each in a
+// transaction of its own.
+void CinquantaRighe(dati::Connessione& c) {
+  const std::string mov = std::to_string(kMovDdtStampato);
+  c.Esegui("INSERT INTO movmagdett (anno, numreg, rigreg, rigliv, articolo, qta, qtaaggmag, um, fatcon, valunitario,"
+           " valtotale, vallire, valeuro, valscarico, valscaricolire) SELECT m.anno, m.numreg, g, g, m.articolo,"
+           " m.qta, m.qtaaggmag, m.um, m.fatcon, m.valunitario, m.valtotale, m.vallire, m.valeuro, m.valscarico,"
+           " m.valscaricolire FROM generate_series(3, 50) g JOIN movmagdett m ON m.anno = 2026 AND m.numreg = " +
+           mov + " AND m.rigreg = 1 + g % 2");
+  c.Esegui("INSERT INTO movmagliv (anno, numreg, rigliv, livello1, livello2, um, fatcon, qta, qtaaggmag, valunitario,"
+           " valtotale, vallire, valeuro, valscarico, valscaricolire) SELECT l.anno, l.numreg, d.rigliv, l.livello1,"
+           " l.livello2, l.um, l.fatcon, l.qta, l.qtaaggmag, l.valunitario, l.valtotale, l.vallire, l.valeuro,"
+           " l.valscarico, l.valscaricolire FROM movmagdett d JOIN movmagdett o ON o.anno = d.anno AND"
+           " o.numreg = d.numreg AND o.rigreg = 1 + d.rigreg % 2 JOIN movmagliv l ON l.anno = o.anno AND"
+           " l.numreg = o.numreg AND l.rigliv = o.rigliv WHERE d.anno = 2026 AND d.numreg = " + mov +
+           " AND d.rigreg > 2");
+}
+
+// The server silent from a spread of the rows of a fifty-row restore until
+// long after it: the restore stops at the first row that meets the
+// silence, tries no other (no window for each), and the whole action ends
+// within twice the engine's limit (the action's own work apart), the user
+// told once how far it went, counted over both its walks (the level rows
+// and the detail rows), and that "Ripristino" again completes it. It does,
+// once the server answers: the tables as after a clean restore.
+TEST_F(TaglioServer, ARestoreOfFiftyRowsStopsAtTheSilenceAndTellsOnceHowFarItWent) {
+  Silenzioso();
+  Azione a = Ripristinare();
+  a.prepara = [this, prepara = a.prepara] {
+    CinquantaRighe(*diretta_);
+    prepara();
+  };
+  const auto pulita = Pulita(a);
+  const std::string mov = std::to_string(kMovDdtStampato);
+  auto righe = [this, &mov] {
+    return diretta_->Interroga("SELECT (SELECT count(*) FROM movmagdett WHERE anno = 2026 AND numreg = " + mov +
+                               ") + (SELECT count(*) FROM movmagliv WHERE anno = 2026 AND numreg = " + mov + ")")
+        .righe.at(0).at(0).ToLong();
+  };
+  // Points across the walks of the rows (the level rows, then the detail
+  // rows), each of which is most of the restore's messages; every one of
+  // those between the first and the last tenth with DDT_TAGLIO_TUTTI=1.
+  std::vector<long> punti;
+  if (std::getenv("DDT_TAGLIO_TUTTI")) {
+    for (long k = pulita.n / 10; k <= pulita.n * 9 / 10; ++k) punti.push_back(k);
+  } else {
+    for (long k : {pulita.n / 5, pulita.n / 2, pulita.n * 4 / 5}) punti.push_back(k);
+  }
+  for (long punto : punti) {
+    SCOPED_TRACE("silenzio al messaggio " + std::to_string(punto) + " di " + std::to_string(pulita.n));
+    Fresca();
+    a.prepara();
+    const long tutte = righe();
+    messaggi_.clear();
+    mostrati_.clear();
+    proxy_->ArmaSilenzio(punto, {.perMs = DurataSilenzio()});
+    const prova::CaricoCpu carico;
+    const auto inizio = std::chrono::steady_clock::now();
+    Esegui(a, a.esegui);
+    const long durata = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
+    const auto taglio = proxy_->Disarma();
+    const std::string detto = Detti();
+    ASSERT_TRUE(taglio.avvenuto);
+    EXPECT_LE(durata, 2 * LimiteProva() + std::lround(kLavoroMs * carico.Dilatazione())) << detto;
+    // The confirmation, then one message.
+    ASSERT_EQ(messaggi_.size(), 2u) << detto;
+    EXPECT_EQ(mostrati_.size(), 2u) << "a window for each row: " << detto;
+    const std::string& conto = messaggi_[1];
+    EXPECT_EQ(conto.find("è stato ripristinato"), std::string::npos) << conto;
+    EXPECT_NE(conto.find("Ripristino"), std::string::npos) << conto;
+    // The rows reversed and left, over both walks: the last row tried, whose
+    // commit went unanswered, may be either, and is told so.
+    const long rimaste = righe();
+    const bool incerta = conto.find("potrebbe essere già stata stornata") != std::string::npos;
+    bool trovato = false;
+    for (long r : {rimaste, rimaste + (incerta ? 1 : 0)})
+      trovato = trovato || conto.find("Righe di magazzino stornate: " + std::to_string(tutte - r) +
+                                      "; righe rimaste da stornare: " + std::to_string(r) + ".") != std::string::npos;
+    EXPECT_TRUE(trovato) << tutte << " righe, " << rimaste << " rimaste\n" << conto;
+    EXPECT_EQ(conto.find("controllarle prima di ripeterle"), std::string::npos) << conto;
+    EXPECT_NE(conto.find("premere di nuovo \"Ripristino\""), std::string::npos) << conto;
+
+    messaggi_.clear();
+    Esegui(a, a.ripeti);
+    EXPECT_FALSE(Detto("non ha risposto") || Detto(kPersa) || Detto("non può ancora essere ripresa")) << Detti();
+    const std::string finale = Foto(true);
+    EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << Detti();
+    std::fprintf(stderr, "MUTO Ripristino di 50 righe %ld/%ld %ldms [%s] %s\n", punto, pulita.n, durata,
+                 taglio.ultimo.substr(0, 60).c_str(), detto.c_str());
+  }
+}
+
 // ---------------------------------------------------------------- the deletion
 
 // The same for "Cancella", for its times alone.

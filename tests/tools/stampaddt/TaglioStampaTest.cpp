@@ -95,6 +95,7 @@ class TaglioStampa : public ::testing::Test {
     diretta_.reset();
     server_ = std::make_unique<DatabaseServer>(modello_->Nome());
     diretta_ = server_->Apri(false);
+    if (prepara_) prepara_();
     Accoda();
     cartella_ = dir_.Percorso("stampe" + std::to_string(++giro_));
     std::filesystem::create_directories(cartella_);
@@ -200,6 +201,7 @@ class TaglioStampa : public ::testing::Test {
   std::string cartella_;
   int giro_ = 0;
   std::vector<long> coda_{kDdtModificabile};  // the DDTs whose print is queued
+  std::function<void()> prepara_;             // the company's own data of a test, on each fresh copy
   std::vector<std::string> messaggi_;
   std::unique_ptr<ProxyTaglio> proxy_;
   std::unique_ptr<ModelloDemo> modello_;
@@ -410,6 +412,22 @@ TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(Rete::Giu); }
 
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingOnASilentServer) { Percorri(Rete::Muta); }
+
+// The same for a DDT of fifty lines (its plain line copied), whose posting
+// walks fifty stock rows: one wait however many rows are left.
+TEST_F(TaglioStampa, ThePostingOfFiftyLinesWaitsOnceOnAServerThatStaysSilent) {
+  prepara_ = [this] {
+    const std::string ddt = "anno = " + std::to_string(kAnno) + " AND numrif = " + std::to_string(kDdtModificabile);
+    diretta_->Esegui("CREATE TEMP TABLE riga_prova AS SELECT * FROM ddtdett WHERE " + ddt + " AND rigliv = 3");
+    for (int riga = 10; riga < 57; ++riga) {
+      diretta_->Esegui("UPDATE riga_prova SET rigliv = " + std::to_string(riga) + ", rigdet = " + std::to_string(riga));
+      diretta_->Esegui("INSERT INTO ddtdett SELECT * FROM riga_prova");
+    }
+    diretta_->Esegui("DROP TABLE riga_prova");
+    ASSERT_EQ(diretta_->Interroga("SELECT count(*)::int FROM ddtdett WHERE " + ddt).righe.at(0).at(0).ToLong(), 50);
+  };
+  Percorri(Rete::MutaFinoAllaFine);
+}
 
 // The server silent from a point until the print is over: the print, one
 // action of the user's, answers within the limit and its quarter.
