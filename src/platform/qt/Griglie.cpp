@@ -317,6 +317,10 @@ class FiltroTrascina : public QObject {
 
 ModelloGriglia* ModelloDi(QTableView* v) { return static_cast<ModelloGriglia*>(v->model()); }
 
+// The row the view last moved to for the grid (the grid may have refused
+// it), read by the press that caused it.
+constexpr char kCellaTentata[] = "ddtCellaTentata";
+
 // The Shift and Ctrl keys as the grid takes them.
 int Maiuscole(Qt::KeyboardModifiers m) {
   return ((m & Qt::ShiftModifier) ? vbShiftMask : 0) | ((m & Qt::ControlModifier) ? vbCtrlMask : 0);
@@ -367,6 +371,7 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
                      Protetto([&] {
                        auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
                        if (!g) return;
+                       v->setProperty(kCellaTentata, ora.row());
                        if (g->Attivo() && PrendiFuoco(*g) && ora.column() < g->NumColonne())
                          g->PortaCella(ora.row(), ora.column(), Maiuscole(QGuiApplication::keyboardModifiers()));
                        if (ControlloDi(v) == g) {
@@ -418,13 +423,16 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
     if (Specchio::Attivo()) return;
     if (auto* g = dynamic_cast<Griglia*>(ControlloDi(v))) g->SegnaTopRow(valore);
   });
-  // A click on the current cell moves nothing, and the view says nothing
-  // of it: the grid hears it as it hears a click on another cell (the
-  // selected rows left). A click the move refused is not taken again.
+  // A click on a cell: the grid takes it (the selected rows left), also
+  // on the current cell, which the view moves nothing for. A move the grid
+  // has just refused for this press is not tried again.
   QObject::connect(v, &QAbstractItemView::pressed, v, [v](const QModelIndex& i) {
     Protetto([&] {
       auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
-      if (!g || !i.isValid() || PosCorrente(*g) != i.row()) return;
+      const QVariant tentata = v->property(kCellaTentata);
+      v->setProperty(kCellaTentata, QVariant());
+      if (!g || !i.isValid()) return;
+      if (PosCorrente(*g) != i.row() && tentata.isValid() && tentata.toInt() == i.row()) return;
       if (g->Attivo() && i.column() < g->NumColonne())
         g->PortaCella(i.row(), i.column(), Maiuscole(QGuiApplication::keyboardModifiers()));
       if (ControlloDi(v) == g) ModelloDi(v)->PrendiSelezione();

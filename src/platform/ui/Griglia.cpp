@@ -168,12 +168,17 @@ bool Griglia::PortaCella(long p, int col, int shift) { return Scegli(p, col, shi
 bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
   if (!dati_ || !dati_->Recordset() || p < 0) return false;
   dati::Recordset& rs = *dati_->Recordset();
+  // The row being edited is left as any move leaves it: stored, or kept
+  // when its check refuses.
+  if (rs.InModifica() && !(rs.AbsolutePosition() == p && !rs.InAggiunta()) && !SalvaRiga()) return false;
   const std::string prima = rs.NessunaCorrente() || rs.InModifica() ? std::string() : rs.Bookmark();
   const std::string segno = BookmarkDi(p);
   if (segno.empty()) return false;
   // The record first: the window hears the move (and may refuse it) before
   // any command can read the selection.
-  if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) {
+  const bool giaLi = rs.InModifica() ? !rs.InAggiunta() && rs.AbsolutePosition() == p
+                                     : !rs.NessunaCorrente() && rs.Bookmark() == segno;
+  if (!giaLi) {
     VaiARiga(p);
     if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) return false;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ddt/lines/NumeriProva.h"
+#include "lots/frmMovTracc.h"
 #include "platform/ui/Headless.h"
 #include "support/DittaSuMotore.h"
 
@@ -201,6 +202,32 @@ TEST_F(RifiutoPrimaDellaDomanda, ALineFromAnOrderIsRefusedBeforeTheQuestion) {
   EXPECT_EQ(Elenco(*db_, conn_, "Select RigDet, Articolo from DdtDettApp Where NumRif = 3 Order By RigDet",
                    {"RigDet", "Articolo"}),
             "1:OLIO5L 2:BISCOTTI");
+}
+
+// The lot window opens on the line picked, not on the one current before.
+TEST_F(RifiutoPrimaDellaDomanda, TheLotWindowOpensOnTheLinePicked) {
+  using namespace dati::demo;
+  frmDDTDett& d = Righe(kDdtModificabile);
+  utente::ClicCella(d.dbgRiga(), 1, d.dbgRiga().Col());
+  ASSERT_EQ(d.txt(20).Text(), kArticoloPromo);
+  // The oil, kept by lots, picked by its row selector.
+  utente::ClicSelettore(d.dbgRiga(), 0);
+  EXPECT_EQ(d.txt(20).Text(), kArticoloLotti);
+  d.ButtonComando("Tracc");
+  Tick(d);
+  frmMovTracc* f = d.FormTracc();
+  ASSERT_TRUE(f && f->Caricata());
+  EXPECT_EQ(f->txt(30).Text(), kLotto1);
+  f->obTracQtaDivBloc = false;
+  f->osFlagGestRintraccia = "S";
+  f->Unload();
+  // The biscuits, kept by no lot, picked while the oil is current: no lot
+  // window.
+  utente::ClicSelettore(d.dbgRiga(), 1);
+  EXPECT_EQ(d.txt(20).Text(), kArticoloPromo);
+  d.ButtonComando("Tracc");
+  Tick(d);
+  EXPECT_FALSE(d.FormTracc() && d.FormTracc()->Caricata());
 }
 
 }  // namespace
