@@ -15,7 +15,6 @@
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "platform/qt/BackendQt.h"
-#include "platform/qt/ControlliInteri.h"
 #include "platform/qt/ProvaQt.h"
 
 namespace prova {
@@ -67,7 +66,7 @@ TEST_F(RigaSceltaQt, ALinePickedByItsRowSelectorIsTheOneDeleted) {
   ClicSelettore(d.dbgRiga(), 3);
   // The line picked is current: the panel shows it.
   EXPECT_EQ(d.txt(10).Text(), "4");
-  FotoControllata(d, "riga-scelta-selettore.png");
+  EXPECT_TRUE(ui::SalvaSchermata(d, FileSchermata("riga-scelta-selettore.png")));
   qt_.bottoni = {"Sì"};
   Alt(d, Qt::Key_C, "c");
   ASSERT_EQ(qt_.messaggi.size(), 1u);
