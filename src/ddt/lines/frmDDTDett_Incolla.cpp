@@ -88,8 +88,7 @@ void frmDDTDett::CopiaTagliaDett(int16_t piCopiaTaglia) {
     std::vector<std::string> righe;
     auto prendi = [&] { righe.push_back(FC().ValoreSql(o.LeggiCampo(k, "RigDet"), vb::vbInteger)); };
     std::vector<std::string>& sel = p.SelBookmarks();
-    // The rows picked, one or several; with none, the current line.
-    if (sel.empty()) {
+    if (sel.size() < 2) {
       if (!o.NessunRecord(k) && !o.RecordsetDao(k).NessunaCorrente()) prendi();
     } else {
       for (const std::string& b : sel) {
