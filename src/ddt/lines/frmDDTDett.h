@@ -130,6 +130,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // ---- line-page protocol
   barre::Risposta PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   barre::Risposta PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta CancellaAmmessa() override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;
@@ -147,6 +148,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   barre::Risposta PrimaScrivi();
   barre::Risposta PrimaNuovo();
   barre::Risposta PrimaCancSel();
+  void SegnaRigaCanc();
+  barre::Risposta VerificaCancellazione();
   barre::Risposta PrimaCancRiga();
 
   // ---- after-hooks (frmDDTDett_Dopo.cpp)
@@ -590,6 +593,10 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::string msSqlRighe;
   int16_t miAnnoMag = 0;
   int16_t miRigaCanc = 0;
+  // The rows CancellaAmmessa let go, until the deletion's hook 17.
+  std::vector<std::string> msCancVerificata;
+  // Rows of the deletion under way let go by hook 19.
+  int16_t miRigheInCanc = 0;
   int32_t mlMaxRigLiv = 0;
   std::string msBookmark;
   std::string msCtrlAttivo;

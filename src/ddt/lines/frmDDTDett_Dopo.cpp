@@ -296,7 +296,17 @@ void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
 // ------------------------------------------------------------ Cancella
 
 void frmDDTDett::DopoCancSel(vb::Variant& pvRit) {
-  if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
+  const int16_t andate = miRigheInCanc;
+  miRigheInCanc = 0;
+  if (!pvRit.IsString() || !pvRit.ToString().empty()) {
+    // Stopped part-way through several lines: those gone leave gaps the
+    // next insertion before a line would fall into.
+    if (andate > 0) {
+      miRigaCanc = 0;
+      RenumRighe(ogLinPag().OggDati(), ogLinPag().ChiaveDati(), masNomeCampo[kRigDet], 1);
+    }
+    return;
+  }
   if (miRigaCanc > 0) {
     int32_t banda = 10000;
     SpostaRighe(masNomeCampo[kRigDet], G().gsTabDettApp, miRigaCanc, -1, banda);

@@ -414,26 +414,55 @@ barre::Risposta frmDDTDett::PrimaNuovo() {
 
 // ------------------------------------------------------------ Cancella
 
-barre::Risposta frmDDTDett::PrimaCancSel() {
-  const auto& fc = FC();
+// The line to delete by its number, or 0 for several: the row the page
+// holds selected when one is, which the page has made current.
+void frmDDTDett::SegnaRigaCanc() {
   auto& p = ogLinPag();
   if (p.SelBookmarks().size() > 1) miRigaCanc = 0;
-  else miRigaCanc = fc.ValInt(CampoRigaPag("RigDet"), {.secondo = true});
+  else miRigaCanc = FC().ValInt(CampoRigaPag("RigDet"), {.secondo = true});
+}
 
+// The refusals of the lines to delete, told to the user; a lot refusal
+// the user overrides lets the deletion go on.
+barre::Risposta frmDDTDett::VerificaCancellazione() {
   std::string testo;
   const int16_t codice = DettNonCanc(testo);
-  if (codice != 0) {
-    bool avanti = false;
-    if (!testo.empty()) {
-      avanti = frmMsgCom::msgCom(testo, messaggi::Testo(MsgComuni::ComBoxOk),
-                                 vb::Variant(messaggi::Testo(MsgDDTDett::ProseguireCancellazione))) == 2;
-    } else if (codice == 1) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato));
-    } else if (codice == 2) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaProveniente));
-    }
-    // "1" is the reason the page hands on, as this window always gave it.
-    if (!avanti) return barre::Risposta::Ferma("1");
+  if (codice == 0) return barre::Risposta::Prosegui();
+  bool avanti = false;
+  if (!testo.empty()) {
+    avanti = frmMsgCom::msgCom(testo, messaggi::Testo(MsgComuni::ComBoxOk),
+                               vb::Variant(messaggi::Testo(MsgDDTDett::ProseguireCancellazione))) == 2;
+  } else if (codice == 1) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato));
+  } else if (codice == 2) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaProveniente));
+  }
+  // "1" is the reason the page hands on, as this window always gave it.
+  return avanti ? barre::Risposta::Prosegui() : barre::Risposta::Ferma("1");
+}
+
+// Before the question "Cancellare la riga?": a printed DDT or a line taken
+// from another document refuses whatever the answer, so the user is told
+// before being asked.
+barre::Risposta frmDDTDett::CancellaAmmessa() {
+  msCancVerificata.clear();
+  SegnaRigaCanc();
+  barre::Risposta r = VerificaCancellazione();
+  if (r.Prosegue()) msCancVerificata = ogLinPag().SelBookmarks();
+  else miRigaCanc = 0;
+  return r;
+}
+
+barre::Risposta frmDDTDett::PrimaCancSel() {
+  auto& p = ogLinPag();
+  SegnaRigaCanc();
+  miRigheInCanc = 0;
+  // Checked before the question, on these same rows: not asked twice.
+  const bool verificata = !msCancVerificata.empty() && msCancVerificata == p.SelBookmarks();
+  msCancVerificata.clear();
+  if (!verificata) {
+    barre::Risposta r = VerificaCancellazione();
+    if (r.Fermata()) return r;
   }
   AggSelRAEE();
   return barre::Risposta::Prosegui();
@@ -453,6 +482,8 @@ barre::Risposta frmDDTDett::PrimaCancRiga() {
   const int16_t anno = fc.ValInt(CampoRigaPag("Anno"), {.secondo = true});
   const int32_t numRif = fc.ValLong(CampoRigaPag("NumRif"), true, true);
   int32_t rigLiv = fc.ValLong(CampoRigaPag("RigLiv"), true, true);
+  // One line going: the gap closed afterwards is where this row stands.
+  if (miRigaCanc > 0) miRigaCanc = fc.ValInt(CampoRigaPag("RigDet"), {.secondo = true});
 
   if (!fc.Vuoto(vb::Variant(osLottoTipOpe)) && Tipo(vb::TestoOVuoto(tipoRiga), "A") &&
       (!vb::UgualeTesto(msGestRintraccia, "N") || miRigaCanc == 0)) {
@@ -471,5 +502,6 @@ barre::Risposta frmDDTDett::PrimaCancRiga() {
   UtilDocFattGest::SvuotaApp({.piAnno = anno, .plNumRif = numRif, .pvTabLiv = vb::Variant(g.gsTabLivApp),
                               .pvRigLiv = vb::Variant(rigLiv), .pvTabMatr = vb::Variant(g.gsTabMatrApp),
                               .pvTabRintraccia = vb::Variant(g.gsTabRintracciaApp)});
+  ++miRigheInCanc;
   return barre::Risposta::Prosegui();
 }

@@ -685,6 +685,10 @@ std::string PaginaRighe::Muovi(const std::string& psKey) {
   std::string r = LasciaRiga();
   if (!r.empty()) return r;
   PortaSullaRiga(*rs, dest);
+  // The row moved to is the one picked now: rows selected before would
+  // otherwise be what the next command deletes or cuts.
+  selezione_.clear();
+  if (griglia_) griglia_->CambiaSelezione({});
   return {};
 }
 
@@ -1042,6 +1046,26 @@ std::string PaginaRighe::Cancella() {
   if (selezione_.empty()) {
     if (rs->NessunaCorrente()) return messaggi::Testo(MsgComandiLista::NessunaRigaDaCancellare);
     selezione_.push_back(rs->Bookmark());
+  } else if (selezione_.size() == 1 && (rs->NessunaCorrente() || rs->Bookmark() != selezione_.front())) {
+    // The one row picked is the current one for the window's hooks, which
+    // read "the line" from the page.
+    const std::string segno = selezione_.front();
+    try {
+      rs->SetBookmark(segno);
+    } catch (const vb::Errore&) {
+      selezione_.clear();
+      return messaggi::Testo(MsgComandiLista::NessunaRigaDaCancellare);
+    }
+    if (dati_) dati_->Riposizionato();
+    MostraRiga();
+    selezione_ = {segno};
+  }
+  if (ProtFormLinPag* p = Prot()) {
+    const Risposta r = p->CancellaAmmessa();
+    if (r.Fermata()) {
+      selezione_.clear();
+      return r.Motivo().empty() ? messaggi::Testo(MsgComandiLista::OperazioneAnnullata) : r.Motivo();
+    }
   }
   const std::string domanda =
       selezione_.size() == 1 ? messaggi::Testo(MsgComandiLista::CancellareLaRiga)

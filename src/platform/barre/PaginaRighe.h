@@ -18,9 +18,13 @@
 //   back): the save fails, the rows are read again and the boxes keep what
 //   was typed. `EseguiTasto` answers "" or the reason, also when called by
 //   a hook from inside the save;
-// - "Cancella": the question, B17, for every selected row (the current one
-//   when none is selected) B19, the delete, A19; then A17 (pvRit "" when
-//   all went), and A16 for the row shown after it;
+// - "Cancella": the window's CancellaAmmessa (refusals that do not wait
+//   for an answer), the question, B17, for every selected row (the current
+//   one when none is selected) B19, the delete, A19; then A17 (pvRit ""
+//   when all went), and A16 for the row shown after it. One row selected
+//   is made current first, so that the window reads the row it deletes;
+// - the moves ("Successiva", "PageDown", ...) leave the selected rows: the
+//   row arrived at is the one the next command acts on;
 // - "Annulla": the stored values again (a new row is dropped), then A4;
 // - "VarKey": the key boxes of a stored row (fixed parts excepted) are
 //   locked; the command opens them for the row shown and puts the focus on
@@ -116,6 +120,11 @@ class ProtFormLinPag : public ProtFormComlin {
  public:
   virtual Risposta PersLPaPri(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
   virtual Risposta PersLPaDop(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
+  // "Cancella", before its question: a window that refuses the rows to
+  // delete (the page's SelBookmarks) whatever the user would answer stops
+  // here, having told the user; nothing is asked and no hook runs. The
+  // reason becomes the command's ("Operazione annullata" when none).
+  virtual Risposta CancellaAmmessa() { return Risposta::Prosegui(); }
   std::string ColToSourceField(int) override { return {}; }
 };
 

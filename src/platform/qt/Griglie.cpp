@@ -145,9 +145,6 @@ class ModelloGriglia : public QAbstractTableModel {
       emit dataChanged(index(0, 0), index(righe_ - 1, static_cast<int>(titoli_.size()) - 1),
                        {Qt::BackgroundRole, Qt::ForegroundRole});
   }
-  const std::set<int>& Selezionate() const { return selezionate_; }
-  // The row a Shift click extends from.
-  int ancora = -1;
   const std::vector<QString>& Titoli() const { return titoli_; }
 
   // The grid changed: a new shape reads everything again, otherwise only the
@@ -320,6 +317,15 @@ class FiltroTrascina : public QObject {
 
 ModelloGriglia* ModelloDi(QTableView* v) { return static_cast<ModelloGriglia*>(v->model()); }
 
+// The row the view last moved to for the grid (the grid may have refused
+// it), read by the press that caused it.
+constexpr char kCellaTentata[] = "ddtCellaTentata";
+
+// The Shift and Ctrl keys as the grid takes them.
+int Maiuscole(Qt::KeyboardModifiers m) {
+  return ((m & Qt::ShiftModifier) ? vbShiftMask : 0) | ((m & Qt::ControlModifier) ? vbCtrlMask : 0);
+}
+
 // The current cell of the view from the grid's record and column.
 void MostraPosizione(Griglia& g, QTableView* v) {
   Specchio s;
@@ -356,49 +362,38 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
   AdattaCelle(v);
   QObject::connect(v->horizontalHeader(), &QHeaderView::sectionResized, v,
                    [v](int, int, int) { RifaiTitoli(v, ModelloDi(v)->Titoli()); });
-  // The user moved to another cell: the grid moves to that record and
-  // column (it may refuse to leave a row being edited).
+  // The user moved to another cell (keys, a click): the grid moves to that
+  // record and column, as the headless user's PortaCella does (it may
+  // refuse to leave a row being edited).
   QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v,
                    [v](const QModelIndex& ora, const QModelIndex&) {
                      if (Specchio::Attivo() || !ora.isValid()) return;
                      Protetto([&] {
                        auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
                        if (!g) return;
-                       if (g->Attivo() && PrendiFuoco(*g)) {
-                         if (PosCorrente(*g) != ora.row()) g->VaiARiga(ora.row());
-                         if (PosCorrente(*g) == ora.row() && g->Col() != ora.column() && ora.column() < g->NumColonne())
-                           g->SetCol(ora.column());
+                       v->setProperty(kCellaTentata, ora.row());
+                       if (g->Attivo() && PrendiFuoco(*g) && ora.column() < g->NumColonne())
+                         g->PortaCella(ora.row(), ora.column(), Maiuscole(QGuiApplication::keyboardModifiers()));
+                       if (ControlloDi(v) == g) {
+                         ModelloDi(v)->PrendiSelezione();
+                         MostraPosizione(*g, v);
                        }
-                       if (ControlloDi(v) == g) MostraPosizione(*g, v);
                      });
                    });
-  // The row selectors select whole rows: a click the one row, Ctrl+click
-  // adds or takes off a row, Shift+click the rows from the last clicked
-  // one; the grid fires SelChange and may keep the rows it had.
+  // The row selectors: the grid takes the click (the row becomes current,
+  // then the selection) and may keep the rows it had.
   auto* filtro = new FiltroSelettori(v);
   v->verticalHeader()->viewport()->installEventFilter(filtro);
   QObject::connect(v->verticalHeader(), &QHeaderView::sectionClicked, v, [v, filtro](int riga) {
     Protetto([&] {
       auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
-      if (!g || !g->Attivo() || g->InModifica()) return;
-      ModelloGriglia* m = ModelloDi(v);
-      const Qt::KeyboardModifiers mod = filtro->tasti | QGuiApplication::keyboardModifiers();
-      std::set<int> righe;
-      if (mod & Qt::ShiftModifier && m->ancora >= 0) {
-        for (int r = std::min(m->ancora, riga); r <= std::max(m->ancora, riga); ++r) righe.insert(r);
-      } else if (mod & Qt::ControlModifier) {
-        righe = m->Selezionate();
-        if (!righe.erase(riga)) righe.insert(riga);
-        m->ancora = riga;
-      } else {
-        righe.insert(riga);
-        m->ancora = riga;
+      if (!g || !g->Attivo()) return;
+      // The focus stays where it was, as the legacy row selectors leave it.
+      g->ClicSelettore(riga, Maiuscole(filtro->tasti | QGuiApplication::keyboardModifiers()));
+      if (ControlloDi(v) == g) {
+        ModelloDi(v)->PrendiSelezione();
+        MostraPosizione(*g, v);
       }
-      std::vector<std::string> segni;
-      for (int r : righe)
-        if (std::string b = g->BookmarkDi(r); !b.empty()) segni.push_back(std::move(b));
-      g->CambiaSelezione(std::move(segni));
-      if (ControlloDi(v) == g) m->PrendiSelezione();
     });
   });
   // The headings: a click is the grid's HeadClick (its Click comes with
@@ -428,11 +423,18 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
     if (Specchio::Attivo()) return;
     if (auto* g = dynamic_cast<Griglia*>(ControlloDi(v))) g->SegnaTopRow(valore);
   });
-  // A click on a cell leaves the selected rows.
-  QObject::connect(v, &QAbstractItemView::pressed, v, [v](const QModelIndex&) {
+  // A click on a cell: the grid takes it (the selected rows left), also
+  // on the current cell, which the view moves nothing for. A move the grid
+  // has just refused for this press is not tried again.
+  QObject::connect(v, &QAbstractItemView::pressed, v, [v](const QModelIndex& i) {
     Protetto([&] {
       auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
-      if (g && !g->SelBookmarks().empty()) g->CambiaSelezione({});
+      const QVariant tentata = v->property(kCellaTentata);
+      v->setProperty(kCellaTentata, QVariant());
+      if (!g || !i.isValid()) return;
+      if (PosCorrente(*g) != i.row() && tentata.isValid() && tentata.toInt() == i.row()) return;
+      if (g->Attivo() && i.column() < g->NumColonne())
+        g->PortaCella(i.row(), i.column(), Maiuscole(QGuiApplication::keyboardModifiers()));
       if (ControlloDi(v) == g) ModelloDi(v)->PrendiSelezione();
     });
   });

@@ -26,6 +26,7 @@ void DatiControllo::SetRecordset(dati::Recordset* rs) {
   rs_ = rs;
   for (Griglia* g : griglie_) {
     g->selezione_.clear();
+    g->ancora_.clear();
     g->topRow_ = 0;
     g->Riposizionato();
   }
@@ -36,6 +37,7 @@ void DatiControllo::Refresh() {
   if (rs_) rs_->Requery();
   for (Griglia* g : griglie_) {
     g->selezione_.clear();
+    g->ancora_.clear();
     g->topRow_ = 0;
     g->Riposizionato();
   }
@@ -157,6 +159,51 @@ bool Griglia::CambiaSelezione(std::vector<std::string> segni) {
   if (annulla) selezione_ = std::move(prima);
   Notifica(Prop::Selezione);
   return annulla == 0;
+}
+
+bool Griglia::ClicSelettore(long p, int shift) { return Scegli(p, col_, shift, true); }
+
+bool Griglia::PortaCella(long p, int col, int shift) { return Scegli(p, col, shift, false); }
+
+bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
+  if (!dati_ || !dati_->Recordset() || p < 0) return false;
+  dati::Recordset& rs = *dati_->Recordset();
+  // The row being edited is left as any move leaves it: stored, or kept
+  // when its check refuses.
+  if (rs.InModifica() && !(rs.AbsolutePosition() == p && !rs.InAggiunta()) && !SalvaRiga()) return false;
+  const std::string prima = rs.NessunaCorrente() || rs.InModifica() ? std::string() : rs.Bookmark();
+  const std::string segno = BookmarkDi(p);
+  if (segno.empty()) return false;
+  // The record first: the window hears the move (and may refuse it) before
+  // any command can read the selection.
+  const bool giaLi = rs.InModifica() ? !rs.InAggiunta() && rs.AbsolutePosition() == p
+                                     : !rs.NessunaCorrente() && rs.Bookmark() == segno;
+  if (!giaLi) {
+    VaiARiga(p);
+    if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) return false;
+  }
+  if (col >= 0 && col < NumColonne() && col != col_) SetCol(col);
+  const bool ctrl = (shift & vbCtrlMask) != 0;
+  const bool estendi = (shift & vbShiftMask) != 0;
+  std::vector<std::string> righe;
+  if (estendi) {
+    // From the last row picked, or from the row the user stood on.
+    long da = PosizioneDi(ancora_.empty() ? prima : ancora_);
+    if (da < 0) da = p;
+    if (ancora_.empty()) ancora_ = BookmarkDi(da);
+    for (long r = std::min(da, p); r <= std::max(da, p); ++r)
+      if (std::string b = BookmarkDi(r); !b.empty()) righe.push_back(std::move(b));
+  } else if (selettore && ctrl) {
+    righe = selezione_;
+    if (auto i = std::find(righe.begin(), righe.end(), segno); i != righe.end()) righe.erase(i);
+    else righe.push_back(segno);
+    ancora_ = segno;
+  } else {
+    if (selettore) righe.push_back(segno);
+    ancora_ = segno;
+  }
+  CambiaSelezione(std::move(righe));
+  return true;
 }
 
 std::string Griglia::BookmarkDi(long p) {

@@ -117,6 +117,19 @@ class Griglia : public Controllo {
   // Cancel keeps the previous ones; reading the records again clears them.
   const std::vector<std::string>& SelBookmarks() const { return selezione_; }
   bool CambiaSelezione(std::vector<std::string> segni);
+  // The user's hand on the grid, as the window system tells it (the
+  // headless one alike), `shift` with the vbShiftMask/vbCtrlMask bits held.
+  // A click on the row selector of record p makes that record current, as
+  // the legacy grid does, and then selects: that row alone; with Ctrl that
+  // row added or taken off; with Shift the rows from the last one picked.
+  // The keys moving the current cell (arrows, Page keys) or a click on a
+  // cell put record p and column `col` current and leave the selection;
+  // with Shift they select the rows from the last one picked to p. Every
+  // command then finds the line picked as the current one, or the rows
+  // selected. False when the grid stayed where it was (the row being
+  // edited, or the window, refused the move): the selection is untouched.
+  bool ClicSelettore(long p, int shift = 0);
+  bool PortaCella(long p, int col, int shift = 0);
   // The bookmark of the record at position p, the current one unmoved.
   std::string BookmarkDi(long p);
   // The position of a bookmark (-1 when it is no longer there).
@@ -158,6 +171,9 @@ class Griglia : public Controllo {
   std::string ultimoSegnalibro_;
   long topRow_ = 0, rowHeight_ = 255, headHeight_ = 285;
   std::vector<std::string> selezione_;
+  // The row a Shift selection runs from: the last one picked.
+  std::string ancora_;
+  bool Scegli(long p, int col, int shift, bool selettore);
   const vb::Variant* inScrittura_ = nullptr;
   int colScrittura_ = -1;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/dati/Recordset.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
@@ -166,6 +167,43 @@ void RidimensionaColonna(Griglia& g, int col, long larghezza) {
   if (annulla) g.Colonna(col).Width = prima;
   g.ColonnaCambiata();
   g.Parent().Click(g);
+}
+
+void ClicSelettore(Griglia& g, long riga, int shift) {
+  Evento evento;
+  if (!g.Attivo()) return;
+  g.ClicSelettore(riga, shift);
+}
+
+void ClicCella(Griglia& g, long riga, int col, int shift) {
+  Evento evento;
+  if (!g.Attivo()) return;
+  if (g.PuoFuoco() && !Fuoco(g)) return;
+  g.PortaCella(riga, col, shift);
+  g.Parent().Click(g);
+}
+
+void TastoGriglia(Griglia& g, int codice, int shift, long pagina) {
+  Evento evento;
+  if (!g.Attivo() || (g.Parent().ActiveControl() != &g && !Fuoco(g))) return;
+  auto posizione = [&g]() -> long {
+    const dati::Recordset* rs = g.DataSource() ? g.DataSource()->Recordset() : nullptr;
+    return rs && !rs->NessunaCorrente() ? rs->AbsolutePosition() : -1;
+  };
+  const long prima = posizione();
+  if (!g.Parent().PremiTasto(codice, shift) || g.Parent().ActiveControl() != &g || posizione() != prima) return;
+  long passo = 0;
+  switch (codice) {
+    case vbKeyUp: passo = -1; break;
+    case vbKeyDown: passo = 1; break;
+    case vbKeyPageUp: passo = -pagina; break;
+    case vbKeyPageDown: passo = pagina; break;
+    default: return;
+  }
+  const long ultima = g.NumRigheEsatto() - 1;
+  if (ultima < 0) return;
+  const long dest = std::clamp(std::max(prima, 0L) + passo, 0L, ultima);
+  if (dest != prima) g.PortaCella(dest, g.Col(), shift & (vbShiftMask | vbCtrlMask));
 }
 
 void BottoneBarra(Controllo& barra, const std::string& key) {

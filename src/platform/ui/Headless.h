@@ -104,6 +104,19 @@ void ClicTitolo(Griglia& g, int col);
 // The edge of column `col` dragged to `larghezza` twips: ColResize, whose
 // Cancel puts the old width back, then the grid's Click of the release.
 void RidimensionaColonna(Griglia& g, int col, long larghezza);
+// A click on the row selector of the grid's record `riga` (0-based), with
+// Shift or Ctrl held as `shift` says: the record becomes current, then the
+// selection, as the window system's click does.
+void ClicSelettore(Griglia& g, long riga, int shift = 0);
+// A click on the cell of record `riga`, column `col`: the focus to the
+// grid, the move (the selected rows left, or with Shift run to it), then
+// the grid's Click.
+void ClicCella(Griglia& g, long riga, int col, int shift = 0);
+// A key typed on the grid: the window's handlers first; when they left the
+// grid where it was, the arrows and Page keys move its current cell as the
+// window system's grid does (`pagina` rows a Page key), with Shift
+// selecting.
+void TastoGriglia(Griglia& g, int codice, int shift = 0, long pagina = 10);
 // A toolbar button by key.
 void BottoneBarra(Controllo& barra, const std::string& key);
 // A combo or list item picked with the mouse.
