@@ -337,13 +337,16 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
         frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), messaggi::Testo(MsgComuni::ComBoxSi),
                           messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1) {
       Cancel = 1;
+      Rifiutata();
       return;
     }
     const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
     if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
         frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), messaggi::Testo(MsgComuni::ComBoxSi),
-                          messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1)
+                          messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1) {
       Cancel = 1;
+      Rifiutata();
+    }
   } catch (...) {
     // The cells read as numbers whatever they hold (ValDouble), so what
     // can fail is a question: one nobody answered is no "yes", and the
@@ -351,6 +354,7 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     // the plain error box, which does not go through the message window
     // that could not be shown.
     Cancel = 1;
+    Rifiutata();
     const std::string perche = messaggi::Testo(MsgTraccSel::QuantitaNonAccettata);
     try {
       auto& sta = C("staMessaggi");
@@ -365,6 +369,24 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
       // Nothing left to show it with; the quantity is refused all the same.
     }
   }
+}
+
+// The missing quantity as it would be with the quantity just typed, shown
+// at once; the count itself moves when the row is stored.
+void frmTraccSel::AfterColUpdate(ui::Controllo& g, int ColIndex) {
+  if (ColIndex != kColQta) return;
+  const double nuovo = FC().ValDouble(static_cast<ui::Griglia&>(g).ValoreCella(kColQta), true);
+  lab(25).SetCaption(Fmt(mdQtaMancante + mdQtaPrec - nuovo));
+}
+
+// A quantity the user refused is dropped at once: the row shows its stored
+// quantity again, the missing quantity what it was, and no change is left
+// pending on the row, which would hold the grid there and leave what is
+// typed on another row unheard.
+void frmTraccSel::Rifiutata() {
+  LasciaInCorso();
+  Griglia(*this).ColonnaCambiata();
+  lab(25).SetCaption(Fmt(mdQtaMancante));
 }
 
 void frmTraccSel::AfterUpdate(ui::Controllo& g) {

@@ -2,11 +2,16 @@
 // offscreen), opened from the traceability window of the oil line of demo
 // DDT 3. Every caption whole, nothing covering anything else.
 #include <QApplication>
+#include <QTableView>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 
+#include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "lots/FrmEleLottiForn.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmTraccSel.h"
@@ -57,6 +62,125 @@ TEST_F(SelLottiQt, TheDuplicationOfASupplierLot) {
   FotoControllata(f, "dupl-lotto-fornitore.png");
   ui::utente::Clicca(f.C("ComAnnulla"));
   EXPECT_TRUE(t.Enabled());
+}
+
+
+// On-screen answers by caption.
+class BackendBottoni : public BackendQtProva {
+ public:
+  std::deque<std::string> bottoni;
+  void AttendiModale(ui::Form& f) override {
+    if (f.Name() != "frmMsgCom") return ui::BackendQt::AttendiModale(f);
+    Quando risposta(
+        [&f] {
+          QWidget* fin = ui::BackendQt::Finestra(f);
+          return f.Visible() && fin && Incorniciata(fin) && fin->isActiveWindow();
+        },
+        [this, &f] {
+          messaggi.push_back(TestoSulloSchermo(f));
+          std::string voluto = bottoni.empty() ? std::string() : bottoni.front();
+          if (!bottoni.empty()) bottoni.pop_front();
+          ui::Controllo* scelto = &f.C("ComEsegui", 0);
+          for (int i : f.Indici("ComEsegui")) {
+            std::string c = f.C("ComEsegui", i).Caption();
+            c.erase(std::remove(c.begin(), c.end(), '&'), c.end());
+            if (c == voluto) scelto = &f.C("ComEsegui", i);
+          }
+          prova::Clic(*scelto);
+        },
+        "il messaggio sullo schermo, pronto");
+    ui::BackendQt::AttendiModale(f);
+  }
+};
+
+// A left click in the middle of a cell of the screen's grid.
+void ClicCella(ui::Griglia& g, int riga, int col) {
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+  ASSERT_NE(v, nullptr);
+  const QModelIndex i = v->model()->index(riga, col);
+  v->scrollTo(i);
+  const QRect r = v->visualRect(i);
+  ASSERT_TRUE(r.isValid()) << riga << "," << col;
+  QWidget* w = v->viewport();
+  const QPointF p(r.center()), globale(w->mapToGlobal(r.center()));
+  QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &premi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &lascia);
+  LasciaLavorare();
+}
+
+// The row of the screen's grid that shows the lot.
+int RigaDelLotto(ui::Griglia& g, const std::string& lotto) {
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+  for (int r = 0; v && r < v->model()->rowCount(); ++r)
+    if (prova::Cella(g, r, "Valorestringa") == lotto) return r;
+  return -1;
+}
+
+class SelLottiSchermo : public SuQtConMsgCom<RigheProva, BackendBottoni> {
+ protected:
+  frmMovTracc& Apri() {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    d.ButtonComando("Tracc");
+    frmMovTracc* f = d.FormTracc();
+    EXPECT_TRUE(f && f->Caricata());
+    if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
+    return *f;
+  }
+  void RifiutataPoiAltraRiga(bool dalOk, const std::string& foto);
+};
+
+// A quantity beyond the line refused with "No", asked when the window's
+// "Ok" wants it stored or when the user clicks another row: the refused
+// row shows its stored quantity again, and the row clicked next takes
+// the digits typed there.
+void SelLottiSchermo::RifiutataPoiAltraRiga(bool dalOk, const std::string& foto) {
+  constexpr int kColQta = 6;
+  frmMovTracc& t = Apri();
+  t.odQtaTot = 10;
+  t.osNumDecQta = "#,##0.00";
+  t.ButtonComando("SelLotti");
+  ASSERT_TRUE(t.FormSel() && t.FormSel()->Caricata());
+  frmTraccSel& s = *t.FormSel();
+  ASSERT_TRUE(AttendiAttiva(s));
+  QWidget* fs = ui::BackendQt::Finestra(s);
+  auto& g = static_cast<ui::Griglia&>(s.C("dbgLista"));
+  const int uno = RigaDelLotto(g, kLotto1), due = RigaDelLotto(g, kLotto2);
+  ASSERT_GE(uno, 0);
+  ASSERT_GE(due, 0);
+  ASSERT_EQ(s.lab(25).Caption(), "4,00");
+  ClicCella(g, due, kColQta);
+  prova::Digita(fs, "5");  // 4 missing
+  qt_.messaggi.clear();
+  qt_.bottoni = {"No"};
+  if (dalOk) prova::Clic(s.C("comOk"));
+  else ClicCella(g, uno, kColQta);
+  ASSERT_EQ(qt_.messaggi.size(), 1u);
+  EXPECT_NE(qt_.messaggi[0].find("Attenzione: superata quantità totale richiesta"), std::string::npos)
+      << qt_.messaggi[0];
+  ASSERT_TRUE(s.Caricata());
+  EXPECT_EQ(prova::Cella(g, due, "Valorenumero"), "0,00");
+  if (dalOk) ClicCella(g, uno, kColQta);
+  prova::Digita(fs, "3");
+  prova::Tasto(fs, Qt::Key_Return, {.testo = "\r"});
+  EXPECT_EQ(prova::Cella(g, uno, "Valorenumero"), "3,00");
+  EXPECT_EQ(prova::Cella(g, due, "Valorenumero"), "0,00");
+  EXPECT_EQ(s.lab(25).Caption(), "7,00");
+  EXPECT_EQ(qt_.messaggi.size(), 1u) << qt_.messaggi.back();
+  FotoControllata(s, foto);
+  qt_.bottoni = {"Ok"};
+  prova::Clic(s.C("ComAnnulla"));
+  ASSERT_TRUE(AttendiFinche([&] { return !s.Caricata(); }, "la selezione chiusa"));
+  EXPECT_TRUE(t.Enabled());
+}
+
+TEST_F(SelLottiSchermo, AfterAQuantityRefusedOnOkAnotherRowTakesTheDigits) {
+  RifiutataPoiAltraRiga(true, "sel-lotti-rifiutata-su-ok.png");
+}
+
+TEST_F(SelLottiSchermo, AfterAQuantityRefusedOnLeavingItsRowTheRowClickedTakesTheDigits) {
+  RifiutataPoiAltraRiga(false, "sel-lotti-rifiutata-su-clic.png");
 }
 
 }  // namespace
