@@ -69,7 +69,24 @@ void frmMovTracc::txt_GotFocus(int Index) {
   }
   msValIni[Index] = inErrore ? kValIniErrore : t.Text();
   FunVarie::SelezTesto();
-  AziendaUtil::ColoraGotFocus(t, 0);
+  // A box that takes no typing keeps the look of a shown value: the focus
+  // colour would promise an edit that goes nowhere (what is typed there
+  // is answered on the status bar, NonScrivibile).
+  if (t.Locked()) AziendaUtil::ColoraLostFocus(t, 0);
+  else AziendaUtil::ColoraGotFocus(t, 0);
+}
+
+bool frmMovTracc::NonScrivibile(int KeyCode, int KeyAscii) {
+  ui::Controllo* a = ActiveControl();
+  if (!a || !UgualeSenzaSpazi(a->Name(), "txt") || !a->Locked()) return false;
+  if (KeyAscii < 32 && KeyAscii != 8 && KeyCode != ui::vbKeyDelete) return false;
+  const int n = a->Index();
+  MsgMovTracc perche = MsgMovTracc::SolaConsultazione;
+  if (oiAbilRW != 1) perche = MsgMovTracc::FinestraSolaLettura;
+  else if ((n == 30 || n == 40 || n == 46) && HaPagina() && ogLinPag().Stato() == 1)
+    perche = MsgMovTracc::ChiaveRigaRegistrata;
+  Stato(messaggi::Testo(perche), n);
+  return true;
 }
 
 void frmMovTracc::txt_LostFocus(int Index) {
@@ -77,6 +94,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
   Globali& g = G();
   ui::Controllo& t = txt(Index);
   AziendaUtil::ColoraLostFocus(t, 0);
+  if (t.Locked()) StatoCampoGiusto(Index);
   const bool cambiato = !vb::UgualeTesto(t.Text(), msValIni[Index]);
   switch (Index) {
     case 30:
