@@ -9,6 +9,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "lots/SolaConsultazione.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmMovTracc_Messaggi.h"
@@ -77,15 +78,14 @@ void frmMovTracc::txt_GotFocus(int Index) {
 }
 
 bool frmMovTracc::NonScrivibile(int KeyCode, int KeyAscii) {
-  ui::Controllo* a = ActiveControl();
-  if (!a || !UgualeSenzaSpazi(a->Name(), "txt") || !a->Locked()) return false;
-  if (KeyAscii < 32 && KeyAscii != 8 && KeyCode != ui::vbKeyDelete) return false;
+  ui::Controllo* a = lotti::BoxNonScrivibile(*this, KeyCode, KeyAscii);
+  if (!a || !UgualeSenzaSpazi(a->Name(), "txt")) return false;
   const int n = a->Index();
-  MsgMovTracc perche = MsgMovTracc::SolaConsultazione;
-  if (oiAbilRW != 1) perche = MsgMovTracc::FinestraSolaLettura;
+  std::string perche = messaggi::Testo(MsgComuni::SolaConsultazione);
+  if (oiAbilRW != 1) perche = messaggi::Testo(MsgMovTracc::FinestraSolaLettura);
   else if ((n == 30 || n == 40 || n == 46) && HaPagina() && ogLinPag().Stato() == 1)
-    perche = MsgMovTracc::ChiaveRigaRegistrata;
-  Stato(messaggi::Testo(perche), n);
+    perche = messaggi::Testo(MsgMovTracc::ChiaveRigaRegistrata);
+  Stato(perche, n);
   return true;
 }
 

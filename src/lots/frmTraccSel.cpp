@@ -9,6 +9,7 @@
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
+#include "lots/SolaConsultazione.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmTraccSel_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
@@ -357,9 +358,7 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     Rifiutata();
     const std::string perche = messaggi::Testo(MsgTraccSel::QuantitaNonAccettata);
     try {
-      auto& sta = C("staMessaggi");
-      sta.Elem("Messaggio").Caption = perche;
-      sta.ElementoCambiato();
+      Avviso(perche);
     } catch (...) {
       // The window is closing: the box below still tells it.
     }
@@ -377,6 +376,7 @@ void frmTraccSel::AfterColUpdate(ui::Controllo& g, int ColIndex) {
   if (ColIndex != kColQta) return;
   const double nuovo = FC().ValDouble(static_cast<ui::Griglia&>(g).ValoreCella(kColQta), true);
   lab(25).SetCaption(Fmt(mdQtaMancante + mdQtaPrec - nuovo));
+  Avviso("");
 }
 
 // A quantity the user refused is dropped at once: the row shows its stored
@@ -456,6 +456,25 @@ void frmTraccSel::Form_KeyDown(int& KeyCode, int Shift) {
 
 void frmTraccSel::Form_KeyPress(int& KeyAscii) {
   KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+  if (KeyAscii == 0) return;
+  // What is typed where nothing can be written is answered, not lost.
+  if (lotti::BoxNonScrivibile(*this, 0, KeyAscii)) {
+    Avviso(messaggi::Testo(MsgComuni::SolaConsultazione));
+    KeyAscii = 0;
+    return;
+  }
+  ui::Griglia& g = Griglia(*this);
+  if (ActiveControl() == &g && KeyAscii >= 32 && g.AllowUpdate() && g.Col() < g.NumColonne() &&
+      g.Colonna(g.Col()).Locked) {
+    Avviso(messaggi::Testo(MsgTraccSel::SoloQtaMov));
+    KeyAscii = 0;
+  }
+}
+
+void frmTraccSel::Avviso(const std::string& psTesto) {
+  auto& sta = C("staMessaggi");
+  sta.Elem("Messaggio").Caption = psTesto;
+  sta.ElementoCambiato();
 }
 
 void frmTraccSel::Click(ui::Controllo& c) {

@@ -86,6 +86,8 @@ class frmTraccSel : public ui::Form {
   bool SalvaInCorso();
   void LasciaInCorso();
   void Rifiutata();
+  // The status bar's message.
+  void Avviso(const std::string& psTesto);
   double mdQtaPrec = 0;
   std::unique_ptr<dati::GestRecordset> mgLista;
   std::string msKeyLista;

@@ -488,6 +488,57 @@ TEST_F(EleLottiForn, ADeletedLotOrNoRowKeepsTheWindowOpenAndCancelEnablesAgain) 
   EXPECT_TRUE(t.Enabled());
 }
 
+// What is typed where the selection writes nothing is answered on its
+// status bar: a box of the header, a column of the list other than the
+// chosen quantity. Typing the quantity clears the answer.
+TEST_F(SelLotti, TypingWhereNothingIsWrittenSaysWhy) {
+  frmMovTracc& t = Apri();
+  t.odQtaTot = 10;
+  frmTraccSel& s = Seleziona(t);
+  ui::Griglia& g = Griglia(s);
+  ASSERT_TRUE(VaiA(s, kLotto2));
+  const std::string consulta = "Campo di sola consultazione: il valore non si può modificare";
+  const std::string soloQta =
+      "Nella lista si scrive solo la quantità da prendere da ogni lotto, nella colonna \"Qta_Mov\"";
+  struct Caso {
+    const char* dove;
+    int campo, colonna;
+    std::string messaggio;
+  } casi[] = {{"articolo", 20, -1, consulta}, {"numero", 120, -1, consulta}, {"lotto", -1, kColLotto, soloQta},
+              {"disponibile", -1, kColDisp, soloQta}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.dove);
+    s.C("staMessaggi").Elem("Messaggio").Caption.clear();
+    const std::string prima = c.campo >= 0 ? s.txt(c.campo).Text() : Scelte(s);
+    if (c.campo >= 0) {
+      ASSERT_TRUE(ui::utente::Fuoco(s.txt(c.campo)));
+    } else {
+      ASSERT_TRUE(ui::utente::Fuoco(g));
+      g.SetCol(c.colonna);
+    }
+    s.PremiTasto('7', 0, '7');
+    EXPECT_EQ(c.campo >= 0 ? s.txt(c.campo).Text() : Scelte(s), prima);
+    EXPECT_EQ(s.C("staMessaggi").Elem("Messaggio").Caption, c.messaggio);
+  }
+  ASSERT_TRUE(g.ScriviCella(kColQta, vb::Variant("1")) || g.InModifica());
+  EXPECT_EQ(s.C("staMessaggi").Elem("Messaggio").Caption, "");
+}
+
+TEST_F(EleLottiForn, TheSupplierAndArticleBoxesSayTheyOnlyShowAValue) {
+  frmMovTracc& t = Apri();
+  FrmEleLottiForn& f = ApriForn(t);
+  for (int n : {10, 20}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(ui::utente::Fuoco(f.C("txt", n)));
+    const std::string prima = f.C("txt", n).Text();
+    messaggi_.clear();
+    f.PremiTasto('A', 0, 'a');
+    f.PremiTasto(ui::vbKeyDelete);
+    EXPECT_EQ(f.C("txt", n).Text(), prima);
+    EXPECT_EQ(messaggi_, std::vector<std::string>(2, "Campo di sola consultazione: il valore non si può modificare"));
+  }
+}
+
 // The list on either engine: what the grid stores goes to AppoggioTemp.
 class SelLottiMotori : public SelLotti, public ::testing::WithParamInterface<Motore> {
  protected:
