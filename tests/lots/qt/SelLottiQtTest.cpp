@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QTableView>
 
-#include <algorithm>
-#include <deque>
 #include <string>
 
 #include "ddt/header/qt/MessaggioSulloSchermo.h"
@@ -22,10 +20,12 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class SelLottiQt : public SuQt<RigheProva> {
+// The traceability window of the oil line, over the screen of `Base`.
+template <class Base>
+class ConTracc : public Base {
  protected:
   frmMovTracc& Apri() {
-    frmDDTDett& d = Righe(kDdtModificabile);
+    frmDDTDett& d = this->Righe(kDdtModificabile);
     d.ButtonComando("Tracc");
     frmMovTracc* f = d.FormTracc();
     EXPECT_TRUE(f && f->Caricata());
@@ -33,6 +33,8 @@ class SelLottiQt : public SuQt<RigheProva> {
     return *f;
   }
 };
+
+class SelLottiQt : public ConTracc<SuQt<RigheProva>> {};
 
 TEST_F(SelLottiQt, TheSelectionOfTheLotQuantities) {
   frmMovTracc& t = Apri();
@@ -65,51 +67,6 @@ TEST_F(SelLottiQt, TheDuplicationOfASupplierLot) {
 }
 
 
-// On-screen answers by caption.
-class BackendBottoni : public BackendQtProva {
- public:
-  std::deque<std::string> bottoni;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::BackendQt::AttendiModale(f);
-    Quando risposta(
-        [&f] {
-          QWidget* fin = ui::BackendQt::Finestra(f);
-          return f.Visible() && fin && Incorniciata(fin) && fin->isActiveWindow();
-        },
-        [this, &f] {
-          messaggi.push_back(TestoSulloSchermo(f));
-          std::string voluto = bottoni.empty() ? std::string() : bottoni.front();
-          if (!bottoni.empty()) bottoni.pop_front();
-          ui::Controllo* scelto = &f.C("ComEsegui", 0);
-          for (int i : f.Indici("ComEsegui")) {
-            std::string c = f.C("ComEsegui", i).Caption();
-            c.erase(std::remove(c.begin(), c.end(), '&'), c.end());
-            if (c == voluto) scelto = &f.C("ComEsegui", i);
-          }
-          prova::Clic(*scelto);
-        },
-        "il messaggio sullo schermo, pronto");
-    ui::BackendQt::AttendiModale(f);
-  }
-};
-
-// A left click in the middle of a cell of the screen's grid.
-void ClicCella(ui::Griglia& g, int riga, int col) {
-  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
-  ASSERT_NE(v, nullptr);
-  const QModelIndex i = v->model()->index(riga, col);
-  v->scrollTo(i);
-  const QRect r = v->visualRect(i);
-  ASSERT_TRUE(r.isValid()) << riga << "," << col;
-  QWidget* w = v->viewport();
-  const QPointF p(r.center()), globale(w->mapToGlobal(r.center()));
-  QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &premi);
-  QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &lascia);
-  LasciaLavorare();
-}
-
 // The row of the screen's grid that shows the lot.
 int RigaDelLotto(ui::Griglia& g, const std::string& lotto) {
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
@@ -118,16 +75,8 @@ int RigaDelLotto(ui::Griglia& g, const std::string& lotto) {
   return -1;
 }
 
-class SelLottiSchermo : public SuQtConMsgCom<RigheProva, BackendBottoni> {
+class SelLottiSchermo : public ConTracc<SuQtConMsgCom<RigheProva, BackendSchermo>> {
  protected:
-  frmMovTracc& Apri() {
-    frmDDTDett& d = Righe(kDdtModificabile);
-    d.ButtonComando("Tracc");
-    frmMovTracc* f = d.FormTracc();
-    EXPECT_TRUE(f && f->Caricata());
-    if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
-    return *f;
-  }
   void RifiutataPoiAltraRiga(bool dalOk, const std::string& foto);
 };
 
@@ -150,18 +99,18 @@ void SelLottiSchermo::RifiutataPoiAltraRiga(bool dalOk, const std::string& foto)
   ASSERT_GE(uno, 0);
   ASSERT_GE(due, 0);
   ASSERT_EQ(s.lab(25).Caption(), "4,00");
-  ClicCella(g, due, kColQta);
+  prova::ClicCella(g, due, kColQta);
   prova::Digita(fs, "5");  // 4 missing
   qt_.messaggi.clear();
   qt_.bottoni = {"No"};
   if (dalOk) prova::Clic(s.C("comOk"));
-  else ClicCella(g, uno, kColQta);
+  else prova::ClicCella(g, uno, kColQta);
   ASSERT_EQ(qt_.messaggi.size(), 1u);
   EXPECT_NE(qt_.messaggi[0].find("Attenzione: superata quantità totale richiesta"), std::string::npos)
       << qt_.messaggi[0];
   ASSERT_TRUE(s.Caricata());
   EXPECT_EQ(prova::Cella(g, due, "Valorenumero"), "0,00");
-  if (dalOk) ClicCella(g, uno, kColQta);
+  if (dalOk) prova::ClicCella(g, uno, kColQta);
   prova::Digita(fs, "3");
   prova::Tasto(fs, Qt::Key_Return, {.testo = "\r"});
   EXPECT_EQ(prova::Cella(g, uno, "Valorenumero"), "3,00");
