@@ -148,6 +148,8 @@ void frmTraccSel::CreaControlli() {
   auto& sta = Crea(ui::Tipo::StatusBar, "staMessaggi");
   sta.Move(0, ysta, kLargh - 120, 330);
   for (const char* k : {"TipOpe", "Messaggio", "Time", "Date"}) sta.AggiungiElemento(k);
+  // the message says why a key went nowhere: room for it whole
+  sta.Elem("Messaggio").Width = 7800;
 }
 
 std::string frmTraccSel::Lista() const { return UtilLotto::NomeListaLottiSel(osTipoFileTracApp); }

@@ -117,6 +117,11 @@ void SelLottiSchermo::RifiutataPoiAltraRiga(bool dalOk, const std::string& foto)
   EXPECT_EQ(prova::Cella(g, due, "Valorenumero"), "0,00");
   EXPECT_EQ(s.lab(25).Caption(), "7,00");
   EXPECT_EQ(qt_.messaggi.size(), 1u) << qt_.messaggi.back();
+  // a key on a cell that takes none is answered on the status bar
+  prova::ClicCella(g, due, 2);
+  prova::Digita(fs, "7");
+  EXPECT_EQ(s.C("staMessaggi").Elem("Messaggio").Caption.rfind("Nella lista si scrive solo", 0), 0u);
+  EXPECT_EQ(prova::Cella(g, due, "Valorestringa"), kLotto2);
   FotoControllata(s, foto);
   qt_.bottoni = {"Ok"};
   prova::Clic(s.C("ComAnnulla"));
