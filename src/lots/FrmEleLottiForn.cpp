@@ -10,6 +10,7 @@
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "lots/FrmEleLottiForn_Messaggi.h"
+#include "lots/SolaConsultazione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -243,6 +244,17 @@ vb::Variant FrmEleLottiForn::VerSelez() {
 void FrmEleLottiForn::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "ComDuplica")) ComDuplica_Click();
   else if (Nome(c.Name(), "ComAnnulla")) ComAnnulla_Click();
+}
+
+// The boxes that only show a value say so when typed into.
+void FrmEleLottiForn::KeyDown(ui::Controllo&, int& KeyCode, int Shift) {
+  int carattere = 0;
+  if (KeyCode == ui::vbKeyDelete && Shift == 0) lotti::AvvisaNonScrivibile(*this, KeyCode, carattere);
+}
+
+void FrmEleLottiForn::KeyPress(ui::Controllo&, int& KeyAscii) {
+  int codice = 0;
+  lotti::AvvisaNonScrivibile(*this, codice, KeyAscii);
 }
 
 void FrmEleLottiForn::GotFocus(ui::Controllo& c) {

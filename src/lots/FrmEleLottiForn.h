@@ -47,6 +47,8 @@ class FrmEleLottiForn : public FinestraDialogo {
   void Form_Unload(int& Cancel) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
+  void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
+  void KeyPress(ui::Controllo& c, int& KeyAscii) override;
 
   // ---- state seen by the tests
   bool mbOk = false;

@@ -190,6 +190,9 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // one goes when the box is right again (StatoCampoGiusto), and only then.
   void Stato(const std::string& psTesto, int piCampo = -1);
   void StatoCampoGiusto(int piCampo);
+  // A key that would change the text of a box that takes none (locked):
+  // the status bar says why; true when it was such a key.
+  bool NonScrivibile(int KeyCode, int KeyAscii);
   int miCampoStato = -1;
 
   // The page released by the unload lives on until the next load: the

@@ -511,6 +511,10 @@ void frmMovTracc::timLinPag_Timer() {
 }
 
 void frmMovTracc::Form_KeyDown(int& KeyCode, int Shift) {
+  if (KeyCode == ui::vbKeyDelete && Shift == 0 && NonScrivibile(KeyCode, 0)) {
+    KeyCode = 0;
+    return;
+  }
   if (!HaPagina()) return;
   const bool inserisce = ogLinPag().Stato() == 2;
   if (KeyCode == kEsc && !(Shift & kShift) && inserisce) {
@@ -549,6 +553,7 @@ void frmMovTracc::Form_KeyDown(int& KeyCode, int Shift) {
 
 void frmMovTracc::Form_KeyPress(int& KeyAscii) {
   KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piLinPag = -1});
+  if (KeyAscii != 0 && NonScrivibile(0, KeyAscii)) KeyAscii = 0;
 }
 
 void frmMovTracc::Form_Resize() {

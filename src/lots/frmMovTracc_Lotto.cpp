@@ -9,6 +9,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "lots/SolaConsultazione.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmMovTracc_Messaggi.h"
@@ -69,7 +70,23 @@ void frmMovTracc::txt_GotFocus(int Index) {
   }
   msValIni[Index] = inErrore ? kValIniErrore : t.Text();
   FunVarie::SelezTesto();
-  AziendaUtil::ColoraGotFocus(t, 0);
+  // A box that takes no typing keeps the look of a shown value: the focus
+  // colour would promise an edit that goes nowhere (what is typed there
+  // is answered on the status bar, NonScrivibile).
+  if (t.Locked()) AziendaUtil::ColoraLostFocus(t, 0);
+  else AziendaUtil::ColoraGotFocus(t, 0);
+}
+
+bool frmMovTracc::NonScrivibile(int KeyCode, int KeyAscii) {
+  ui::Controllo* a = lotti::BoxNonScrivibile(*this, KeyCode, KeyAscii);
+  if (!a || !UgualeSenzaSpazi(a->Name(), "txt")) return false;
+  const int n = a->Index();
+  std::string perche = messaggi::Testo(MsgComuni::SolaConsultazione);
+  if (oiAbilRW != 1) perche = messaggi::Testo(MsgMovTracc::FinestraSolaLettura);
+  else if ((n == 30 || n == 40 || n == 46) && HaPagina() && ogLinPag().Stato() == 1)
+    perche = messaggi::Testo(MsgMovTracc::ChiaveRigaRegistrata);
+  Stato(perche, n);
+  return true;
 }
 
 void frmMovTracc::txt_LostFocus(int Index) {
@@ -77,6 +94,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
   Globali& g = G();
   ui::Controllo& t = txt(Index);
   AziendaUtil::ColoraLostFocus(t, 0);
+  if (t.Locked()) StatoCampoGiusto(Index);
   const bool cambiato = !vb::UgualeTesto(t.Text(), msValIni[Index]);
   switch (Index) {
     case 30:

@@ -12,6 +12,7 @@
 #include "common/Windll.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
+#include "lots/SolaConsultazione.h"
 #include "lots/frmLisPartLot.h"
 #include "lots/frmPartLottoDiv_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -207,11 +208,24 @@ void frmPartLottoDiv::Click(ui::Controllo& c) {
   else if (Nome(c.Name(), "ComHlp")) FunVarie::SimulaTastoCampo(*this, c.Index(), 113, false);
 }
 
+// The boxes that only show a value say so when typed into.
+void frmPartLottoDiv::KeyDown(ui::Controllo&, int& KeyCode, int Shift) {
+  int carattere = 0;
+  if (KeyCode == ui::vbKeyDelete && Shift == 0) lotti::AvvisaNonScrivibile(*this, KeyCode, carattere);
+}
+
+void frmPartLottoDiv::KeyPress(ui::Controllo&, int& KeyAscii) {
+  int codice = 0;
+  lotti::AvvisaNonScrivibile(*this, codice, KeyAscii);
+}
+
 void frmPartLottoDiv::GotFocus(ui::Controllo& c) {
   if (!Nome(c.Name(), "txt")) return;
   if (BoxQta(c.Index())) vb::FunzioniComuniUi::EntraCampo(c, 5);
   FunVarie::SelezTesto();
-  AziendaUtil::ColoraGotFocus(c, 0);
+  // the article only shows a value: no focus colour for it
+  if (c.Locked()) AziendaUtil::ColoraLostFocus(c, 0);
+  else AziendaUtil::ColoraGotFocus(c, 0);
 }
 
 void frmPartLottoDiv::LostFocus(ui::Controllo& c) {

@@ -46,6 +46,8 @@ class frmPartLottoDiv : public FinestraDialogo {
   void Form_Unload(int& Cancel) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
+  void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
+  void KeyPress(ui::Controllo& c, int& KeyAscii) override;
   void LostFocus(ui::Controllo& c) override;
   void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
 

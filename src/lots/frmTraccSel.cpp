@@ -9,6 +9,7 @@
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
+#include "lots/SolaConsultazione.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmTraccSel_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
@@ -147,6 +148,8 @@ void frmTraccSel::CreaControlli() {
   auto& sta = Crea(ui::Tipo::StatusBar, "staMessaggi");
   sta.Move(0, ysta, kLargh - 120, 330);
   for (const char* k : {"TipOpe", "Messaggio", "Time", "Date"}) sta.AggiungiElemento(k);
+  // the message says why a key went nowhere: room for it whole
+  sta.Elem("Messaggio").Width = 7800;
 }
 
 std::string frmTraccSel::Lista() const { return UtilLotto::NomeListaLottiSel(osTipoFileTracApp); }
@@ -337,13 +340,16 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
         frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), messaggi::Testo(MsgComuni::ComBoxSi),
                           messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1) {
       Cancel = 1;
+      Rifiutata();
       return;
     }
     const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
     if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
         frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), messaggi::Testo(MsgComuni::ComBoxSi),
-                          messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1)
+                          messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1) {
       Cancel = 1;
+      Rifiutata();
+    }
   } catch (...) {
     // The cells read as numbers whatever they hold (ValDouble), so what
     // can fail is a question: one nobody answered is no "yes", and the
@@ -351,11 +357,10 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     // the plain error box, which does not go through the message window
     // that could not be shown.
     Cancel = 1;
+    Rifiutata();
     const std::string perche = messaggi::Testo(MsgTraccSel::QuantitaNonAccettata);
     try {
-      auto& sta = C("staMessaggi");
-      sta.Elem("Messaggio").Caption = perche;
-      sta.ElementoCambiato();
+      Avviso(perche);
     } catch (...) {
       // The window is closing: the box below still tells it.
     }
@@ -365,6 +370,25 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
       // Nothing left to show it with; the quantity is refused all the same.
     }
   }
+}
+
+// The missing quantity as it would be with the quantity just typed, shown
+// at once; the count itself moves when the row is stored.
+void frmTraccSel::AfterColUpdate(ui::Controllo& g, int ColIndex) {
+  if (ColIndex != kColQta) return;
+  const double nuovo = FC().ValDouble(static_cast<ui::Griglia&>(g).ValoreCella(kColQta), true);
+  lab(25).SetCaption(Fmt(mdQtaMancante + mdQtaPrec - nuovo));
+  Avviso("");
+}
+
+// A quantity the user refused is dropped at once: the row shows its stored
+// quantity again, the missing quantity what it was, and no change is left
+// pending on the row, which would hold the grid there and leave what is
+// typed on another row unheard.
+void frmTraccSel::Rifiutata() {
+  LasciaInCorso();
+  Griglia(*this).ColonnaCambiata();
+  lab(25).SetCaption(Fmt(mdQtaMancante));
 }
 
 void frmTraccSel::AfterUpdate(ui::Controllo& g) {
@@ -434,6 +458,25 @@ void frmTraccSel::Form_KeyDown(int& KeyCode, int Shift) {
 
 void frmTraccSel::Form_KeyPress(int& KeyAscii) {
   KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+  if (KeyAscii == 0) return;
+  // What is typed where nothing can be written is answered, not lost.
+  if (lotti::BoxNonScrivibile(*this, 0, KeyAscii)) {
+    Avviso(messaggi::Testo(MsgComuni::SolaConsultazione));
+    KeyAscii = 0;
+    return;
+  }
+  ui::Griglia& g = Griglia(*this);
+  if (ActiveControl() == &g && KeyAscii >= 32 && g.AllowUpdate() && g.Col() < g.NumColonne() &&
+      g.Colonna(g.Col()).Locked) {
+    Avviso(messaggi::Testo(MsgTraccSel::SoloQtaMov));
+    KeyAscii = 0;
+  }
+}
+
+void frmTraccSel::Avviso(const std::string& psTesto) {
+  auto& sta = C("staMessaggi");
+  sta.Elem("Messaggio").Caption = psTesto;
+  sta.ElementoCambiato();
 }
 
 void frmTraccSel::Click(ui::Controllo& c) {

@@ -68,6 +68,7 @@ class frmTraccSel : public ui::Form {
   void BeforeColUpdate(ui::Controllo& g, int ColIndex, vb::Variant& OldValue, int& Cancel) override;
   void BeforeUpdate(ui::Controllo& g, int& Cancel) override;
   void AfterUpdate(ui::Controllo& g) override;
+  void AfterColUpdate(ui::Controllo& g, int ColIndex) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -84,6 +85,9 @@ class frmTraccSel : public ui::Form {
   std::string Fmt(double pdQta) const;
   bool SalvaInCorso();
   void LasciaInCorso();
+  void Rifiutata();
+  // The status bar's message.
+  void Avviso(const std::string& psTesto);
   double mdQtaPrec = 0;
   std::unique_ptr<dati::GestRecordset> mgLista;
   std::string msKeyLista;

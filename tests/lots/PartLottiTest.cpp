@@ -85,6 +85,25 @@ TEST_F(QuoteProv, FourFourFour) {
 TEST_F(QuoteProv, ThreeThree) { Dividi({{0, "P", "A", "3"}, {1, "P", "B", "3"}}, "3 7", "O O"); }
 TEST_F(QuoteProv, TwelveFive) { Dividi({{0, "P", "A", "12"}, {1, "P", "B", "5"}}, "10 <Null>", "O <Null>"); }
 
+// The article box only shows the line's article: entered, it has no focus
+// colour, and what is typed into it is answered.
+TEST_F(PartLotti, TheArticleBoxSaysItOnlyShowsAValue) {
+  Linee(1);
+  Sql("Update DdtDett Set Qta = 10 Where NumRif = 3");
+  frmDDTDett& d = Righe(kDdt);
+  frmPartLottoDiv& f = Apri(d, {});
+  ui::Controllo& art = f.txt(1);
+  ASSERT_TRUE(ui::utente::Fuoco(art));
+  EXPECT_NE(art.BackColor(), G().glColBackGotFocus);
+  const std::string prima = art.Text();
+  messaggi_.clear();
+  f.PremiTasto('X', 0, 'X');
+  EXPECT_EQ(art.Text(), prima);
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Campo di sola consultazione: il valore non si può modificare"});
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+  EXPECT_EQ(f.txt(10).BackColor(), G().glColBackGotFocus);
+}
+
 TEST_F(PartLotti, TheDialogChecks) {
   Linee(1);
   Sql("Update DdtDett Set Qta = 10, DescPers1 = 'B1' Where NumRif = 3");

@@ -15,6 +15,7 @@
 #include "platform/dati/DittaDemo_Lotti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Griglia.h"
+#include "support/DittaSuMotore.h"
 #include "support/ElencoRighe.h"
 #include "support/Letture.h"
 #include "support/VaiARiga.h"
@@ -486,6 +487,132 @@ TEST_F(EleLottiForn, ADeletedLotOrNoRowKeepsTheWindowOpenAndCancelEnablesAgain) 
   EXPECT_TRUE(g.Unload());
   EXPECT_TRUE(t.Enabled());
 }
+
+// What is typed where the selection writes nothing is answered on its
+// status bar: a box of the header, a column of the list other than the
+// chosen quantity. Typing the quantity clears the answer.
+TEST_F(SelLotti, TypingWhereNothingIsWrittenSaysWhy) {
+  frmMovTracc& t = Apri();
+  t.odQtaTot = 10;
+  frmTraccSel& s = Seleziona(t);
+  ui::Griglia& g = Griglia(s);
+  ASSERT_TRUE(VaiA(s, kLotto2));
+  const std::string consulta = "Campo di sola consultazione: il valore non si può modificare";
+  const std::string soloQta =
+      "Nella lista si scrive solo la quantità da prendere da ogni lotto, nella colonna \"Qta_Mov\"";
+  struct Caso {
+    const char* dove;
+    int campo, colonna;
+    std::string messaggio;
+  } casi[] = {{"articolo", 20, -1, consulta}, {"numero", 120, -1, consulta}, {"lotto", -1, kColLotto, soloQta},
+              {"disponibile", -1, kColDisp, soloQta}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.dove);
+    s.C("staMessaggi").Elem("Messaggio").Caption.clear();
+    const std::string prima = c.campo >= 0 ? s.txt(c.campo).Text() : Scelte(s);
+    if (c.campo >= 0) {
+      ASSERT_TRUE(ui::utente::Fuoco(s.txt(c.campo)));
+    } else {
+      ASSERT_TRUE(ui::utente::Fuoco(g));
+      g.SetCol(c.colonna);
+    }
+    s.PremiTasto('7', 0, '7');
+    EXPECT_EQ(c.campo >= 0 ? s.txt(c.campo).Text() : Scelte(s), prima);
+    EXPECT_EQ(s.C("staMessaggi").Elem("Messaggio").Caption, c.messaggio);
+  }
+  ASSERT_TRUE(g.ScriviCella(kColQta, vb::Variant("1")) || g.InModifica());
+  EXPECT_EQ(s.C("staMessaggi").Elem("Messaggio").Caption, "");
+}
+
+TEST_F(EleLottiForn, TheSupplierAndArticleBoxesSayTheyOnlyShowAValue) {
+  frmMovTracc& t = Apri();
+  FrmEleLottiForn& f = ApriForn(t);
+  for (int n : {10, 20}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(ui::utente::Fuoco(f.C("txt", n)));
+    const std::string prima = f.C("txt", n).Text();
+    messaggi_.clear();
+    f.PremiTasto('A', 0, 'a');
+    f.PremiTasto(ui::vbKeyDelete);
+    EXPECT_EQ(f.C("txt", n).Text(), prima);
+    EXPECT_EQ(messaggi_, std::vector<std::string>(2, "Campo di sola consultazione: il valore non si può modificare"));
+  }
+}
+
+// The list on either engine: what the grid stores goes to AppoggioTemp.
+class SelLottiMotori : public SelLotti, public ::testing::WithParamInterface<Motore> {
+ protected:
+  void SetUp() override {
+    SelLotti::SetUp();
+    if (GetParam() == Motore::Server && !ApriSuServer(server_)) GTEST_SKIP() << kSenzaServer;
+  }
+  // How many list rows of the lot hold that chosen quantity.
+  std::string Scelta(const std::string& lotto, const std::string& qta) {
+    return Valore("Select count(*) as N from AppoggioTemp Where Valorestringa = '" + lotto +
+                      "' And Valorenumero = " + qta,
+                  "N");
+  }
+  std::unique_ptr<DatabaseServer> server_;
+};
+
+// A quantity refused with "&No" (beyond the line or above the lot, asked
+// by "&Ok" or by the move to another row) is dropped: the row shows its
+// stored quantity, nothing is left pending, and the other row takes what
+// is typed into it and stores it. The missing quantity follows what is
+// typed at once.
+TEST_P(SelLottiMotori, AfterARefusedQuantityAnotherRowTakesWhatIsTyped) {
+  const std::string oltre = "Attenzione: superata quantità totale richiesta\r\nConfermi?";
+  const std::string piu = "Attenzione: si sta richiedendo più del disponibile\r\nConfermi?";
+  struct Caso {
+    const char* nome;
+    std::string qta;
+    bool dalOk;
+    std::string domanda, mancanteScritto;
+  } casi[] = {
+      {"oltre la riga, da Ok", "5", true, oltre, "-1,00"},
+      {"oltre la riga, lasciando la riga", "5", false, oltre, "-1,00"},
+      {"oltre il disponibile, lasciando la riga", "30", false, piu, "-26,00"},
+  };
+  frmMovTracc& t = Apri();
+  t.odQtaTot = 10;
+  t.osNumDecQta = "#,##0.00";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmTraccSel& s = Seleziona(t);
+    ui::Griglia& g = Griglia(s);
+    ASSERT_TRUE(VaiA(s, kLotto1));
+    const long uno = g.DataSource()->Recordset()->AbsolutePosition();
+    ASSERT_TRUE(VaiA(s, kLotto2));
+    ASSERT_EQ(s.lab(25).Caption(), "4,00");
+    messaggi_.clear();
+    risposte_.assign({2});
+    ASSERT_TRUE(g.ScriviCella(kColQta, vb::Variant(c.qta)) || g.InModifica());
+    EXPECT_EQ(s.lab(25).Caption(), c.mancanteScritto);
+    if (c.dalOk) s.Click(s.C("comOk"));
+    else g.VaiARiga(uno);
+    EXPECT_EQ(messaggi_, std::vector<std::string>{c.domanda});
+    ASSERT_TRUE(s.Caricata());
+    EXPECT_FALSE(g.InModifica());
+    EXPECT_EQ(s.lab(25).Caption(), "4,00");
+    EXPECT_EQ(Scelte(s), std::string(kLotto1) + ":6,00 " + kLotto2 + ":0,00");
+    if (c.dalOk) g.VaiARiga(uno);
+    ASSERT_EQ(g.TestoCella(kColLotto), kLotto1);
+    messaggi_.clear();
+    ASSERT_TRUE(g.ScriviCella(kColQta, vb::Variant("3")) || g.InModifica());
+    EXPECT_EQ(s.lab(25).Caption(), "7,00");
+    EXPECT_TRUE(g.SalvaRiga());
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+    EXPECT_NEAR(s.mdQtaMancante, 7, 1e-9);
+    EXPECT_EQ(Scelta(kLotto1, "3"), "1");
+    EXPECT_EQ(Scelta(kLotto2, "0"), "1");
+    risposte_.assign({1});
+    s.Click(s.C("ComAnnulla"));
+    ASSERT_FALSE(s.Caricata());
+    ASSERT_TRUE(t.Enabled());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, SelLottiMotori, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
 
 }  // namespace
 }  // namespace prova

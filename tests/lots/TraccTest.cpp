@@ -21,6 +21,7 @@
 #include "platform/ui/Headless.h"
 #include "services/Impostazioni.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Letture.h"
 
 namespace prova {
@@ -485,6 +486,76 @@ TEST_F(Tracc, ALotTypedInOtherLettersIsStoredAsItsMasterWritesIt) {
   f.DecodLotto(false, false, false, false);
   EXPECT_EQ(f.txt(30).Text(), minuscolo);
 }
+
+// The traceability window on either engine.
+class TraccMotori : public Tracc, public ::testing::WithParamInterface<Motore> {
+ protected:
+  void SetUp() override {
+    Tracc::SetUp();
+    if (GetParam() == Motore::Server && !ApriSuServer(server_)) GTEST_SKIP() << kSenzaServer;
+  }
+  std::unique_ptr<DatabaseServer> server_;
+};
+
+// The lot, progressive and supplier of a stored row take no typing: their
+// boxes keep the look of a shown value when entered, and what is typed
+// into them (or into a box of the header) is answered on the status bar.
+// "VarKey" opens them: the lot box then takes the focus colour and the
+// typing, and the row is stored with the new lot.
+TEST_P(TraccMotori, TheLotOfAStoredRowTakesTypingOnlyOnceItsKeyIsOpened) {
+  const Globali& g = G();
+  ASSERT_NE(g.glColBackGotFocus, g.glColBacklostFocus);
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  ASSERT_EQ(f.ogLinPag().Stato(), 1);
+  ASSERT_EQ(f.txt(30).Text(), kLotto1);
+  const std::string chiave =
+      "Lotto, progressivo e fornitore di una riga già registrata non si scrivono qui: per cambiarli usare il "
+      "comando VarKey (Varia campi chiave, Alt+R)";
+  const std::string consulta = "Campo di sola consultazione: il valore non si può modificare";
+  struct Caso {
+    int campo;
+    std::string messaggio;
+  } casi[] = {{30, chiave}, {40, chiave}, {46, chiave}, {120, consulta}, {20, consulta}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.campo);
+    ui::Controllo& t = f.txt(c.campo);
+    ASSERT_TRUE(ui::utente::Fuoco(t));
+    EXPECT_TRUE(t.Locked());
+    EXPECT_NE(t.BackColor(), g.glColBackGotFocus);
+    const std::string prima = t.Text();
+    f.PremiTasto('X', 0, 'X');
+    EXPECT_EQ(t.Text(), prima);
+    EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, c.messaggio);
+    f.PremiTasto(ui::vbKeyDelete);
+    EXPECT_EQ(t.Text(), prima);
+  }
+  // the message goes with the box it speaks of
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(50)));
+  EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "");
+  EXPECT_EQ(f.txt(50).BackColor(), g.glColBackGotFocus);
+
+  EXPECT_EQ(f.ButtonComando("VarKey"), "");
+  Tick(f);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(30)));
+  EXPECT_FALSE(f.txt(30).Locked());
+  EXPECT_EQ(f.txt(30).BackColor(), g.glColBackGotFocus);
+  f.txt(30).SetSelStart(0);
+  f.txt(30).SetSelLength(static_cast<int>(f.txt(30).Text().size()));
+  ui::utente::Digita(f.txt(30), kLotto2);
+  EXPECT_EQ(f.txt(30).Text(), kLotto2);
+  EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "");
+  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+  f.txt(40).SetText("1");
+  f.txt(50).SetText("2");
+  messaggi_.clear();
+  EXPECT_EQ(f.ButtonComando("Salva"), "") << (messaggi_.empty() ? std::string() : messaggi_.back());
+  EXPECT_FALSE(f.mbTransAperta);
+  EXPECT_EQ(Righe(), std::string(kLotto2) + ":2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, TraccMotori, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
 
 }  // namespace
 }  // namespace prova

@@ -105,7 +105,9 @@ void PaginaRighe::SetoiAbilRW(int piValore) {
 void PaginaRighe::BloccaChiavi() {
   for (auto& c : campi_) {
     if (!c->ctrl) continue;
-    bool blocca = abilRW_ != 1;
+    // A part of the key every row shares (the document's) is never typed:
+    // a box that shows it takes no typing.
+    bool blocca = abilRW_ != 1 || c->oiKeyFisso == 2;
     if (!blocca && c->oiChiave == 1 && c->oiKeyFisso != 2) blocca = stato_ == 1 && !chiaviAperte_;
     c->ctrl->SetLocked(blocca);
   }

@@ -111,7 +111,7 @@ std::string Griglia::Bookmark() const {
 
 void Griglia::SetBookmark(const std::string& b) {
   if (!dati_ || !dati_->Recordset()) vb::Solleva(7007, messaggi::Testo(MsgErroriUi::NessunaOrigineDati));
-  if (InModifica() && !SalvaRiga()) return;
+  if (!LasciaRiga()) return;
   dati_->Recordset()->SetBookmark(b);
   dati_->Riposizionato();
 }
@@ -132,7 +132,7 @@ long Griglia::LeggiAltre(long quante) {
 
 void Griglia::VaiARiga(long p) {
   if (!dati_ || !dati_->Recordset()) return;
-  if (InModifica() && !SalvaRiga()) return;
+  if (!LasciaRiga()) return;
   dati_->Recordset()->SetAbsolutePosition(p);
   dati_->Riposizionato();
 }
@@ -295,6 +295,11 @@ bool Griglia::ScriviCella(int col, const vb::Variant& valore) {
   Parent().AfterColUpdate(*this, col);
   return true;
 }
+
+// A row refused by its window stops a move only while it is still being
+// edited: a window that dropped the refused change (the row shows what it
+// had) lets the user go where he clicked.
+bool Griglia::LasciaRiga() { return !InModifica() || SalvaRiga() || !InModifica(); }
 
 bool Griglia::SalvaRiga() {
   if (!InModifica()) return true;

@@ -157,6 +157,9 @@ class Griglia : public Controllo {
   // Leaves the row being edited: BeforeUpdate, the store, AfterUpdate.
   bool SalvaRiga();
   bool InModifica() const;
+  // Stores the row being edited before a move; false when the move must
+  // not happen (the row refused and still being edited).
+  bool LasciaRiga();
 
   // The data control moved (called by it).
   void Riposizionato();

@@ -18,6 +18,7 @@
 #include "common/Globali.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmTraccSel.h"
 #include "platform/aiuti/AiutiDecodifica.h"
@@ -228,6 +229,35 @@ TEST_F(MovTraccQt, ClosingWithoutTheMandatoryLotAsksAReadableQuestion) {
   EXPECT_GE(domanda.larghezza, domanda.serve);
   EXPECT_TRUE(d.Enabled());
   ui::ImpostaBackend(&qt_);
+}
+
+// The lot box of a stored row clicked and typed into on the screen: it
+// does not take the focus colour, keeps its lot, and the status bar says
+// why.
+TEST_F(MovTraccQt, TheLotBoxOfAStoredRowSaysWhyItTakesNoTyping) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.ButtonComando("Tracc");
+  frmMovTracc* f = d.FormTracc();
+  ASSERT_TRUE(f && f->Caricata());
+  if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
+  ASSERT_TRUE(AttendiAttiva(*f));
+  ASSERT_EQ(f->ogLinPag().Stato(), 1);
+  // A click a user makes gives the box the keyboard first (an event sent
+  // by the test is not one the window system made, which alone moves it).
+  auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f->txt(30)));
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::MouseFocusReason);
+  prova::Clic(f->txt(30));
+  ASSERT_TRUE(AttendiFinche([&] { return f->ActiveControl() == &f->txt(30); }, "il lotto col fuoco"))
+      << (f->ActiveControl() ? f->ActiveControl()->Name() + std::to_string(f->ActiveControl()->Index()) : "");
+  EXPECT_NE(f->txt(30).BackColor(), G().glColBackGotFocus);
+  prova::Digita(ui::BackendQt::Finestra(*f), "X");
+  EXPECT_EQ(f->txt(30).Text(), kLotto1);
+  EXPECT_EQ(box->text().toStdString(), kLotto1);
+  EXPECT_EQ(f->C("staMessaggi").Elem("Messaggio").Caption.rfind("Lotto, progressivo e fornitore", 0), 0u)
+      << f->C("staMessaggi").Elem("Messaggio").Caption;
+  FotoControllata(*f, "tracc-lotto-registrato.png");
+  EXPECT_TRUE(f->Unload());
 }
 
 }  // namespace

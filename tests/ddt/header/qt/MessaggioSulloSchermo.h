@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ class BackendSchermo : public BackendQtProva {
             fotoFatta = ui::SalvaSchermata(f, FileSchermata(foto));
             foto.clear();
           }
-          Clic(f.C("ComEsegui", 0));
+          Clic(Bottone(f));
         },
         "il messaggio sullo schermo, pronto");
     ui::BackendQt::AttendiModale(f);
@@ -55,6 +57,9 @@ class BackendSchermo : public BackendQtProva {
     ui::BackendQt::FormMostrata(f);
     if (f.Name() == "frmMsgCom" || f.Name() == "frmDDTDett") mostrate.push_back(std::chrono::steady_clock::now());
   }
+  // The captions (without "&") of the buttons to click, in the order the
+  // messages come; the first button for a message when none is left.
+  std::deque<std::string> bottoni;
   // When each message was there for the user, read.
   std::vector<std::chrono::steady_clock::time_point> quando;
   std::vector<std::chrono::steady_clock::time_point> mostrate;
@@ -62,6 +67,18 @@ class BackendSchermo : public BackendQtProva {
   // into the file named `foto`; `fotoFatta` once it is written.
   std::string foto, fotoSe;
   bool fotoFatta = false;
+
+ private:
+  ui::Controllo& Bottone(ui::Form& f) {
+    const std::string voluto = bottoni.empty() ? std::string() : bottoni.front();
+    if (!bottoni.empty()) bottoni.pop_front();
+    for (int i : f.Indici("ComEsegui")) {
+      std::string c = f.C("ComEsegui", i).Caption();
+      c.erase(std::remove(c.begin(), c.end(), '&'), c.end());
+      if (!voluto.empty() && c == voluto) return f.C("ComEsegui", i);
+    }
+    return f.C("ComEsegui", 0);
+  }
 };
 
 }  // namespace prova

@@ -124,16 +124,14 @@ inline int RigaDi(ui::Griglia& g, const std::string& articolo) {
   return -1;
 }
 
-// A left click on a row of the screen's grid (on its first shown column).
-inline void ClicRiga(ui::Griglia& g, int riga) {
+// A left click in the middle of a cell of the screen's grid.
+inline void ClicCella(ui::Griglia& g, int riga, int col) {
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
   ASSERT_NE(v, nullptr);
-  int col = 0;
-  while (col < v->model()->columnCount() && v->isColumnHidden(col)) ++col;
   const QModelIndex i = v->model()->index(riga, col);
   v->scrollTo(i);
   const QRect r = v->visualRect(i);
-  ASSERT_TRUE(r.isValid()) << "row " << riga;
+  ASSERT_TRUE(r.isValid()) << "row " << riga << ", column " << col;
   QWidget* w = v->viewport();
   const QPointF p(r.center()), globale(w->mapToGlobal(r.center()));
   QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -141,6 +139,15 @@ inline void ClicRiga(ui::Griglia& g, int riga) {
   QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &lascia);
   LasciaLavorare();
+}
+
+// A left click on a row of the screen's grid (on its first shown column).
+inline void ClicRiga(ui::Griglia& g, int riga) {
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+  ASSERT_NE(v, nullptr);
+  int col = 0;
+  while (col < v->model()->columnCount() && v->isColumnHidden(col)) ++col;
+  ClicCella(g, riga, col);
 }
 
 // The lines' grid as the screen shows it.
