@@ -168,9 +168,9 @@ bool Griglia::PortaCella(long p, int col, int shift) { return Scegli(p, col, shi
 bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
   if (!dati_ || !dati_->Recordset() || p < 0) return false;
   dati::Recordset& rs = *dati_->Recordset();
-  // The row being edited is left as any move leaves it: stored, or kept
-  // when its check refuses.
-  if (rs.InModifica() && !(rs.AbsolutePosition() == p && !rs.InAggiunta()) && !SalvaRiga()) return false;
+  // The row being edited is left as any move leaves it: stored, kept when
+  // its check refuses, or dropped when its window gave the change up.
+  if (rs.InModifica() && !(rs.AbsolutePosition() == p && !rs.InAggiunta()) && !LasciaRiga()) return false;
   const std::string prima = rs.NessunaCorrente() || rs.InModifica() ? std::string() : rs.Bookmark();
   const std::string segno = BookmarkDi(p);
   if (segno.empty()) return false;
