@@ -22,6 +22,10 @@
 // connections it met do not outlive it: the server's ends are closed once
 // the server has done what it got, as at a cut, and the program's after.
 //
+// Armed with a task instead (`ArmaAlMessaggio`), nothing is cut: the task
+// runs right after the Nth message (the server ending the program's
+// sessions, say), and what the server said then reaches the program first.
+//
 // An SSL or GSS encryption request is answered "no" by the proxy itself:
 // the messages must stay readable to be counted.
 #include <arpa/inet.h>
@@ -113,6 +117,8 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     FineSilenzio();
     silenzioA_ = 0;
+    azioneA_ = 0;
+    azione_ = nullptr;
     cercato_.clear();
     silenzioCercato_ = false;
     inizioSilenzio_ = {};
@@ -164,6 +170,17 @@ class ProxyTaglio {
     cercato_ = testo;
     dopoCercato_ = poi;
     silenzioCercato_ = true;
+  }
+  // Counting starts again from 0; right after the program's nth message
+  // from now has gone to the server, `f` runs on the proxy's thread before
+  // anything more goes either way, and nothing is cut: what `f` has the
+  // server do (end the program's sessions, say) is what the program meets.
+  // `Tagliato` and `Disarma` then tell that point as they tell a cut.
+  void ArmaAlMessaggio(long n, std::function<void()> f) {
+    Arma(0);
+    std::lock_guard<std::mutex> g(m_);
+    azioneA_ = n;
+    azione_ = std::move(f);
   }
   // Run on the proxy's thread as soon as the network goes silent (it must
   // not wait on the program): what the test does while the program waits.
@@ -275,7 +292,7 @@ class ProxyTaglio {
     char tipo = 0;          // the current message's type
     std::string inizio;     // its first bytes, for the test's report
     std::string coda;       // its last bytes: a COMMIT sent after the writes it ends
-    bool serverChiuso = false;
+    bool serverChiuso = false;  // the server closed its end (Riversa): the program's waits for the program
     bool muta = false;  // met by a silence: nothing goes through, until it is closed
   };
 
@@ -410,9 +427,9 @@ class ProxyTaglio {
   }
 
   // One whole message went to the server; true when that was the cut.
-  bool FineMessaggio(const Coppia& c) {
+  bool FineMessaggio(Coppia& c) {
     bool muta = false;
-    std::function<void()> alSilenzio, alTaglio;
+    std::function<void()> alSilenzio, alTaglio, azione;
     {
       std::lock_guard<std::mutex> g(m_);
       ++contati_;
@@ -427,7 +444,14 @@ class ProxyTaglio {
       // A commit alone, or at the end of the writes it travels with.
       const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
-      if (silenzioA_ > 0 && contati_ == silenzioA_) {
+      if (azioneA_ > 0 && contati_ == azioneA_) {
+        tagliato_ = true;
+        alTaglio_ = ultimo_;
+        alCommit_ = commit;
+        azioneA_ = 0;
+        azione = std::move(azione_);
+        azione_ = nullptr;
+      } else if (silenzioA_ > 0 && contati_ == silenzioA_) {
         tagliato_ = true;
         alTaglio_ = ultimo_;
         alCommit_ = commit;
@@ -448,6 +472,11 @@ class ProxyTaglio {
         alTaglio = alTaglioF_;
       }
     }
+    if (azione) {
+      // Outside the lock, as below; the message goes on as it was.
+      azione();
+      return Riversa(c);
+    }
     if (!muta) {
       Taglia(false, alTaglio);
     } else if (alSilenzio) {
@@ -455,6 +484,29 @@ class ProxyTaglio {
       alSilenzio();
     }
     return true;
+  }
+
+  // What the server sent on the connection meanwhile goes to the program
+  // before anything more goes to the server: a session the server ended
+  // reads its last words, then its end, as it would without the proxy.
+  // True when the server closed it.
+  static bool Riversa(Coppia& c) {
+    char buf[65536];
+    for (;;) {
+      pollfd p{c.server, POLLIN, 0};
+      if (poll(&p, 1, 50) != 1) return false;
+      const ssize_t n = recv(c.server, buf, sizeof buf, 0);
+      if (n <= 0 || !ScriviTutto(c.cliente, buf, static_cast<size_t>(n))) {
+        // The program reads the end after those words (a close with its
+        // bytes unread would reset the connection, and could lose them);
+        // its own end is closed once it closes it (Giro).
+        shutdown(c.cliente, SHUT_WR);
+        close(c.server);
+        c.server = -1;
+        c.serverChiuso = true;
+        return true;
+      }
+    }
   }
 
   // The network goes: the server's ends told that nothing more comes and
@@ -528,6 +580,11 @@ class ProxyTaglio {
           if (c->muta && c->cliente >= 0) fds.push_back({c->cliente, POLLRDHUP, 0});
       const size_t fineMuta = fds.size();
       for (auto& c : coppie_) {
+        if (c->serverChiuso && c->cliente >= 0 && !c->muta) {
+          fds.push_back({c->cliente, POLLIN, 0});
+          chi.push_back({c.get(), true});
+          continue;
+        }
         if (c->cliente < 0 || c->server < 0 || c->muta) continue;
         fds.push_back({c->cliente, POLLIN, 0});
         chi.push_back({c.get(), true});
@@ -550,6 +607,12 @@ class ProxyTaglio {
       for (size_t k = fineMuta; k < fds.size(); ++k) {
         if (!fds[k].revents) continue;
         Coppia& c = *chi[k - fineMuta].first;
+        if (c.serverChiuso && c.cliente >= 0 && !c.muta) {
+          // Its server gone (Riversa): what the program still sends is dropped, until it closes.
+          char buf[4096];
+          if (recv(c.cliente, buf, sizeof buf, 0) <= 0) Chiudi(c);
+          continue;
+        }
         if (c.cliente < 0 || c.server < 0 || c.muta) continue;  // cut or silenced meanwhile
         if (chi[k - fineMuta].second) {
           DalCliente(c);
@@ -581,6 +644,8 @@ class ProxyTaglio {
   bool giu_ = false;
   bool alCommit_ = false;
   long silenzioA_ = 0;
+  long azioneA_ = 0;                // ArmaAlMessaggio: the message after which azione_ runs
+  std::function<void()> azione_;
   std::string cercato_;  // ArmaDopo: the message looked for, until it comes
   long dopoCercato_ = 0;
   bool silenzioCercato_ = false;  // ArmaSilenzioDopo: silent there, not cut
