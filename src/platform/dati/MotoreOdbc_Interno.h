@@ -364,6 +364,15 @@ class ConnessioneOdbc final : public Connessione {
   // `senzaRaccolte`: it carried no writes gathered before it, which the
   // loss took away.
   bool DaRifare(Momento m, bool senzaRaccolte) const;
+  // A loss that is no silence: the connection taken up again at once, a
+  // server that takes a new session being no server to wait for. The
+  // caller's transaction, if any, stays lost until the caller ends it; the
+  // next call outside it finds the new session ready (ripresaPronta_).
+  bool RiprendiSubito();
+  bool ripresaPronta_ = false;
+  // The loss took cursors held on the connection itself: a call made again
+  // could be one of their reads.
+  bool cursoriPersi_ = false;
   bool PerditaDi(const vb::Errore& e) const;
   // A failure passed over on another error's way out (a rollback, a
   // cursor's close): the first error is the one raised, this one goes to

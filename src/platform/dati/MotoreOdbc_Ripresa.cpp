@@ -77,7 +77,7 @@ std::string DopoSalvataggio(const std::string& descrizione) {
 
 bool DettoSessioneChiusa(const std::string& testo) {
   for (const MsgErroriDati t : {MsgErroriDati::SessioneChiusa, MsgErroriDati::SessioneChiusaAllaRipresa,
-                                MsgErroriDati::SessioneChiusaAllaRipresaDopo})
+                                MsgErroriDati::SessioneChiusaAllaRipresaDopo, MsgErroriDati::GiaRipresa})
     if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
   return false;
 }
@@ -138,6 +138,7 @@ void ConnessioneOdbc::Perdita(Momento m) {
   if (!silenzio)
     accaduto = messaggi::Testo(fineSessione_ == FineSessione::Nessuna ? MsgErroriDati::ConnessionePersa
                                                                        : MsgErroriDati::SessioneChiusa);
+  cursoriPersi_ = std::any_of(cursori_.begin(), cursori_.end(), [](const CursoreOdbc* c) { return !c->SuLettore(); });
   // A session an administrator ended answered the call with its end: the
   // commit or the write it carried was never done.
   const bool nonFatta = fineSessione_ == FineSessione::Amministratore;
@@ -149,6 +150,7 @@ void ConnessioneOdbc::Perdita(Momento m) {
                                                         : MsgErroriDati::NullaPerso;
   perdita_ = vb::Errore(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::Perdita, {accaduto, messaggi::Testo(costo)}),
                         kOrigine);
+  ripresaPronta_ = false;
   // What was under way went with the session: writes waiting to be sent,
   // the statement savepoint, the cursors and their reading sessions (the
   // idle ones too: a restart ended them all).
@@ -166,6 +168,40 @@ void ConnessioneOdbc::Perdita(Momento m) {
   if (silenzio)
     for (auto& l : lettori_) l->vigilanza_.Taglia();
   lettori_.clear();
+  // A server that takes the new session at once is told as one that ended
+  // the session, not as one to wait for.
+  if (!silenzio && RiprendiSubito())
+    perdita_ = vb::Errore(ErrConnessioneServer,
+                          messaggi::Testo(MsgErroriDati::PerditaRipresa, {accaduto, messaggi::Testo(costo)}), kOrigine);
+}
+
+bool ConnessioneOdbc::RiprendiSubito() {
+  if (inRipresa_) return false;
+  // Past the action's wait on a server it gave up: not even tried.
+  if (const auto scadenza = ScadenzaSilenzio(connessione_); scadenza && std::chrono::steady_clock::now() >= *scadenza)
+    return false;
+  // The new session's own statements run as any call outside the lost
+  // transaction would; the caller's level and depth come back after them.
+  std::optional<vb::Errore> persa = std::move(perdita_);
+  perdita_.reset();
+  const int profondita = std::exchange(profondita_, 0);
+  const int livello = livello_;
+  Scollega();
+  bool fatto = false;
+  inRipresa_ = true;
+  try {
+    Collega();
+    fatto = true;
+  } catch (const vb::Errore&) {
+    // Tried again, and told, by the next call (Riprendi).
+    Scollega();
+  }
+  inRipresa_ = false;
+  profondita_ = profondita;
+  livello_ = livello;
+  perdita_ = std::move(persa);
+  ripresaPronta_ = fatto;
+  return fatto;
 }
 
 int ConnessioneOdbc::AttesaRipresaMs() { return CodaSilenzioMs(); }
@@ -175,8 +211,8 @@ bool ConnessioneOdbc::DaRifare(Momento m, bool senzaRaccolte) const {
   // again on a new one: a read outside a transaction always, a write only
   // when the end was its answer (an administrator's). Inside a transaction
   // the caller's work went with the session, and is the caller's to redo.
-  if (!perdita_ || livello_ > 0 || inRipresa_ || fineSessione_ == FineSessione::Nessuna) return false;
-  return m == Momento::Lettura ||
+  if (!perdita_ || !ripresaPronta_ || livello_ > 0 || inRipresa_) return false;
+  return (m == Momento::Lettura && !cursoriPersi_) ||
          (m == Momento::Scrittura && senzaRaccolte && fineSessione_ == FineSessione::Amministratore);
 }
 
@@ -194,6 +230,21 @@ void ConnessioneOdbc::Riprendi() {
   // The transaction the loss undid is still the caller's: nothing may run
   // as if it went on.
   if (livello_ > 0) throw *perdita_;
+  if (ripresaPronta_) {
+    // Taken up at the loss already (RiprendiSubito).
+    perdita_.reset();
+    ripresaPronta_ = false;
+    senzaLettori_ = false;
+    RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::ConnessioneRipresa), "");
+    for (auto& [chiave, lavoro] : allaRipresa_) {
+      try {
+        if (lavoro) lavoro(*this);
+      } catch (const vb::Errore& e) {
+        RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::DopoRipresaNonRiuscito, {chiave}), e.Description());
+      }
+    }
+    return;
+  }
   const std::string nonRisponde = messaggi::Testo(MsgErroriDati::NonRisponde);
   // Within the action that gave the server up, once its wait is over: at
   // once, without a login that would wait on it again. Any other time the

@@ -322,8 +322,9 @@ TEST_F(ProxyTaglioServer, ASessionTheServerEndsIsTakenUpAgainOrToldForWhatItIs) 
 TEST_F(ProxyTaglioServer, ASessionThatMayOnlyReadIsToldSoUntilTheServerLetsItWrite) {
   const std::string db = admin_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
   admin_->Esegui("ALTER ROLE CURRENT_USER IN DATABASE " + db + " SET default_transaction_read_only = on");
+  // The cut inside a unit: the session taken up again at once is read-only.
   proxy_->Arma(1);
-  EXPECT_EQ(prova::NumeroErrore([&] { c_->Interroga("SELECT 1", {}, nullptr); }), dati::ErrConnessioneServer);
+  EXPECT_EQ(prova::NumeroErrore([&] { Unita(1); }), dati::ErrConnessioneServer);
   for (int volta = 0; volta < 2; ++volta) {
     std::string d;
     EXPECT_EQ(prova::NumeroErrore([&] { Unita(1); }, &d), dati::ErrNonAggiornabile) << d;

@@ -452,8 +452,14 @@ TEST_P(StampaMovimento, ADatabaseThatWentAwayIsToldInItalianAndTheNextPrintWorks
   Ddt(1);
   Accoda(1);
   sqlite3* altro = nullptr;
+  std::unique_ptr<dati::Connessione> admin;
+  std::string nomeDb;
   if (GetParam() == Motore::Server) {
-    server_->Apri(false)->Esegui(
+    // Closed to new sessions as well: the connection cannot be taken up again at once.
+    admin = server_->Apri(false);
+    nomeDb = admin->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+    admin->Esegui("ALTER DATABASE " + nomeDb + " CONNECTION LIMIT 0");
+    admin->Esegui(
         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
         "pg_backend_pid()");
   } else {
@@ -462,8 +468,8 @@ TEST_P(StampaMovimento, ADatabaseThatWentAwayIsToldInItalianAndTheNextPrintWorks
     ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   const auto e = Stampa(1);
-  EXPECT_NE(e.errore.find(GetParam() == Motore::Server ? "Connessione al server del database persa"
-                                                       : "occupato da un altro programma"),
+  if (admin) admin->Esegui("ALTER DATABASE " + nomeDb + " CONNECTION LIMIT -1");
+  EXPECT_NE(e.errore.find(GetParam() == Motore::Server ? "chiusa dal server" : "occupato da un altro programma"),
             std::string::npos)
       << e.errore;
   for (const char* inglese : {"server closed", "connection", "unexpectedly", "locked", "FATAL"})
