@@ -23,8 +23,9 @@
 // the server has done what it got, as at a cut, and the program's after.
 //
 // Armed with a task instead (`ArmaAlMessaggio`), nothing is cut: the task
-// runs right after the Nth message (the server ending the program's
-// sessions, say), and what the server said then reaches the program first.
+// runs as the Nth message begins, before it goes (the server ending the
+// program's sessions, say), and what the server said then reaches the
+// program first.
 //
 // An SSL or GSS encryption request is answered "no" by the proxy itself:
 // the messages must stay readable to be counted.
@@ -171,11 +172,13 @@ class ProxyTaglio {
     dopoCercato_ = poi;
     silenzioCercato_ = true;
   }
-  // Counting starts again from 0; right after the program's nth message
-  // from now has gone to the server, `f` runs on the proxy's thread before
-  // anything more goes either way, and nothing is cut: what `f` has the
-  // server do (end the program's sessions, say) is what the program meets.
-  // `Tagliato` and `Disarma` then tell that point as they tell a cut.
+  // Counting starts again from 0; as the program's nth message from now
+  // begins, before any of it goes to the server, `f` runs on the proxy's
+  // thread, and nothing is cut: what `f` has the server do (end the
+  // program's sessions, say) is what that message meets, and what the
+  // server said then reaches the program first. `Tagliato` and `Disarma`
+  // then tell that point as they tell a cut (never at a commit: the
+  // message did not go).
   void ArmaAlMessaggio(long n, std::function<void()> f) {
     Arma(0);
     std::lock_guard<std::mutex> g(m_);
@@ -396,6 +399,8 @@ class ProxyTaglio {
         continue;
       }
       if (c.resto == 0) {
+        // A task armed for the message beginning here runs before any of it goes.
+        if (c.testata.empty() && PrimaDelMessaggio(c)) return;
         // The message's type and length.
         const size_t inizio = i;
         while (c.testata.size() < 5 && i < tot) c.testata += buf[i++];
@@ -429,7 +434,7 @@ class ProxyTaglio {
   // One whole message went to the server; true when that was the cut.
   bool FineMessaggio(Coppia& c) {
     bool muta = false;
-    std::function<void()> alSilenzio, alTaglio, azione;
+    std::function<void()> alSilenzio, alTaglio;
     {
       std::lock_guard<std::mutex> g(m_);
       ++contati_;
@@ -444,14 +449,7 @@ class ProxyTaglio {
       // A commit alone, or at the end of the writes it travels with.
       const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
-      if (azioneA_ > 0 && contati_ == azioneA_) {
-        tagliato_ = true;
-        alTaglio_ = ultimo_;
-        alCommit_ = commit;
-        azioneA_ = 0;
-        azione = std::move(azione_);
-        azione_ = nullptr;
-      } else if (silenzioA_ > 0 && contati_ == silenzioA_) {
+      if (silenzioA_ > 0 && contati_ == silenzioA_) {
         tagliato_ = true;
         alTaglio_ = ultimo_;
         alCommit_ = commit;
@@ -472,11 +470,6 @@ class ProxyTaglio {
         alTaglio = alTaglioF_;
       }
     }
-    if (azione) {
-      // Outside the lock, as below; the message goes on as it was.
-      azione();
-      return Riversa(c);
-    }
     if (!muta) {
       Taglia(false, alTaglio);
     } else if (alSilenzio) {
@@ -484,6 +477,27 @@ class ProxyTaglio {
       alSilenzio();
     }
     return true;
+  }
+
+  // The program's next message (the count's next) begins on `c`: when a
+  // task is armed for it, the task runs before any of it goes to the
+  // server, and what the server says then reaches the program. True when
+  // the server closed the connection meanwhile: the message goes nowhere.
+  bool PrimaDelMessaggio(Coppia& c) {
+    std::function<void()> azione;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      if (azioneA_ <= 0 || contati_ + 1 != azioneA_) return false;
+      tagliato_ = true;
+      alTaglio_ = "(prima del messaggio " + std::to_string(azioneA_) + ")";
+      alCommit_ = false;
+      azioneA_ = 0;
+      azione = std::move(azione_);
+      azione_ = nullptr;
+    }
+    // Outside the lock: the task may ask the proxy.
+    azione();
+    return Riversa(c);
   }
 
   // What the server sent on the connection meanwhile goes to the program
@@ -644,7 +658,7 @@ class ProxyTaglio {
   bool giu_ = false;
   bool alCommit_ = false;
   long silenzioA_ = 0;
-  long azioneA_ = 0;                // ArmaAlMessaggio: the message after which azione_ runs
+  long azioneA_ = 0;                // ArmaAlMessaggio: the message before which azione_ runs
   std::function<void()> azione_;
   std::string cercato_;  // ArmaDopo: the message looked for, until it comes
   long dopoCercato_ = 0;

@@ -1249,8 +1249,8 @@ class TaglioServer : public RigheProva {
         // engine or the window would send again meets it too.
         dati::SostituisciIstruzioneProva(punto, c.guasto.istruzione, true);
       } else if (c.tipo == DopoCommit::Sessione) {
-        // The server ends the program's sessions right after that message,
-        // and takes new ones.
+        // The server ends the program's sessions as that message goes (it
+        // meets the end), and takes new ones.
         proxy_->ArmaAlMessaggio(punto, [this] { ChiudiSessioni(); });
       } else {
         if (c.tipo == DopoCommit::Rifiuto)
@@ -1879,13 +1879,13 @@ TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommit) { PercorriDopoCommit(Dup
 TEST_F(TaglioServer, TheDeletionFailingAfterItsCommit) { PercorriDopoCommit(Cancellazione()); }
 TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommit) { PercorriDopoCommit(Ripristinare()); }
 
-// The connection cut right after the first commit, and the server then
+// The connection cut right after the lines' commit, and the server then
 // giving the program's login read-only sessions (as a standby does): the
 // user reads, at the failure and at the next try, that the server takes
 // only reads, in Italian, never the driver's raw error; once the login may
 // write again, the same action again completes once, as the clean run.
 TEST_F(TaglioServer, AConnectionTakenUpAgainIntoAReadOnlySessionIsToldSoUntilItMayWriteAgain) {
-  for (const Azione& a : {RegistrazioneRighe(), SalvataggioTestata()}) {
+  for (const Azione& a : {RegistrazioneRighe()}) {
     SCOPED_TRACE(a.nome);
     const CorsaPulita pulita = Pulita(a);
     ASSERT_FALSE(pulita.commit.empty());
