@@ -343,6 +343,8 @@ class ConnessioneOdbc final : public Connessione {
   template <class F>
   auto Guardata(Momento m, F&& f) -> decltype(f());
   void Riprendi();
+  // The connection is whole again: the work registered for that moment (AllaRipresa).
+  void Ripresa();
   // The login of a connection taken up again: a quarter of the limit, or
   // what is left of the action's wait on a server it found silent.
   static int AttesaRipresaMs();

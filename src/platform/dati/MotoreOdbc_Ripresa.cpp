@@ -176,10 +176,8 @@ void ConnessioneOdbc::Perdita(Momento m) {
 }
 
 bool ConnessioneOdbc::RiprendiSubito() {
-  if (inRipresa_) return false;
-  // Past the action's wait on a server it gave up: not even tried.
-  if (const auto scadenza = ScadenzaSilenzio(connessione_); scadenza && std::chrono::steady_clock::now() >= *scadenza)
-    return false;
+  // Not on a server this action found silent: the next call tries it, within the action's one wait.
+  if (inRipresa_ || ScadenzaSilenzio(connessione_)) return false;
   // The new session's own statements run as any call outside the lost
   // transaction would; the caller's level and depth come back after them.
   std::optional<vb::Errore> persa = std::move(perdita_);
@@ -234,16 +232,7 @@ void ConnessioneOdbc::Riprendi() {
     // Taken up at the loss already (RiprendiSubito).
     perdita_.reset();
     ripresaPronta_ = false;
-    senzaLettori_ = false;
-    RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::ConnessioneRipresa), "");
-    for (auto& [chiave, lavoro] : allaRipresa_) {
-      try {
-        if (lavoro) lavoro(*this);
-      } catch (const vb::Errore& e) {
-        RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::DopoRipresaNonRiuscito, {chiave}), e.Description());
-      }
-    }
-    return;
+    return Ripresa();
   }
   const std::string nonRisponde = messaggi::Testo(MsgErroriDati::NonRisponde);
   // Within the action that gave the server up, once its wait is over: at
@@ -280,6 +269,10 @@ void ConnessioneOdbc::Riprendi() {
                   kOrigine);
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   }
+  Ripresa();
+}
+
+void ConnessioneOdbc::Ripresa() {
   // Reading sessions may be opened again: the server that refused them is back.
   senzaLettori_ = false;
   RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::ConnessioneRipresa), "");
