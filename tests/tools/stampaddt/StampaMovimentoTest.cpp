@@ -469,9 +469,14 @@ TEST_P(StampaMovimento, ADatabaseThatWentAwayIsToldInItalianAndTheNextPrintWorks
   }
   const auto e = Stampa(1);
   if (admin) admin->Esegui("ALTER DATABASE " + nomeDb + " CONNECTION LIMIT -1");
-  EXPECT_NE(e.errore.find(GetParam() == Motore::Server ? "chiusa dal server" : "occupato da un altro programma"),
-            std::string::npos)
-      << e.errore;
+  // The session's end, or the connection found closed (the server's last
+  // words read before the print began): either way the connection lost.
+  if (GetParam() == Motore::Server)
+    EXPECT_TRUE(e.errore.find("chiusa dal server") != std::string::npos ||
+                e.errore.find("Connessione al server del database persa") != std::string::npos)
+        << e.errore;
+  else
+    EXPECT_NE(e.errore.find("occupato da un altro programma"), std::string::npos) << e.errore;
   for (const char* inglese : {"server closed", "connection", "unexpectedly", "locked", "FATAL"})
     EXPECT_EQ(e.errore.find(inglese), std::string::npos) << e.errore;
   EXPECT_EQ(e.numero, 0);
