@@ -412,7 +412,9 @@ std::string TestoNonTolto(const Globali::LockTenuto& t, const CausaNonTolto& c) 
     case dati::ErrDiscoPieno: perche = MsgServizi::PercheDiscoPieno; break;
     case dati::ErrNonAggiornabile: perche = MsgServizi::PercheSolaLettura; break;
     case dati::ErrConnessioneServer:
-      perche = dati::DettoRifiuto(c.testo) ? MsgServizi::PercheConnessioneRifiutata : MsgServizi::PercheServer;
+      perche = dati::DettoRifiuto(c.testo)          ? MsgServizi::PercheConnessioneRifiutata
+               : dati::DettoSessioneChiusa(c.testo) ? MsgServizi::PercheSessioneChiusa
+                                                    : MsgServizi::PercheServer;
       break;
     case dati::ErrAnnullataServer: perche = MsgServizi::PercheAnnullata; break;
     case dati::ErrPermessi: perche = MsgServizi::PerchePermessi; break;

@@ -16,6 +16,7 @@
 #include "common/utilprg.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -261,7 +262,9 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
       // anything else (a difference, the server still away) leaves the
       // commit's own error to the caller.
       bool fatto = false;
-      const bool forse = e.Number() == dati::ErrConnessioneServer || e.Number() == dati::ErrAnnullataServer;
+      // A commit the lost session never got (its end was the answer) stored nothing.
+      const bool forse = (e.Number() == dati::ErrConnessioneServer && !dati::ConfermaMaiInviata(e)) ||
+                         e.Number() == dati::ErrAnnullataServer;
       if (forse && livello == 1 && dati::LivelloTransWorkspace() == 0) try {
           fatto = CommittateComeApp(piAnno, plNumRif);
         } catch (const vb::Errore&) {

@@ -66,16 +66,21 @@ TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewS
   const std::string prima = SessioneDelBlocco(5);
   EXPECT_EQ(prima, dati::IdSessione(Programma()));
 
+  // The sessions ended with the database closed to new ones: the program
+  // cannot take its connection up again at once. The lock of another DDT
+  // meets the loss: an error of the connection, told as such, not a lock
+  // someone else took at the same moment.
+  const std::string db = admin_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+  admin_->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT 0");
   Termina();
-  // The lock of another DDT meets the loss: an error of the connection,
-  // told as such, not a lock someone else took at the same moment.
   std::string altra, u2, g2 = "D", v2, descrizione;
   long numero = 0;
   nuovo = -1;
   EXPECT_EQ(prova::Blocca("M", 6, nuovo, 0, altra, u2, g2, v2, {.errore = &numero, .descErrore = &descrizione}),
             ComLock::kBloccoErrore);
+  admin_->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT -1");
   EXPECT_EQ(numero, dati::ErrConnessioneServer);
-  EXPECT_NE(descrizione.find("Connessione al server del database persa"), std::string::npos) << descrizione;
+  EXPECT_NE(descrizione.find("chiusa dal server"), std::string::npos) << descrizione;
 
   // The next action connects again; the lock held names the new session.
   nuovo = -1;

@@ -470,9 +470,19 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
   // Held first, so the module's lock recordset lives on the session too.
   Esito e = Blocca(73, {.msg = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
-  server_->Apri(false)->Esegui(
+  // The sessions ended with the database closed to new ones: the program
+  // cannot take its connection up again at once, and meets the loss.
+  auto admin = server_->Apri(false);
+  const std::string db = admin->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+  admin->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT 0");
+  admin->Esegui(
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
       "pg_backend_pid()");
+  struct Apri {
+    dati::Connessione& c;
+    std::string db;
+    ~Apri() { c.Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT -1"); }
+  } apri{*admin, db};
   for (int32_t numero : {73, 74}) {
     SCOPED_TRACE(numero);
     messaggi_.clear();

@@ -22,6 +22,12 @@
 // connections it met do not outlive it: the server's ends are closed once
 // the server has done what it got, as at a cut, and the program's after.
 //
+// Armed with a task instead (`ArmaAlMessaggio`), nothing is cut: the task
+// runs as the Nth message begins, before it goes (the server ending the
+// program's sessions, say), and what the server said then reaches the
+// program first; `ArmaDopoMessaggio` runs it once the Nth message has gone
+// (another session taking the rows the next message needs).
+//
 // An SSL or GSS encryption request is answered "no" by the proxy itself:
 // the messages must stay readable to be counted.
 #include <arpa/inet.h>
@@ -114,6 +120,9 @@ class ProxyTaglio {
     FineSilenzio();
     silenzioA_ = 0;
     alMessaggioA_ = 0;
+    alMessaggio_ = nullptr;
+    azioneA_ = 0;
+    azione_ = nullptr;
     cercato_.clear();
     silenzioCercato_ = false;
     inizioSilenzio_ = {};
@@ -171,11 +180,24 @@ class ProxyTaglio {
   // untouched: what another session does to the server from that moment
   // (it must not wait on the program, whose next message waits for it).
   // Tagliato() then tells the point was met.
-  void ArmaAlMessaggio(long n, std::function<void()> f) {
+  void ArmaDopoMessaggio(long n, std::function<void()> f) {
     Arma(0);
     std::lock_guard<std::mutex> g(m_);
     alMessaggioA_ = n;
     alMessaggio_ = std::move(f);
+  }
+  // Counting starts again from 0; as the program's nth message from now
+  // begins, before any of it goes to the server, `f` runs on the proxy's
+  // thread, and nothing is cut: what `f` has the server do (end the
+  // program's sessions, say) is what that message meets, and what the
+  // server said then reaches the program first. `Tagliato` and `Disarma`
+  // then tell that point as they tell a cut (never at a commit: the
+  // message did not go).
+  void ArmaAlMessaggio(long n, std::function<void()> f) {
+    Arma(0);
+    std::lock_guard<std::mutex> g(m_);
+    azioneA_ = n;
+    azione_ = std::move(f);
   }
   // Run on the proxy's thread as soon as the network goes silent (it must
   // not wait on the program): what the test does while the program waits.
@@ -287,7 +309,7 @@ class ProxyTaglio {
     char tipo = 0;          // the current message's type
     std::string inizio;     // its first bytes, for the test's report
     std::string coda;       // its last bytes: a COMMIT sent after the writes it ends
-    bool serverChiuso = false;
+    bool serverChiuso = false;  // the server closed its end (Riversa): the program's waits for the program
     bool muta = false;  // met by a silence: nothing goes through, until it is closed
   };
 
@@ -391,6 +413,8 @@ class ProxyTaglio {
         continue;
       }
       if (c.resto == 0) {
+        // A task armed for the message beginning here runs before any of it goes.
+        if (c.testata.empty() && PrimaDelMessaggio(c)) return;
         // The message's type and length.
         const size_t inizio = i;
         while (c.testata.size() < 5 && i < tot) c.testata += buf[i++];
@@ -422,7 +446,7 @@ class ProxyTaglio {
   }
 
   // One whole message went to the server; true when that was the cut.
-  bool FineMessaggio(const Coppia& c) {
+  bool FineMessaggio(Coppia& c) {
     bool muta = false;
     std::function<void()> alSilenzio, alTaglio, alMessaggio;
     {
@@ -481,6 +505,50 @@ class ProxyTaglio {
       alSilenzio();
     }
     return true;
+  }
+
+  // The program's next message (the count's next) begins on `c`: when a
+  // task is armed for it, the task runs before any of it goes to the
+  // server, and what the server says then reaches the program. True when
+  // the server closed the connection meanwhile: the message goes nowhere.
+  bool PrimaDelMessaggio(Coppia& c) {
+    std::function<void()> azione;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      if (azioneA_ <= 0 || contati_ + 1 != azioneA_) return false;
+      tagliato_ = true;
+      alTaglio_ = "(prima del messaggio " + std::to_string(azioneA_) + ")";
+      alCommit_ = false;
+      azioneA_ = 0;
+      azione = std::move(azione_);
+      azione_ = nullptr;
+    }
+    // Outside the lock: the task may ask the proxy.
+    azione();
+    return Riversa(c);
+  }
+
+  // What the server sent on the connection meanwhile goes to the program
+  // before anything more goes to the server: a session the server ended
+  // reads its last words, then its end, as it would without the proxy.
+  // True when the server closed it.
+  static bool Riversa(Coppia& c) {
+    char buf[65536];
+    for (;;) {
+      pollfd p{c.server, POLLIN, 0};
+      if (poll(&p, 1, 50) != 1) return false;
+      const ssize_t n = recv(c.server, buf, sizeof buf, 0);
+      if (n <= 0 || !ScriviTutto(c.cliente, buf, static_cast<size_t>(n))) {
+        // The program reads the end after those words (a close with its
+        // bytes unread would reset the connection, and could lose them);
+        // its own end is closed once it closes it (Giro).
+        shutdown(c.cliente, SHUT_WR);
+        close(c.server);
+        c.server = -1;
+        c.serverChiuso = true;
+        return true;
+      }
+    }
   }
 
   // The network goes: the server's ends told that nothing more comes and
@@ -554,6 +622,11 @@ class ProxyTaglio {
           if (c->muta && c->cliente >= 0) fds.push_back({c->cliente, POLLRDHUP, 0});
       const size_t fineMuta = fds.size();
       for (auto& c : coppie_) {
+        if (c->serverChiuso && c->cliente >= 0 && !c->muta) {
+          fds.push_back({c->cliente, POLLIN, 0});
+          chi.push_back({c.get(), true});
+          continue;
+        }
         if (c->cliente < 0 || c->server < 0 || c->muta) continue;
         fds.push_back({c->cliente, POLLIN, 0});
         chi.push_back({c.get(), true});
@@ -576,6 +649,12 @@ class ProxyTaglio {
       for (size_t k = fineMuta; k < fds.size(); ++k) {
         if (!fds[k].revents) continue;
         Coppia& c = *chi[k - fineMuta].first;
+        if (c.serverChiuso && c.cliente >= 0 && !c.muta) {
+          // Its server gone (Riversa): what the program still sends is dropped, until it closes.
+          char buf[4096];
+          if (recv(c.cliente, buf, sizeof buf, 0) <= 0) Chiudi(c);
+          continue;
+        }
         if (c.cliente < 0 || c.server < 0 || c.muta) continue;  // cut or silenced meanwhile
         if (chi[k - fineMuta].second) {
           DalCliente(c);
@@ -607,6 +686,8 @@ class ProxyTaglio {
   bool giu_ = false;
   bool alCommit_ = false;
   long silenzioA_ = 0;
+  long azioneA_ = 0;                // ArmaAlMessaggio: the message before which azione_ runs
+  std::function<void()> azione_;
   std::string cercato_;  // ArmaDopo: the message looked for, until it comes
   long dopoCercato_ = 0;
   bool silenzioCercato_ = false;  // ArmaSilenzioDopo: silent there, not cut

@@ -198,8 +198,9 @@ class DopoSalvato {
     bool errore = false;   // an error raised or shown in an error's window
     bool rimasto = false;  // what the work left undone (Rimasto)
   };
-  // A text of the server lost or silent, not of one that refused.
-  static bool Perso(const Tenuto& t) { return dati::DettoServerPerso(t.testo) && !dati::DettoRifiuto(t.testo); }
+  // A text of the server lost or silent, to be waited for: not of one that
+  // refused, nor of one that only ended the session.
+  static bool Perso(const Tenuto& t) { return dati::DettoServerMuto(t.testo); }
   static bool Guasto(const Tenuto& t) {
     return !t.rimasto && (t.errore || dati::DettoServerPerso(t.testo) || dati::DettoRifiuto(t.testo));
   }

@@ -289,7 +289,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   std::optional<std::string> muto;    // the server's silence met, its words
   std::vector<std::string> guasti;    // any other failure met, its words
   bool detto = false;                 // told already, with the totals' own save
-  auto perso = [](const std::string& t) { return dati::DettoServerPerso(t) && !dati::DettoRifiuto(t); };
+  auto perso = [](const std::string& t) { return dati::DettoServerMuto(t); };
   if (scontoCambiato || piede) {
     std::string causa;
     if (AggPiede(false, &causa)) {

@@ -59,7 +59,7 @@ struct Duplicato {
 std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const vb::Errore& e) {
   if (!d.copia) return std::nullopt;
   const bool perso = (e.Number() == dati::ErrConnessioneServer || dati::DettoServerPerso(e.Description())) &&
-                     !dati::DettoRifiuto(e.Description());
+                     !dati::DettoRifiuto(e.Description()) && !dati::DettoSessioneChiusa(e.Description());
   const MsgDDTDett testo = perso ? (d.rilascio ? MsgDDTDett::CopiaSalvataServerMutoChiusa
                                                : MsgDDTDett::CopiaSalvataServerMuto)
                                  : (d.rilascio ? MsgDDTDett::CopiaSalvataGuastoChiusa : MsgDDTDett::CopiaSalvataGuasto);

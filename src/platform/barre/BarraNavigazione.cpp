@@ -1359,8 +1359,7 @@ vb::Variant BarraRecord::Salva() {
       // A server lost or silent is told as such; any other failure with
       // its cause, without what it says of the operation not made (the
       // save is made).
-      const bool perso = e.Number() == dati::ErrConnessioneServer && dati::DettoServerPerso(e.Description()) &&
-                         !dati::DettoRifiuto(e.Description());
+      const bool perso = e.Number() == dati::ErrConnessioneServer && dati::DettoServerMuto(e.Description());
       Messaggio(perso ? messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto)
                       : messaggi::Testo(MsgBarraNavigazione::SalvatoNonRilettoCausa,
                                         {dati::SenzaOrigine(dati::DopoSalvataggio(e.Description()))}));

@@ -64,12 +64,20 @@ int CodaSilenzioServerMs();
 // save not made; what happened and what to have checked stay.
 std::string DopoSalvataggio(const std::string& descrizione);
 // A text the engine gave of a server lost or silent (what the loss cost, or
-// a call refused while the server does not answer), as raised or as shown.
+// a call refused while the server does not answer), or of the session it
+// ended, as raised or as shown.
 bool DettoServerPerso(const std::string& testo);
 // A text the engine gave of a server that answered and refused the
 // connection (too many clients, starting up or shutting down), after a
 // loss or not, as raised or as shown.
 bool DettoRifiuto(const std::string& testo);
+// A text the engine gave of the program's session ended by the server
+// (an administrator, its stop or restart), which still answers: the next
+// call connects again at once, there is nothing to wait for.
+bool DettoSessioneChiusa(const std::string& testo);
+// A text of a server lost or silent that the user must wait for: neither
+// one that refused the connection nor one that only ended the session.
+bool DettoServerMuto(const std::string& testo);
 // The engine's words as an error window shows them, without the source it
 // puts after them (" - ODBC"): for the technician, after the user's text.
 std::string SenzaOrigine(const std::string& testo);

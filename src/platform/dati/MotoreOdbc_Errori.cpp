@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
@@ -21,9 +22,25 @@ namespace dati::odbc {
 namespace {
 
 thread_local std::string tUltimoStato;
+thread_local FineSessione tFineSessione = FineSessione::Nessuna;
+
+// How the server ended the session, when it said so before closing it.
+// psqlODBC passes the server's FATAL on under a state of its own (08S01),
+// so its words decide where the state does not.
+FineSessione FineDi(const Diagnosi& d) {
+  const std::string m = vb::LCase(d.messaggio);
+  if (d.stato == "57P01" || m.find("terminating connection due to administrator command") != std::string::npos)
+    return FineSessione::Amministratore;
+  if (d.stato == "57P02" || d.stato == "57P03" || m.find("terminating connection due to") != std::string::npos ||
+      m.find("terminating connection because") != std::string::npos)
+    return FineSessione::Server;
+  return FineSessione::Nessuna;
+}
 
 [[noreturn]] void SollevaPersa(const Diagnosi& d) {
-  const std::string persa = messaggi::Testo(MsgErroriDati::ConnessionePersa);
+  tFineSessione = FineDi(d);
+  const std::string persa = messaggi::Testo(tFineSessione == FineSessione::Nessuna ? MsgErroriDati::ConnessionePersa
+                                                                                    : MsgErroriDati::SessioneChiusa);
   RegistraGuasto(kOrigine, persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
   vb::Solleva(ErrConnessioneServer, persa, kOrigine);
 }
@@ -113,6 +130,9 @@ std::optional<Guasto> GuastoDelServer(const Diagnosi& d) {
   if (s == "53100") return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
   if (s.rfind("53", 0) == 0) return Guasto{ErrRisorse, MsgErroriDati::RisorseServer};
   if (s == "42501") return Guasto{ErrPermessi, MsgErroriDati::PermessiServer};
+  // A session that may only read: a standby, or a login whose transactions
+  // default to read only.
+  if (s == "25006") return Guasto{ErrNonAggiornabile, MsgErroriDati::SolaLetturaServer};
   // psqlODBC leaves a few in a generic state: the server's words tell them
   // (a lock waited for too long, "due to lock timeout", is no cancel).
   const std::string m = vb::LCase(d.messaggio);
@@ -121,6 +141,8 @@ std::optional<Guasto> GuastoDelServer(const Diagnosi& d) {
   if (m.find("no space left on device") != std::string::npos)
     return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPienoServer};
   if (m.find("permission denied for") != std::string::npos) return Guasto{ErrPermessi, MsgErroriDati::PermessiServer};
+  for (const char* t : {"in a read-only transaction", "during recovery"})
+    if (m.find(t) != std::string::npos) return Guasto{ErrNonAggiornabile, MsgErroriDati::SolaLetturaServer};
   return std::nullopt;
 }
 
@@ -187,8 +209,11 @@ std::string GuastoDopoConferma() {
 
 const std::string& UltimoStato() { return tUltimoStato; }
 
+FineSessione PrendiFineSessione() { return std::exchange(tFineSessione, FineSessione::Nessuna); }
+
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
   tUltimoStato = d.stato;
+  tFineSessione = FineSessione::Nessuna;
   if (ConnessionePersa(d)) SollevaPersa(d);
   const std::string& s = d.stato;
   long numero = ErrOdbc;

@@ -57,6 +57,13 @@ std::optional<Guasto> GuastoDelServer(const Diagnosi& d);
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d);
 // The SQLSTATE of the last diagnostics raised on this thread.
 const std::string& UltimoStato();
+// How the server ended the session of the lost connection last raised on
+// this thread, taken once: by an administrator's command (or a fast
+// shutdown), whose FATAL comes only where no statement is being committed,
+// so the call that reads it had nothing stored; by the server otherwise
+// (a crash of another of its processes, its recovery); or not said.
+enum class FineSessione { Nessuna, Amministratore, Server };
+FineSessione PrendiFineSessione();
 // ` (messaggio del server: "...")`, "" for no words.
 std::string TestoDelServer(const std::string& m);
 
@@ -369,6 +376,8 @@ class ConnessioneOdbc final : public Connessione {
   template <class F>
   auto Guardata(Momento m, F&& f) -> decltype(f());
   void Riprendi();
+  // The connection is whole again: the work registered for that moment (AllaRipresa).
+  void Ripresa();
   // The login of a connection taken up again: a quarter of the limit, or
   // what is left of the action's wait on a server it found silent.
   static int AttesaRipresaMs();
@@ -377,6 +386,28 @@ class ConnessioneOdbc final : public Connessione {
   // The last connect was refused by the server: its words.
   std::optional<std::string> rifiuto_;
   void Perdita(Momento m);
+  // How the server ended the session last lost (FineSessione::Nessuna: a
+  // cut, a silence, or it did not say).
+  FineSessione fineSessione_ = FineSessione::Nessuna;
+  // A write refused because the session may only read (25006): the
+  // session was opened so (a login whose transactions default to read
+  // only, a standby), and keeps it to its end, whatever the server's
+  // setting becomes. The next call outside a transaction opens a new one,
+  // which reads the setting again.
+  bool solaLettura_ = false;
+  // The call that met the loss is made again on a new session (Guardata).
+  // `senzaRaccolte`: it carried no writes gathered before it, which the
+  // loss took away.
+  bool DaRifare(Momento m, bool senzaRaccolte) const;
+  // A loss that is no silence: the connection taken up again at once, a
+  // server that takes a new session being no server to wait for. The
+  // caller's transaction, if any, stays lost until the caller ends it; the
+  // next call outside it finds the new session ready (ripresaPronta_).
+  bool RiprendiSubito();
+  bool ripresaPronta_ = false;
+  // The loss took cursors held on the connection itself: a call made again
+  // could be one of their reads.
+  bool cursoriPersi_ = false;
   bool PerditaDi(const vb::Errore& e) const;
   // A failure passed over on another error's way out (a rollback, a
   // cursor's close): the first error is the one raised, this one goes to
@@ -545,34 +576,46 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
       throw;
     }
   }
-  if (profondita_ == 0) Riprendi();
+  const bool esterna = profondita_ == 0;
+  if (esterna) Riprendi();
   else if (perdita_) throw *perdita_;
-  ++profondita_;
-  struct Uscita {
-    int& p;
-    ~Uscita() { --p; }
-  } uscita{profondita_};
-  try {
-    if (profondita_ == 1) AttesaBlocchi();
-    if constexpr (std::is_void_v<decltype(f())>) {
-      f();
-      // A loss met and passed over inside (a cursor closed quietly): the
-      // call did not do what it was for all the same.
-      if (perdita_) throw *perdita_;
-    } else {
-      decltype(auto) r = f();
-      if (perdita_) throw *perdita_;
-      return r;
+  const bool senzaRaccolte = raccolte_.almenoUna.empty();
+  // Once more, at the most, on the session taken up again when the server
+  // ended the one the call met (DaRifare).
+  for (bool rifacibile = esterna;; rifacibile = false) {
+    {
+      ++profondita_;
+      struct Uscita {
+        int& p;
+        ~Uscita() { --p; }
+      } uscita{profondita_};
+      try {
+        if (profondita_ == 1) AttesaBlocchi();
+        if constexpr (std::is_void_v<decltype(f())>) {
+          f();
+          // A loss met and passed over inside (a cursor closed quietly): the
+          // call did not do what it was for all the same.
+          if (perdita_) throw *perdita_;
+          return;
+        } else {
+          decltype(auto) r = f();
+          if (perdita_) throw *perdita_;
+          return r;
+        }
+      } catch (const vb::Errore& e) {
+        if (!perdita_) {
+          if (e.Number() == ErrBloccato && profondita_ == 1) {
+            AttesaBloccoTrovata();
+            if (UltimoStato() == "55P03") throw ChiBlocca(e);
+          }
+          if (e.Number() == ErrNonAggiornabile && UltimoStato() == "25006") solaLettura_ = true;
+          if (!PerditaDi(e)) throw;
+          Perdita(m);
+        }
+        if (!rifacibile || !DaRifare(m, senzaRaccolte)) throw *perdita_;
+      }
     }
-  } catch (const vb::Errore& e) {
-    if (perdita_) throw *perdita_;
-    if (e.Number() == ErrBloccato && profondita_ == 1) {
-      AttesaBloccoTrovata();
-      if (UltimoStato() == "55P03") throw ChiBlocca(e);
-    }
-    if (!PerditaDi(e)) throw;
-    Perdita(m);
-    throw *perdita_;
+    Riprendi();
   }
 }
 

@@ -51,10 +51,12 @@ const std::vector<Ridetto>& Ridetti() {
     return std::vector<Ridetto>{
         {messaggi::Testo(MsgErroriDati::RipresaNonConcessa, {rifiuto}),
          messaggi::Testo(MsgErroriDati::RipresaNonConcessaDopo, {rifiuto})},
+        {t(MsgErroriDati::SessioneChiusaAllaRipresa), t(MsgErroriDati::SessioneChiusaAllaRipresaDopo)},
         {t(MsgErroriDati::AnnullataServer), t(MsgErroriDati::AnnullataServerDopo)},
         {t(MsgErroriDati::DiscoPienoServer), t(MsgErroriDati::DiscoPienoServerDopo)},
         {t(MsgErroriDati::RisorseServer), t(MsgErroriDati::RisorseServerDopo)},
         {t(MsgErroriDati::PermessiServer), t(MsgErroriDati::PermessiServerDopo)},
+        {t(MsgErroriDati::SolaLetturaServer), t(MsgErroriDati::SolaLetturaServerDopo)},
         {t(MsgErroriDati::DiscoPieno), t(MsgErroriDati::DiscoPienoDopo)},
         {t(MsgErroriDati::DiscoORete), t(MsgErroriDati::DiscoOReteDopo)},
         // Data another session holds: what was stored stands, nothing to do again.
@@ -75,7 +77,15 @@ std::string DopoSalvataggio(const std::string& descrizione) {
   return out;
 }
 
+bool DettoSessioneChiusa(const std::string& testo) {
+  for (const MsgErroriDati t : {MsgErroriDati::SessioneChiusa, MsgErroriDati::SessioneChiusaAllaRipresa,
+                                MsgErroriDati::SessioneChiusaAllaRipresaDopo, MsgErroriDati::GiaRipresa})
+    if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
+  return false;
+}
+
 bool DettoServerPerso(const std::string& testo) {
+  if (DettoSessioneChiusa(testo)) return true;
   // The refusal without what it cost, as told after a save that stood.
   if (testo.find(SenzaCosto(messaggi::Testo(MsgErroriDati::NonRisponde))) != std::string::npos) return true;
   for (const MsgErroriDati t : {MsgErroriDati::ConnessionePersa, MsgErroriDati::RipresaRifiutata,
@@ -86,6 +96,10 @@ bool DettoServerPerso(const std::string& testo) {
 
 bool DettoRifiuto(const std::string& testo) {
   return testo.find(messaggi::Testo(MsgErroriDati::ConnessioneRifiutata)) != std::string::npos;
+}
+
+bool DettoServerMuto(const std::string& testo) {
+  return DettoServerPerso(testo) && !DettoRifiuto(testo) && !DettoSessioneChiusa(testo);
 }
 
 std::string SenzaOrigine(const std::string& testo) {
@@ -121,15 +135,24 @@ void ConnessioneOdbc::Perdita(Momento m) {
     const int secondi = (LimiteSilenzioMs() + 999) / 1000;
     accaduto = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {std::to_string(secondi)});
     RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::NessunaRisposta, {std::to_string(secondi)}), "");
-  } else {
-    accaduto = messaggi::Testo(MsgErroriDati::ConnessionePersa);
   }
-  const MsgErroriDati costo = m == Momento::Conferma    ? MsgErroriDati::ConfermaIncerta
+  fineSessione_ = silenzio ? FineSessione::Nessuna : PrendiFineSessione();
+  if (!silenzio)
+    accaduto = messaggi::Testo(fineSessione_ == FineSessione::Nessuna ? MsgErroriDati::ConnessionePersa
+                                                                       : MsgErroriDati::SessioneChiusa);
+  cursoriPersi_ = std::any_of(cursori_.begin(), cursori_.end(), [](const CursoreOdbc* c) { return !c->SuLettore(); });
+  // A session an administrator ended answered the call with its end: the
+  // commit or the write it carried was never done.
+  const bool nonFatta = fineSessione_ == FineSessione::Amministratore;
+  const MsgErroriDati costo = m == Momento::Conferma    ? (nonFatta ? MsgErroriDati::InCorsoAnnullate
+                                                                    : MsgErroriDati::ConfermaIncerta)
                               : livello_ > 0            ? MsgErroriDati::InCorsoAnnullate
-                              : m == Momento::Scrittura ? MsgErroriDati::ScritturaIncerta
+                              : m == Momento::Scrittura ? (nonFatta ? MsgErroriDati::InCorsoAnnullate
+                                                                    : MsgErroriDati::ScritturaIncerta)
                                                         : MsgErroriDati::NullaPerso;
   perdita_ = vb::Errore(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::Perdita, {accaduto, messaggi::Testo(costo)}),
                         kOrigine);
+  ripresaPronta_ = false;
   // What was under way went with the session: writes waiting to be sent,
   // the statement savepoint, the cursors and their reading sessions (the
   // idle ones too: a restart ended them all).
@@ -147,15 +170,72 @@ void ConnessioneOdbc::Perdita(Momento m) {
   if (silenzio)
     for (auto& l : lettori_) l->vigilanza_.Taglia();
   lettori_.clear();
+  // A server that takes the new session at once is told as one that ended
+  // the session, not as one to wait for.
+  if (!silenzio && RiprendiSubito())
+    perdita_ = vb::Errore(ErrConnessioneServer,
+                          messaggi::Testo(MsgErroriDati::PerditaRipresa, {accaduto, messaggi::Testo(costo)}), kOrigine);
+}
+
+bool ConnessioneOdbc::RiprendiSubito() {
+  // Not on a server this action found silent: the next call tries it, within the action's one wait.
+  if (inRipresa_ || ScadenzaSilenzio(connessione_)) return false;
+  // The new session's own statements run as any call outside the lost
+  // transaction would; the caller's level and depth come back after them.
+  std::optional<vb::Errore> persa = std::move(perdita_);
+  perdita_.reset();
+  const int profondita = std::exchange(profondita_, 0);
+  const int livello = livello_;
+  Scollega();
+  bool fatto = false;
+  inRipresa_ = true;
+  try {
+    Collega();
+    fatto = true;
+  } catch (const vb::Errore&) {
+    // Tried again, and told, by the next call (Riprendi).
+    Scollega();
+  }
+  inRipresa_ = false;
+  profondita_ = profondita;
+  livello_ = livello;
+  perdita_ = std::move(persa);
+  ripresaPronta_ = fatto;
+  return fatto;
 }
 
 int ConnessioneOdbc::AttesaRipresaMs() { return CodaSilenzioMs(); }
 
+bool ConnessioneOdbc::DaRifare(Momento m, bool senzaRaccolte) const {
+  // A server that ended the session and goes on answering takes the call
+  // again on a new one: a read outside a transaction always, a write only
+  // when the end was its answer (an administrator's). Inside a transaction
+  // the caller's work went with the session, and is the caller's to redo.
+  if (!perdita_ || !ripresaPronta_ || livello_ > 0 || inRipresa_) return false;
+  return (m == Momento::Lettura && !cursoriPersi_) ||
+         (m == Momento::Scrittura && senzaRaccolte && fineSessione_ == FineSessione::Amministratore);
+}
+
 void ConnessioneOdbc::Riprendi() {
-  if (!perdita_) return;
+  if (!perdita_) {
+    // A session that may only read is given up for a new one, which may
+    // write once the server lets it; not while a cursor stands on it.
+    const bool cursoriQui = std::any_of(cursori_.begin(), cursori_.end(), [](const CursoreOdbc* c) {
+      return !c->SuLettore();
+    });
+    if (!solaLettura_ || livello_ > 0 || inRipresa_ || cursoriQui) return;
+    solaLettura_ = false;
+    perdita_ = vb::Errore(ErrNonAggiornabile, messaggi::Testo(MsgErroriDati::SolaLetturaServer), kOrigine);
+  }
   // The transaction the loss undid is still the caller's: nothing may run
   // as if it went on.
   if (livello_ > 0) throw *perdita_;
+  if (ripresaPronta_) {
+    // Taken up at the loss already (RiprendiSubito).
+    perdita_.reset();
+    ripresaPronta_ = false;
+    return Ripresa();
+  }
   const std::string nonRisponde = messaggi::Testo(MsgErroriDati::NonRisponde);
   // Within the action that gave the server up, once its wait is over: at
   // once, without a login that would wait on it again. Any other time the
@@ -177,6 +257,10 @@ void ConnessioneOdbc::Riprendi() {
     perdita_ = std::move(prima);
     if (e.Number() == ErrLoginServer)
       vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::RipresaRifiutata), kOrigine);
+    // The server took the new session and ended it too: it answers, and
+    // is no server to wait for.
+    if (DettoSessioneChiusa(e.Description()))
+      vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::SessioneChiusaAllaRipresa), kOrigine);
     // A server that answers and says no is not one that does not answer:
     // the user is told what it said, and that the operation was not done.
     if (rifiuto_)
@@ -187,6 +271,10 @@ void ConnessioneOdbc::Riprendi() {
                   kOrigine);
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   }
+  Ripresa();
+}
+
+void ConnessioneOdbc::Ripresa() {
   // Reading sessions may be opened again: the server that refused them is back.
   senzaLettori_ = false;
   RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::ConnessioneRipresa), "");

@@ -981,6 +981,13 @@ class TaglioServer : public RigheProva {
   static GuastoServer Permessi() {
     return {"permessi revocati", "UPDATE vietato.t SET x = 1", "Permesso negato dal server del database"};
   }
+  // The session ended by the server as an administrator ends it
+  // (pg_terminate_backend): the server answers that statement with the
+  // session's end, and takes a new one at once.
+  static GuastoServer SessioneChiusa() {
+    return {"sessione chiusa", "SELECT pg_terminate_backend(pg_backend_pid())",
+            "La sessione del programma sul server del database è stata chiusa"};
+  }
   static GuastoServer DiscoPieno() {
     return {"disco del server pieno", "INSERT INTO pieno.t SELECT generate_series(1, 5000)",
             "Spazio su disco insufficiente sul server del database"};
@@ -1055,6 +1062,8 @@ class TaglioServer : public RigheProva {
       if (comePrima && !a.traRighe) {
         EXPECT_TRUE(Detto(g.detto)) << "not stored, and not told why: " << detto;
       }
+      if (std::string(g.nome) == SessioneChiusa().nome)
+        for (const char* p : kMuto) EXPECT_FALSE(Detto(p)) << "the server answers, yet told: " << detto;
       std::string allaRipresa;
       if (!comeDopo || DettoNegativo() || !inattesi().empty()) {
         messaggi_.clear();
@@ -1072,8 +1081,27 @@ class TaglioServer : public RigheProva {
     }
   }
   void PercorriGuasti(const Azione& a) {
-    for (const GuastoServer& g : {Annullata(), Permessi()}) PercorriGuasto(a, g);
-    if (RiempiDisco()) PercorriGuasto(a, DiscoPieno());
+    for (const GuastoServer& g : {Annullata(), Permessi(), SessioneChiusa()})
+      if (CausaScelta(g.nome)) PercorriGuasto(a, g);
+    if (CausaScelta(DiscoPieno().nome) && RiempiDisco()) PercorriGuasto(a, DiscoPieno());
+  }
+  // DDT_TAGLIO_CAUSE="sessione chiusa,taglio" runs only the causes named.
+  static bool CausaScelta(const std::string& nome) {
+    const char* scelte = std::getenv("DDT_TAGLIO_CAUSE");
+    if (!scelte || !*scelte) return true;
+    for (const std::string& c : vb::Split(scelte, ","))
+      if (c == nome) return true;
+    return false;
+  }
+  // What the user never reads of a server that answers: that it stopped
+  // answering, or that it is to be waited for.
+  static constexpr const char* kMuto[] = {"smesso di rispondere", "torni raggiungibile", "non risponde"};
+  // Every session of the company but the test's own ended, as an
+  // administrator ends them, and gone before the program goes on.
+  void ChiudiSessioni() {
+    diretta_->Interroga(
+        "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
   }
 
   // Each commit of the action stores its work and then reports the server
@@ -1128,7 +1156,7 @@ class TaglioServer : public RigheProva {
   // connections, as a server starting up or shutting down, or with too
   // many clients, says no), or one statement after another refused by the
   // server for a fault of its own.
-  enum class DopoCommit { Taglio, Rifiuto, Istruzione };
+  enum class DopoCommit { Taglio, Rifiuto, Istruzione, Sessione };
   struct CausaDopoCommit {
     const char* nome;
     DopoCommit tipo;
@@ -1138,8 +1166,11 @@ class TaglioServer : public RigheProva {
     std::vector<CausaDopoCommit> out{{"taglio", DopoCommit::Taglio},
                                      {"connessione rifiutata", DopoCommit::Rifiuto},
                                      {"istruzione annullata", DopoCommit::Istruzione, Annullata()},
-                                     {"permessi revocati", DopoCommit::Istruzione, Permessi()}};
-    if (disco_ || RiempiDisco()) out.push_back({"disco del server pieno", DopoCommit::Istruzione, DiscoPieno()});
+                                     {"permessi revocati", DopoCommit::Istruzione, Permessi()},
+                                     {"sessione chiusa", DopoCommit::Sessione}};
+    if (CausaScelta("disco del server pieno") && (disco_ || RiempiDisco()))
+      out.push_back({"disco del server pieno", DopoCommit::Istruzione, DiscoPieno()});
+    std::erase_if(out, [](const CausaDopoCommit& c) { return !CausaScelta(c.nome); });
     return out;
   }
   std::string NomeDb() { return diretta_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString(); }
@@ -1211,6 +1242,10 @@ class TaglioServer : public RigheProva {
         // The fault stays until the action is over: a statement the
         // engine or the window would send again meets it too.
         dati::SostituisciIstruzioneProva(punto, c.guasto.istruzione, true);
+      } else if (c.tipo == DopoCommit::Sessione) {
+        // The server ends the program's sessions as that message goes (it
+        // meets the end), and takes new ones.
+        proxy_->ArmaAlMessaggio(punto, [this] { ChiudiSessioni(); });
       } else {
         if (c.tipo == DopoCommit::Rifiuto)
           proxy_->AlTaglio([this, nome] { diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT 0"); });
@@ -1235,6 +1270,9 @@ class TaglioServer : public RigheProva {
         EXPECT_TRUE(taglio.alCommit) << "told it cannot know, the last message being " << taglio.ultimo << ": "
                                      << detto;
       }
+      // A server that ended the session and takes a new one is nothing to wait for.
+      if (c.tipo == DopoCommit::Sessione)
+        for (const char* p : kMuto) EXPECT_FALSE(Detto(p)) << "the server answers, yet told: " << detto;
       if (!nuovi.empty()) {
         const bool fatto = std::any_of(a.fatto.begin(), a.fatto.end(), [&](const char* p) {
           return std::any_of(nuovi.begin(), nuovi.end(), [&](const std::string& m) { return m.find(p) != std::string::npos; });
@@ -1323,7 +1361,7 @@ class TaglioServer : public RigheProva {
       messaggi_.clear();
       mostrati_.clear();
       bool presa = false;
-      proxy_->ArmaAlMessaggio(punto, [&] { presa = tenuta.Prendi(Tenute(t, ddt), perMs); });
+      proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(Tenute(t, ddt), perMs); });
       const prova::CaricoCpu carico;
       Esegui(a, a.esegui);
       const auto fine = std::chrono::steady_clock::now();
@@ -2081,6 +2119,50 @@ TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommit) { PercorriDopoCommit(R
 TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommit) { PercorriDopoCommit(Duplicazione()); }
 TEST_F(TaglioServer, TheDeletionFailingAfterItsCommit) { PercorriDopoCommit(Cancellazione()); }
 TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommit) { PercorriDopoCommit(Ripristinare()); }
+
+// The connection cut right after the lines' commit, and the server then
+// giving the program's login read-only sessions (as a standby does): the
+// user reads, at the failure and at the next try, that the server takes
+// only reads, in Italian, never the driver's raw error; once the login may
+// write again, the same action again completes once, as the clean run.
+TEST_F(TaglioServer, AConnectionTakenUpAgainIntoAReadOnlySessionIsToldSoUntilItMayWriteAgain) {
+  for (const Azione& a : {RegistrazioneRighe()}) {
+    SCOPED_TRACE(a.nome);
+    const CorsaPulita pulita = Pulita(a);
+    ASSERT_FALSE(pulita.commit.empty());
+    Fresca();
+    a.prepara();
+    messaggi_.clear();
+    const std::string nome = NomeDb();
+    const std::string ruolo = "ALTER ROLE CURRENT_USER IN DATABASE " + nome + " ";
+    proxy_->AlTaglio([this, ruolo] { diretta_->Esegui(ruolo + "SET default_transaction_read_only = on"); });
+    proxy_->Arma(pulita.commit.front() + 1);
+    Esegui(a.esegui);
+    EXPECT_TRUE(proxy_->Disarma().avvenuto);
+    proxy_->AlTaglio({});
+    const std::string alGuasto = Detti();
+    EXPECT_NE(Foto(false), pulita.prima) << "the commit undone: " << alGuasto;
+    EXPECT_TRUE(DettoSalvato()) << alGuasto;
+    // The next try, the server still taking only reads.
+    messaggi_.clear();
+    Esegui(a.ripeti);
+    const std::string allaRipresa = Detti();
+    for (const std::string& detto : {alGuasto, allaRipresa}) {
+      EXPECT_NE(detto.find("sola lettura"), std::string::npos) << detto;
+      for (const char* p : {"Chiamata ODBC", "Errore(3146)", "non salvat", "non sono state salvate", "Nulla è stato salvato"})
+        EXPECT_EQ(detto.find(p), std::string::npos) << detto;
+    }
+    // The login may write again: the same action completes, once.
+    diretta_->Esegui(ruolo + "RESET default_transaction_read_only");
+    messaggi_.clear();
+    Esegui(a.ripeti);
+    const std::string finale = Foto(true);
+    EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << "told at the failure: " << alGuasto
+                                       << "\ntold at the next try: " << allaRipresa << "\nthen: " << Detti();
+    std::fprintf(stderr, "SOLA LETTURA %s | %s | %s | %s\n", a.nome, alGuasto.c_str(), allaRipresa.c_str(),
+                 Detti().c_str());
+  }
+}
 
 }  // namespace
 }  // namespace prova

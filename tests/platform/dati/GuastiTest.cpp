@@ -307,26 +307,26 @@ class GuastiServer : public ::testing::Test {
   std::unique_ptr<dati::Connessione> admin_;
 };
 
-TEST_F(GuastiServer, ALostConnectionIsToldOnceAndTheNextActionConnectsAgain) {
+// The server ended the session (a restart, an administrator) and takes a
+// new one: the call that meets the end, outside a transaction, connects
+// again and is made there; the end goes to the log only.
+TEST_F(GuastiServer, ASessionTheServerEndedIsTakenUpAgainByTheCallThatMeetsIt) {
   RegistroLetto registro;
   Termina();
   std::string d;
-  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
-  EXPECT_NE(d.find("Connessione al server del database persa"), std::string::npos) << d;
-  EXPECT_NE(d.find("Nessuna modifica è andata persa"), std::string::npos) << d;
-  EXPECT_TRUE(SoloItaliano(d));
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), 0) << d;
   EXPECT_TRUE(registro.Contiene("terminating connection")) << registro.Tutto();
+  EXPECT_TRUE(registro.Contiene("Connessione al server del database ripresa")) << registro.Tutto();
   // Every action after it works, writes included.
   for (int i = 2; i < 6; ++i) {
     EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (" + std::to_string(i) + ", 'x')"); }), 0);
   }
   EXPECT_EQ(Conta(*c_, "t"), 5);
-  // A write that meets the loss says it may not be saved.
+  // A write the end answered was never made: it is made on the new session, once.
   Termina();
-  EXPECT_EQ(NumeroErrore([&] { c_->Esegui("UPDATE t SET b = 'y' WHERE a = 1"); }, &d), dati::ErrConnessioneServer);
-  EXPECT_NE(d.find("potrebbe non essere stata salvata"), std::string::npos) << d;
-  c_->Esegui("UPDATE t SET b = 'y' WHERE a = 1");
-  EXPECT_EQ(c_->Interroga("SELECT b FROM t WHERE a = 1").righe.at(0).at(0).ToString(), "y");
+  EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (6, 'y')"); }, &d), 0) << d;
+  EXPECT_EQ(Conta(*c_, "t"), 6);
+  EXPECT_EQ(c_->Interroga("SELECT b FROM t WHERE a = 6").righe.at(0).at(0).ToString(), "y");
 }
 
 TEST_F(GuastiServer, ATransactionTheLossUndidFailsUntilItIsRolledBackThenWorkGoesOn) {
@@ -411,20 +411,23 @@ TEST_F(GuastiServer, WritesPreparedBeforeTheLossAreWrittenAfterIt) {
   scrivi(10);
   scrivi(20);
   Termina();
-  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }), dati::ErrConnessioneServer);
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }), 0);
   EXPECT_EQ(NumeroErrore([&] { scrivi(30); }), 0);
   EXPECT_EQ(NumeroErrore([&] { scrivi(40); }), 0);
   EXPECT_EQ(Righe(), 13);
   EXPECT_EQ(admin_->Interroga("SELECT count(*)::int FROM t WHERE b LIKE 'x%'").righe.at(0).at(0), vb::Variant(4));
 }
 
-TEST_F(GuastiServer, ACommitThatMeetsTheLossEndsTheTransactionAndSaysToCheck) {
+// The session's end is the commit's answer: the commit was never made, and
+// is told so, not as one whose fate cannot be known.
+TEST_F(GuastiServer, ACommitThatMeetsTheSessionsEndEndsTheTransactionAndSaysItIsNotStored) {
   c_->IniziaTransazione();
   c_->Esegui("INSERT INTO t VALUES (2, 'due')");
   Termina();
   std::string d;
   EXPECT_EQ(NumeroErrore([&] { c_->ConfermaTransazione(); }, &d), dati::ErrConnessioneServer);
-  EXPECT_NE(d.find("Non è possibile sapere se le ultime modifiche sono state salvate"), std::string::npos) << d;
+  EXPECT_NE(d.find("non sono state salvate"), std::string::npos) << d;
+  EXPECT_EQ(d.find("Non è possibile sapere"), std::string::npos) << d;
   EXPECT_EQ(c_->LivelloTransazione(), 0);
   EXPECT_EQ(Righe(), 1);
   c_->IniziaTransazione();
@@ -441,7 +444,8 @@ TEST_F(GuastiServer, ReadingsOpenWhenTheServerWentAwayFailAndNewOnesRead) {
   ASSERT_GE(righe.size(), 10u);
   Termina();
   std::string d;
-  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
+  // The read taken up again on a new session; the cursor's went with the old one.
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), 0) << d;
   righe.clear();
   EXPECT_NE(NumeroErrore([&] {
               while (!cursore->Finito()) cursore->Leggi(1000, righe);

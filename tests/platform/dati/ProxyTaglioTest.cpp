@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -245,6 +246,97 @@ TEST_F(ProxyTaglioServer, ATimerRightAfterTheActionGoesOnWithItsWait) {
     Unita(2);
   }
   EXPECT_EQ(Righe(), 2);
+}
+
+// The program's session ended by the server as an administrator ends it,
+// the server still taking new ones, at each kind of call: outside a
+// transaction the call is made again on a new session, and works; inside
+// one, or at its commit, the work is told not stored (never that whether
+// it was cannot be known), as a session ended, never as a server that does
+// not answer; the next unit works.
+TEST_F(ProxyTaglioServer, ASessionTheServerEndsIsTakenUpAgainOrToldForWhatItIs) {
+  auto chiudi = [&] {
+    admin_->Interroga(
+        "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
+  };
+  const std::string chiusa = "chiusa dal server";
+  struct Caso {
+    const char* nome;
+    std::function<void()> prima;  // what the connection does before its session ends
+    std::function<void()> poi;    // what meets the end
+    bool riesce;                  // made again on a new session
+    long righe;                   // the table's rows then
+  };
+  const Caso casi[] = {
+      {"lettura", [] {}, [&] { c_->Interroga("SELECT count(*) FROM t", {}, nullptr); }, true, 0},
+      {"scrittura", [] {}, [&] { c_->Esegui("INSERT INTO t VALUES (1)"); }, true, 1},
+      {"nella transazione",
+       [&] {
+         c_->IniziaTransazione();
+         c_->Esegui("INSERT INTO t VALUES (2)");
+       },
+       [&] {
+         try {
+           c_->Esegui("INSERT INTO t VALUES (3)");
+         } catch (...) {
+           dati::AnnullaDopoErrore(*c_, 0);
+           throw;
+         }
+       },
+       false, 1},
+      {"alla conferma",
+       [&] {
+         c_->IniziaTransazione();
+         c_->Esegui("INSERT INTO t VALUES (2)");
+       },
+       [&] { c_->ConfermaTransazione(); }, false, 1},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    k.prima();
+    chiudi();
+    std::string d;
+    const long numero = prova::NumeroErrore(k.poi, &d);
+    if (k.riesce) {
+      EXPECT_EQ(numero, 0) << d;
+    } else {
+      EXPECT_EQ(numero, dati::ErrConnessioneServer) << d;
+      EXPECT_NE(d.find(chiusa), std::string::npos) << d;
+      EXPECT_NE(d.find("non sono state salvate"), std::string::npos) << d;
+      for (const char* p : {"non risponde", "Non è possibile sapere", "Connessione al server del database persa"})
+        EXPECT_EQ(d.find(p), std::string::npos) << d;
+      EXPECT_TRUE(dati::DettoSessioneChiusa(d) && !dati::DettoServerMuto(d)) << d;
+      if (c_->LivelloTransazione() > 0) dati::AnnullaDopoErrore(*c_, 0);
+    }
+    EXPECT_EQ(Righe(), k.righe) << d;
+    EXPECT_EQ(c_->LivelloTransazione(), 0);
+  }
+  Unita(4);
+  EXPECT_EQ(Righe(), 2);
+}
+
+// A session taken up again that may only read (the login's transactions
+// read only by default, as on a standby): each write is told so, in
+// Italian, at every try; once the login may write, the next one works.
+TEST_F(ProxyTaglioServer, ASessionThatMayOnlyReadIsToldSoUntilTheServerLetsItWrite) {
+  const std::string db = admin_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+  admin_->Esegui("ALTER ROLE CURRENT_USER IN DATABASE " + db + " SET default_transaction_read_only = on");
+  // The cut inside a unit: the session taken up again at once is read-only.
+  proxy_->Arma(1);
+  EXPECT_EQ(prova::NumeroErrore([&] { Unita(1); }), dati::ErrConnessioneServer);
+  for (int volta = 0; volta < 2; ++volta) {
+    std::string d;
+    EXPECT_EQ(prova::NumeroErrore([&] { Unita(1); }, &d), dati::ErrNonAggiornabile) << d;
+    EXPECT_NE(d.find("accetta solo letture"), std::string::npos) << d;
+    EXPECT_EQ(d.find("Chiamata ODBC"), std::string::npos) << d;
+    EXPECT_NE(dati::DopoSalvataggio(d).find("accetta solo letture"), std::string::npos);
+    EXPECT_EQ(dati::DopoSalvataggio(d).find("non è stata eseguita"), std::string::npos);
+  }
+  EXPECT_EQ(Righe(), 0);
+  admin_->Esegui("ALTER ROLE CURRENT_USER IN DATABASE " + db + " RESET default_transaction_read_only");
+  Unita(1);
+  EXPECT_EQ(Righe(), 1);
 }
 
 }  // namespace

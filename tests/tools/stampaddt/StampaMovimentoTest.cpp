@@ -452,8 +452,14 @@ TEST_P(StampaMovimento, ADatabaseThatWentAwayIsToldInItalianAndTheNextPrintWorks
   Ddt(1);
   Accoda(1);
   sqlite3* altro = nullptr;
+  std::unique_ptr<dati::Connessione> admin;
+  std::string nomeDb;
   if (GetParam() == Motore::Server) {
-    server_->Apri(false)->Esegui(
+    // Closed to new sessions as well: the connection cannot be taken up again at once.
+    admin = server_->Apri(false);
+    nomeDb = admin->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+    admin->Esegui("ALTER DATABASE " + nomeDb + " CONNECTION LIMIT 0");
+    admin->Esegui(
         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
         "pg_backend_pid()");
   } else {
@@ -462,10 +468,15 @@ TEST_P(StampaMovimento, ADatabaseThatWentAwayIsToldInItalianAndTheNextPrintWorks
     ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   const auto e = Stampa(1);
-  EXPECT_NE(e.errore.find(GetParam() == Motore::Server ? "Connessione al server del database persa"
-                                                       : "occupato da un altro programma"),
-            std::string::npos)
-      << e.errore;
+  if (admin) admin->Esegui("ALTER DATABASE " + nomeDb + " CONNECTION LIMIT -1");
+  // The session's end, or the connection found closed (the server's last
+  // words read before the print began): either way the connection lost.
+  if (GetParam() == Motore::Server)
+    EXPECT_TRUE(e.errore.find("chiusa dal server") != std::string::npos ||
+                e.errore.find("Connessione al server del database persa") != std::string::npos)
+        << e.errore;
+  else
+    EXPECT_NE(e.errore.find("occupato da un altro programma"), std::string::npos) << e.errore;
   for (const char* inglese : {"server closed", "connection", "unexpectedly", "locked", "FATAL"})
     EXPECT_EQ(e.errore.find(inglese), std::string::npos) << e.errore;
   EXPECT_EQ(e.numero, 0);

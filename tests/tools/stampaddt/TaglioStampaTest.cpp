@@ -468,7 +468,7 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPostingMeetingTablesHeldByAnotherSessio
     auto osserva = server_->Apri(false);
     TenutaServer tenuta(server_->Connessione(), *osserva);
     bool presa = false;
-    proxy_->ArmaAlMessaggio(punto, [&] {
+    proxy_->ArmaDopoMessaggio(punto, [&] {
       presa = tenuta.Prendi({"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"},
                             limiteMs * 9 / 2);
     });
@@ -661,7 +661,8 @@ TEST_F(TaglioStampa, ALockTheServerRefusesForItsOwnReasonIsNoDdtInUse) {
 
 // The first print with its posting, the server refusing one statement
 // after another for a reason of its own (dati::SostituisciIstruzioneProva:
-// a statement cancelled, a table its user has no rights on): the print
+// a statement cancelled, a table its user has no rights on, the session
+// ended): the print
 // is stored whole or not at all, its PDF with it; never told as a DDT in
 // use or held by another; told as the fault when not stored; the print
 // asked again is the clean run.
@@ -686,7 +687,11 @@ TEST_F(TaglioStampa, TheFirstPrintMeetingTheServersFaults) {
     const char* detto;
   } guasti[] = {{"annullata", "SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(5)",
                  "Istruzione annullata dal server del database"},
-                {"permessi", "UPDATE vietato.t SET x = 1", "Permesso negato dal server del database"}};
+                {"permessi", "UPDATE vietato.t SET x = 1", "Permesso negato dal server del database"},
+                // The session ended as an administrator ends it: the server
+                // answers, and takes a new one at once.
+                {"sessione chiusa", "SELECT pg_terminate_backend(pg_backend_pid())",
+                 "La sessione del programma sul server del database è stata chiusa"}};
   for (const Guasto& g : guasti) {
     for (long punto : PuntiTaglio(n, {}, 0, {.tratti = 10, .primi = 2})) {
       SCOPED_TRACE(std::string(g.nome) + " all'istruzione " + std::to_string(punto) + " di " + std::to_string(n));
@@ -705,6 +710,8 @@ TEST_F(TaglioStampa, TheFirstPrintMeetingTheServersFaults) {
         EXPECT_TRUE(Pdf().empty()) << Detti();
       }
       EXPECT_EQ(Lock(), 0) << Detti();
+      for (const char* p : {"smesso di rispondere", "torni raggiungibile", "non risponde"})
+        EXPECT_FALSE(Detto(p)) << "the server answers, yet told: " << Detti();
       std::fprintf(stderr, "GUASTO STAMPA %s %ld/%ld %s | %s\n", g.nome, punto, n,
                    comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", Detti().c_str());
       messaggi_.clear();
