@@ -243,8 +243,7 @@ int main(int argc, char** argv) {
                                             std::string& errore, stampa::CausaEmail& causa) {
       return stampaddt::InviaEmailDdt(db, conn, iniSuite, op, pdf, anno, numRif, errore, &causa);
     };
-    stampaddt::StampaCoda(azioni, db, conn, utente, programma, tipoStampa, dataLavoro, o, cartella, coda, email,
-                          [&](const stampaddt::Richiesta& r, const stampaddt::Esito& e) {
+    const auto fatto = [&](const stampaddt::Richiesta& r, const stampaddt::Esito& e) {
       const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif);
       if (!e.errore.empty()) {
         ++errori;
@@ -260,7 +259,8 @@ int main(int argc, char** argv) {
         // Done, but not yet on paper: the user is told with the failures.
         if (!e.avviso.empty()) fallite.push_back(stampaddt::MessaggioAvvisoStampa(r, e));
       }
-    });
+    };
+    stampaddt::StampaCoda(azioni, db, conn, utente, programma, tipoStampa, dataLavoro, o, cartella, coda, email, fatto);
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
     db.ChiudiDatabase(conn);
   } catch (const vb::Errore& e) {
