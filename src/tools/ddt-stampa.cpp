@@ -184,14 +184,10 @@ int main(int argc, char** argv) {
   }
   int errori = 0;
   std::vector<std::string> fallite;
-  // The print the user asked for is one action: a server gone silent is
-  // waited for once, and the rest of the run gives it up within the quarter
-  // of the limit, instead of each call waiting on it anew.
-  struct Azione {
-    Azione() { dati::InizioAzioneUtente(); }
-    ~Azione() { dati::FineAzioneUtente(); }
-  };
-  auto azione = std::make_unique<Azione>();
+  // The run's start is one action of the user's and each DDT one of its
+  // own: a server gone silent is waited for once by the one that meets it,
+  // and tried again by the next DDT.
+  stampaddt::AzioniStampa azioni;
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
@@ -243,16 +239,11 @@ int main(int argc, char** argv) {
     ::mkdir(cartella.c_str(), 0777);
 
     const auto coda = stampaddt::LeggiCoda(db, conn, utente, programma);
-    for (const auto& r : coda) {
-      const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, utente, programma, tipoStampa, dataLavoro, o,
-                                                            cartella, r, coda.size() > 1,
-                                                            [&](stampa::OpzioniStampa& op, const std::string& pdf,
-                                                                int anno, long numRif, std::string& errore,
-                                                                stampa::CausaEmail& causa) {
-                                                              return stampaddt::InviaEmailDdt(db, conn, iniSuite, op,
-                                                                                              pdf, anno, numRif, errore,
-                                                                                              &causa);
-                                                            });
+    const stampaddt::InvioEmail email = [&](stampa::OpzioniStampa& op, const std::string& pdf, int anno, long numRif,
+                                            std::string& errore, stampa::CausaEmail& causa) {
+      return stampaddt::InviaEmailDdt(db, conn, iniSuite, op, pdf, anno, numRif, errore, &causa);
+    };
+    const auto fatto = [&](const stampaddt::Richiesta& r, const stampaddt::Esito& e) {
       const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif);
       if (!e.errore.empty()) {
         ++errori;
@@ -268,7 +259,8 @@ int main(int argc, char** argv) {
         // Done, but not yet on paper: the user is told with the failures.
         if (!e.avviso.empty()) fallite.push_back(stampaddt::MessaggioAvvisoStampa(r, e));
       }
-    }
+    };
+    stampaddt::StampaCoda(azioni, db, conn, utente, programma, tipoStampa, dataLavoro, o, cartella, coda, email, fatto);
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
     db.ChiudiDatabase(conn);
   } catch (const vb::Errore& e) {
@@ -277,7 +269,7 @@ int main(int argc, char** argv) {
     fallite.push_back(messaggi::Testo(MsgStampaDdt::StampeFallite, {e.Description(), stampaddt::RestaInCoda(0)}));
   }
   // The print is over: what follows is the user's to read.
-  azione.reset();
+  azioni.Fine();
   // Nobody reads the print program's standard error: the user at the
   // window is told in a window of the print program's own, else through
   // the menu, when the menu is still there.

@@ -53,10 +53,15 @@ void frmDdtTest::ImpostaBarra() {
   b.OpzioneAvvioE(18);
   b.MsgChiave(messaggi::Testo(MsgDdtTest::ChiaveDaAzzerare));
   // The DDT named as the lock notices name it.
-  b.TestoCancellato([this](bool salvataggio) {
-    return messaggi::Testo(salvataggio ? MsgDdtTest::DdtCancellatoNonSalvato : MsgDdtTest::DdtCancellato,
-                           {messaggi::Testo(MsgComuni::NomeDdt), vb::Trim(txt(kAnno).Text()),
-                            vb::Trim(txt(kNumRif).Text())});
+  auto nominato = [this](MsgDdtTest testo) {
+    return messaggi::Testo(testo, {messaggi::Testo(MsgComuni::NomeDdt), vb::Trim(txt(kAnno).Text()),
+                                   vb::Trim(txt(kNumRif).Text())});
+  };
+  b.TestoCancellato([nominato](bool salvataggio) {
+    return nominato(salvataggio ? MsgDdtTest::DdtCancellatoNonSalvato : MsgDdtTest::DdtCancellato);
+  });
+  b.TestoMaiMemorizzato([nominato](bool salvataggio) {
+    return nominato(salvataggio ? MsgDdtTest::DdtMaiMemorizzatoNonSalvato : MsgDdtTest::DdtMaiMemorizzato);
   });
   using Op = barre::OperazioneBarra;
   for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})

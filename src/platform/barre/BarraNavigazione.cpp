@@ -827,8 +827,9 @@ void BarraRecord::LasciaCancellato(bool salvataggio) {
   // Told while the boxes still show which record it was. A row never read
   // as stored was not deleted by anybody: it was never there.
   if (nonLetto_)
-    Messaggio(messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoMaiMemorizzato
-                                          : MsgBarraNavigazione::MaiMemorizzato));
+    Messaggio(testoMaiMemorizzato_ ? testoMaiMemorizzato_(salvataggio)
+                                   : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoMaiMemorizzato
+                                                                 : MsgBarraNavigazione::MaiMemorizzato));
   else
     Messaggio(testoCancellato_ ? testoCancellato_(salvataggio)
                                : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoCancellato
@@ -1254,6 +1255,9 @@ vb::Variant BarraRecord::Salva() {
       LasciaCancellato(true);
       return vb::Variant(kCancellato);
     }
+    // Found: stored, whatever this save does; a later deletion is another
+    // user's.
+    nonLetto_ = false;
   }
   vb::Variant rit = "";
   vb::Variant stop;
@@ -1344,6 +1348,7 @@ vb::Variant BarraRecord::Salva() {
   std::map<std::string, vb::Variant> chiave = scritti_;
   try {
     if (CercaRipreso(CondizioneChiave(chiave))) {
+      nonLetto_ = false;
       letti_.clear();
       for (const CampoBarra& c : campi_)
         for (const std::string& col : c.colonne) letti_[vb::Piega(col)] = rs_.LeggiCampoNull(chiaveDati_, col);

@@ -198,6 +198,9 @@ class BarraRecord : public BarraNavigazione {
   // user, asked while its boxes still show it; `salvataggio` true when a
   // save met it (its changes are not stored). Unset: the bar's own.
   void TestoCancellato(std::function<std::string(bool salvataggio)> f) { testoCancellato_ = std::move(f); }
+  // The same for the record shown never read as stored and found missing
+  // (NonLettoSalvato): not stored, never deleted by another user.
+  void TestoMaiMemorizzato(std::function<std::string(bool salvataggio)> f) { testoMaiMemorizzato_ = std::move(f); }
   // The field of `psColonna` bound to `pCtl` (ParDefinisciCampo names what
   // each optional argument means); the field's number, from 1.
   int DefinisciCampo(const ParDefinisciCampo& a);
@@ -290,9 +293,10 @@ class BarraRecord : public BarraNavigazione {
   // boxes cleared, the key still shown and asked (mode 0), nothing told.
   void LasciaNonMemorizzato();
   // The record shown (mode 1) never read as stored: what the window wrote
-  // inside a transaction whose commit it could not learn. Until a read finds
-  // its row, a command that finds it missing tells it not stored, never
-  // deleted by another user, and leaves it as LasciaCancellato does.
+  // inside a transaction whose commit it could not learn. Until a read (a
+  // search, "Aggiorna", a save's own) finds its row, a command that finds
+  // it missing tells it not stored (TestoMaiMemorizzato), never deleted by
+  // another user, and leaves it as LasciaCancellato does.
   void NonLettoSalvato() {
     if (modo_ == 1) nonLetto_ = true;
   }
@@ -435,6 +439,7 @@ class BarraRecord : public BarraNavigazione {
   bool haRiga_ = false;
   bool nonLetto_ = false;  // NonLettoSalvato
   std::function<std::string(bool)> testoCancellato_;
+  std::function<std::string(bool)> testoMaiMemorizzato_;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record
   std::vector<std::string> ultimeSql_;

@@ -50,10 +50,16 @@ void FineAzioneUtente();
 // server the action gave up is tried again by its next call, which may wait
 // on it a quarter of the limit from now.
 void RispostaUtente();
-// The event under way is a step the action just ended left to a timer (the
-// second step of a duplicate, a window's first tick after its load): it
-// goes on with that action's wait on a server it gave up, with no new one.
-void SeguitoAzione();
+// The action under way (a number of its own, never 0), 0 outside any.
+unsigned long AzioneInCorso();
+// The event under way runs the step of a timer armed during the action
+// `armataDa` (AzioneInCorso then): when that action has just ended (within
+// the quarter of the limit) the step is its own (the second step of a
+// duplicate, the first tick of a window it opened) and goes on with its
+// wait on a server it gave up, with no new one. Any other timer's step (one
+// of another window, armed before) waits on the server as a new action,
+// even within the same event as such a step.
+void SeguitoAzione(unsigned long armataDa);
 // That quarter of the limit, in milliseconds (never less than a second,
 // nor than half a limit shorter than two).
 int CodaSilenzioServerMs();

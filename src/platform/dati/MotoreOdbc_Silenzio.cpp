@@ -69,6 +69,9 @@ struct Resa {
   // When that action ended (none while it runs): a timer it armed, firing
   // right after, goes on with its wait.
   std::optional<std::chrono::steady_clock::time_point> fine;
+  // Lent by `azione` to the timer's step under way (SeguitoAzione): given
+  // back when a step of another timer follows in the same event.
+  unsigned long prestataDa = 0;
 };
 std::mutex gReseMutex;
 std::map<std::string, Resa>& Rese() {
@@ -383,22 +386,33 @@ void FineAzioneUtente() {
   const auto ora = std::chrono::steady_clock::now();
   std::lock_guard<std::mutex> l(odbc::gReseMutex);
   for (auto& [chiave, resa] : odbc::Rese())
-    if (resa.azione == azione) resa.fine = ora;
+    if (resa.azione == azione) {
+      resa.fine = ora;
+      resa.prestataDa = 0;
+    }
 }
 
-void SeguitoAzione() {
+unsigned long AzioneInCorso() { return odbc::gInAzione.load() ? odbc::gAzione.load() : 0; }
+
+void SeguitoAzione(unsigned long armataDa) {
   if (!odbc::gInAzione.load()) return;
   const unsigned long azione = odbc::gAzione.load();
   const auto ora = std::chrono::steady_clock::now();
   const auto coda = std::chrono::milliseconds(odbc::CodaSilenzioMs());
   std::lock_guard<std::mutex> l(odbc::gReseMutex);
-  // Only an action that has just ended: a timer of the program's own an
-  // hour later tries the server as any new action.
-  for (auto& [chiave, resa] : odbc::Rese())
-    if (resa.azione != azione && resa.fine && ora - *resa.fine <= coda) {
-      resa.azione = azione;
-      resa.fine.reset();
+  for (auto& [chiave, resa] : odbc::Rese()) {
+    // What the step before in this event took over is not this one's.
+    if (resa.azione == azione && resa.prestataDa != 0) {
+      resa.azione = resa.prestataDa;
+      resa.prestataDa = 0;
     }
+    // Only the action that armed this timer, and only when it has just
+    // ended: a timer it armed an hour ago tries the server as any new action.
+    if (armataDa != 0 && armataDa != azione && resa.azione == armataDa && resa.fine && ora - *resa.fine <= coda) {
+      resa.azione = azione;
+      resa.prestataDa = armataDa;
+    }
+  }
 }
 
 void RispostaUtente() {

@@ -42,6 +42,7 @@ Backend*& Attivo() {
 struct Scadenza {
   Controllo* timer;
   int64_t quando;
+  unsigned long armataDa;  // the user's action that armed it (dati::AzioneInCorso), 0 none
 };
 std::vector<Scadenza>& Timers() {
   static std::vector<Scadenza> v;
@@ -52,7 +53,7 @@ void ProgrammaTimer(Controllo& t) {
   auto& v = Timers();
   v.erase(std::remove_if(v.begin(), v.end(), [&](const Scadenza& s) { return s.timer == &t; }), v.end());
   if (t.Enabled() && t.Interval() > 0 && t.Parent().Caricata())
-    v.push_back({&t, BackendAttivo().Adesso() + t.Interval()});
+    v.push_back({&t, BackendAttivo().Adesso() + t.Interval(), dati::AzioneInCorso()});
 }
 
 void DimenticaTimer(Controllo& t) {
@@ -310,9 +311,10 @@ void EseguiTimerScaduti() {
     if (it->quando > ora) return;
     Controllo* t = it->timer;
     it->quando = std::max(it->quando + t->Interval(), ora + 1);
-    // A timer is the program's own step of the action that armed it: a
-    // server that action gave up is not waited for the whole limit again.
-    dati::SeguitoAzione();
+    // A timer the action just ended armed is its own step: a server that
+    // action gave up is not waited for the whole limit again. Another
+    // window's timer, due at the same moment, tries the server anew.
+    dati::SeguitoAzione(it->armataDa);
     t->Parent().Timer(*t);
   }
 }

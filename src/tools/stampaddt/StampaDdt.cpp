@@ -21,6 +21,7 @@
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
@@ -862,6 +863,35 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     }
   }
   return e;
+}
+
+AzioniStampa::AzioniStampa() { dati::InizioAzioneUtente(); }
+
+AzioniStampa::~AzioniStampa() { Fine(); }
+
+void AzioniStampa::Prossima() {
+  Fine();
+  dati::InizioAzioneUtente();
+  aperta_ = true;
+}
+
+void AzioniStampa::Fine() {
+  if (aperta_) dati::FineAzioneUtente();
+  aperta_ = false;
+}
+
+void StampaCoda(AzioniStampa& azioni, dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                const std::string& programma, int tipoStampa, const vb::Date& dataLavoro, stampa::OpzioniStampa& o,
+                const std::string& cartella, const std::vector<Richiesta>& coda, const InvioEmail& email,
+                const std::function<void(const Richiesta&, const Esito&)>& fatto) {
+  for (const Richiesta& r : coda) {
+    // A server the DDT before gave up is tried again: back meanwhile, this
+    // DDT prints.
+    azioni.Prossima();
+    const Esito e = StampaRichiesta(db, conn, utente, programma, tipoStampa, dataLavoro, o, cartella, r,
+                                    coda.size() > 1, email);
+    if (fatto) fatto(r, e);
+  }
 }
 
 namespace {

@@ -117,6 +117,35 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
                       const InvioEmail& email = {});
 
+// The print program's run as the user's actions (dati::InizioAzioneUtente):
+// its start (the connect, the queue read) is one, each DDT of its queue is
+// one of its own, the last going on to the run's end (the connections
+// closed). A server gone silent is waited for once per action: the DDT it
+// meets gives it up within the limit and its quarter, and the next DDT
+// tries it again, as the user's next command would.
+class AzioniStampa {
+ public:
+  AzioniStampa();
+  ~AzioniStampa();
+  AzioniStampa(const AzioniStampa&) = delete;
+  AzioniStampa& operator=(const AzioniStampa&) = delete;
+  // The action under way ends, the next one begins.
+  void Prossima();
+  // The run is over: what follows is the user's to read.
+  void Fine();
+
+ private:
+  bool aperta_ = true;
+};
+
+// The requests of `coda` printed in turn (StampaRichiesta), each one the
+// action of its own that `azioni` begins; `fatto` hears each one's outcome
+// as soon as it is known.
+void StampaCoda(AzioniStampa& azioni, dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                const std::string& programma, int tipoStampa, const vb::Date& dataLavoro, stampa::OpzioniStampa& o,
+                const std::string& cartella, const std::vector<Richiesta>& coda, const InvioEmail& email,
+                const std::function<void(const Richiesta&, const Esito&)>& fatto);
+
 // What the user at the window reads of a request that failed: the DDT,
 // what went wrong, what to do, and what becomes of the request
 // (RestaInCoda).

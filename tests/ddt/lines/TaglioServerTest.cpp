@@ -1812,6 +1812,64 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
   EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale);
 }
 
+// The copy whose commit's answer was lost, so never read as stored, and
+// then deleted at another desk once the network is back: "Aggiorna" names
+// it as the window names its DDTs. Saved (edited) before the deletion, the
+// save found it and read it back: it was another user's deletion. Not saved
+// before, nothing ever read it: it is not stored, nobody deleted it.
+TEST_F(TaglioServer, ADuplicateWhoseCommitWasLostIsToldDeletedByAnotherUserOnceSavedAgain) {
+  frmDdtTest* f = nullptr;
+  auto prepara = [&] {
+    Fresca();
+    f = &Finestra();
+    MostraDdt(*f, kDdtModificabile);
+    risposte_.assign(8, 1);
+    messaggi_.clear();
+  };
+  prepara();
+  proxy_->Arma(0);
+  Duplica(*f);
+  const std::vector<long> commit = proxy_->Commit();
+  ASSERT_FALSE(commit.empty());
+  struct Caso {
+    bool salvata;  // edited and saved before the deletion
+    const char* detto;
+  } casi[] = {{true, ") è stato cancellato da un altro utente"},
+              {false, ") non risulta salvato: non è stato trovato nel database."}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.salvata ? "salvata di nuovo" : "mai letta");
+    prepara();
+    proxy_->Arma(commit.front(), true);
+    Duplica(*f);
+    ASSERT_TRUE(proxy_->TaglioAlCommit()) << proxy_->MessaggioAlTaglio();
+    ASSERT_TRUE(Detto(kNonSo)) << Detti();
+    proxy_->Arma(0);
+    ASSERT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
+    const std::string numeroCopia = vb::Trim(f->txt(10).Text());
+    ASSERT_NE(numeroCopia, std::to_string(kDdtModificabile));
+    if (c.salvata) {
+      messaggi_.clear();
+      f->C("TasPagine").SetSelectedTab(1);
+      Scrivi(*f, 240, "5", 90);
+      risposte_.assign(8, 1);
+      f->ogComPag().EseguiTasto("Salva");
+      ChiudiRighe();
+      ASSERT_FALSE(DettoNegativo()) << Detti();
+      ASSERT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
+    }
+    diretta_->Esegui("DELETE FROM ddttest WHERE anno = " + std::to_string(kAnno) + " AND numrif = " + numeroCopia);
+    messaggi_.clear();
+    risposte_.assign(8, 1);
+    f->ButtonComando("Aggiorna");
+    const std::string ddt = "Il DDT (anno: " + std::to_string(kAnno) + " - Num.: " + numeroCopia;
+    EXPECT_TRUE(Detto(ddt + c.detto)) << Detti();
+    EXPECT_FALSE(Detto(c.salvata ? "non risulta salvato" : "cancellato da un altro utente")) << Detti();
+    EXPECT_FALSE(Detto("Il record")) << Detti();
+    EXPECT_EQ(f->ogComPag().oiFlagOpe(), 0) << Detti();
+    EXPECT_EQ(f->txt(10).Text(), numeroCopia) << Detti();
+  }
+}
+
 // The answer to the copy's last statement before its commit never comes
 // (the network silent from it on): the copy is not stored, and the user
 // reads that once, with the silence, never that another user deleted it nor

@@ -877,6 +877,42 @@ TEST_P(BarraProva, ARecordNeverReadAsStoredFoundMissingIsNotToldDeletedByAnother
   EXPECT_EQ(Barra().oiFlagOpe(), 0);
 }
 
+// A record never read as stored (NonLettoSalvato), then edited and saved:
+// the save found its row and read it back, so it is stored, and once
+// another user deletes it each command that meets it missing tells it
+// deleted by another user, never "non risulta salvato".
+TEST_P(BarraProva, ARecordNeverReadAsStoredThenSavedIsAnotherUsersToDelete) {
+  struct Caso {
+    const char* comando;
+    const char* nota;  // typed before the command; "" nothing
+    const char* detto;
+  };
+  const Caso casi[] = {{"Aggiorna", "", "Il record non esiste più: è stato cancellato da un altro utente"},
+                       {"Cancella", "", "Il record non esiste più: è stato cancellato da un altro utente"},
+                       {"Salva", "di nuovo", "Il record non esiste più: i dati non sono stati salvati."}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.comando);
+    TornaAllaChiave();
+    Mostra(2026, 2);
+    Barra().NonLettoSalvato();
+    Txt(5).SetText("mia");
+    messaggi.clear();
+    ASSERT_EQ(f->ButtonComando("Salva").ToString(), "") << vb::Join(messaggi, " / ");
+    ASSERT_EQ(Leggi(2026, 2, "Nota").ToString(), "mia");
+    db.EseguiSql(conn, "Delete from Registrazioni Where Anno = 2026 And Numero = 2");
+    if (*c.nota) Txt(5).SetText(c.nota);
+    messaggi.clear();
+    f->ButtonComando(c.comando);
+    const std::string detto = vb::Join(messaggi, " / ");
+    EXPECT_EQ(std::count(messaggi.begin(), messaggi.end(), c.detto), 1) << detto;
+    EXPECT_EQ(detto.find("non risulta salvato"), std::string::npos) << detto;
+    EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "<assente>");
+    EXPECT_EQ(Barra().oiFlagOpe(), 0);
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    Inserisci(2026, 2, "Quarta");
+  }
+}
+
 // The row deleted by another process after the save found it there and its
 // hooks ran, just before the write: not stored again either, told in the
 // save's words (never as changed by another user), and left; nothing of

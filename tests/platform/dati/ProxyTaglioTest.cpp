@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Headless.h"
 #include "support/Errori.h"
 
 namespace {
@@ -224,15 +226,17 @@ TEST_F(ProxyTaglioServer, ATimerRightAfterTheActionGoesOnWithItsWait) {
   Unita(1);
   proxy_->ArmaSilenzio(1);
   const prova::CaricoCpu carico;
+  unsigned long armataDa = 0;  // the command arms the timer
   {
     ui::Evento comando;
+    armataDa = dati::AzioneInCorso();
     EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }), dati::ErrConnessioneServer);
   }
   // Most of the quarter goes by before the timer fires.
   std::this_thread::sleep_for(std::chrono::milliseconds(quarto * 4 / 5));
   {
     ui::Evento timer;
-    dati::SeguitoAzione();
+    dati::SeguitoAzione(armataDa);
     const auto inizio = std::chrono::steady_clock::now();
     std::string d;
     EXPECT_EQ(prova::NumeroErrore([&] { Unita(2); }, &d), dati::ErrConnessioneServer);
@@ -337,6 +341,97 @@ TEST_F(ProxyTaglioServer, ASessionThatMayOnlyReadIsToldSoUntilTheServerLetsItWri
   admin_->Esegui("ALTER ROLE CURRENT_USER IN DATABASE " + db + " RESET default_transaction_read_only");
   Unita(1);
   EXPECT_EQ(Righe(), 1);
+}
+
+// Two windows' timers due at one moment right after an action of the
+// user's that gave up a silent server at the end of its quarter: the one
+// that action armed goes on with its wait, over by then, and fails at
+// once; the other window's, armed before the action, is no step of it and
+// tries the server: still silent, waited for the whole limit; back, it
+// writes.
+TEST_F(ProxyTaglioServer, AnotherWindowsTimerRightAfterTheActionTriesTheServer) {
+  Silenzio(1500);
+  const long limite = dati::SilenzioServerMs();
+  auto trascorsi = [](std::chrono::steady_clock::time_point da) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - da).count());
+  };
+  // A window whose timers each run one unit of work, timed.
+  struct Finestra : ui::Form {
+    Finestra() : Form("frmTimer") {
+      Crea(ui::Tipo::Timer, "timAzione");
+      Crea(ui::Tipo::Timer, "timAltra");
+    }
+    std::function<void(ui::Controllo&)> passo;
+    void Timer(ui::Controllo& t) override {
+      t.SetEnabled(false);
+      if (passo) passo(t);
+    }
+  };
+  struct Passo {
+    int numero = 0;  // the units' errors, 0 written
+    long ms = 0;
+    std::string detto;
+  };
+  struct Caso {
+    const char* nome;
+    bool tornata;  // the network back before the timers fire
+  } casi[] = {{"server ancora muto", false}, {"server tornato", true}};
+  int valore = 10;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    proxy_->Arma(0);
+    Unita(++valore);
+    Finestra f;
+    f.Show();
+    std::map<std::string, Passo> passi;
+    f.passo = [&](ui::Controllo& t) {
+      Passo& p = passi[t.Name()];
+      const auto inizio = std::chrono::steady_clock::now();
+      p.numero = prova::NumeroErrore([&] { Unita(++valore); }, &p.detto);
+      p.ms = trascorsi(inizio);
+    };
+    ui::Controllo& azione = f.C("timAzione");
+    ui::Controllo& altra = f.C("timAltra");
+    azione.SetEnabled(false);
+    azione.SetInterval(1);
+    altra.SetEnabled(false);
+    altra.SetInterval(1);
+    proxy_->ArmaSilenzio(1);
+    const prova::CaricoCpu carico;
+    {
+      // The command gives the server up, waits its quarter on it again,
+      // and arms its timer.
+      ui::Evento comando;
+      EXPECT_EQ(prova::NumeroErrore([&] { Unita(++valore); }), dati::ErrConnessioneServer);
+      EXPECT_EQ(prova::NumeroErrore([&] { Unita(++valore); }), dati::ErrConnessioneServer);
+      azione.SetEnabled(true);
+    }
+    // The other window's timer, armed by no action, due at the same moment
+    // and run after the action's own.
+    altra.SetEnabled(true);
+    if (c.tornata) proxy_->Riprendi();
+    ui::HeadlessAttivo().Esegui();
+    ASSERT_EQ(passi.size(), 2u);
+    const Passo& suo = passi["timAzione"];
+    const Passo& altro = passi["timAltra"];
+    if (c.tornata) {
+      EXPECT_EQ(altro.numero, 0) << altro.detto;
+    } else {
+      EXPECT_EQ(suo.numero, dati::ErrConnessioneServer);
+      EXPECT_LE(suo.ms, 200 * carico.Dilatazione()) << suo.detto;
+      EXPECT_NE(suo.detto.find("non risponde"), std::string::npos) << suo.detto;
+      EXPECT_EQ(altro.numero, dati::ErrConnessioneServer);
+      EXPECT_GE(altro.ms, limite - 100) << altro.detto;
+      // Tried: the connection given up is taken up again, its login waited
+      // for the whole limit.
+      EXPECT_TRUE(altro.detto.find("non risponde") != std::string::npos ||
+                  altro.detto.find("non ha risposto") != std::string::npos)
+          << altro.detto;
+      proxy_->Riprendi();
+    }
+    f.Unload();
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
@@ -127,15 +128,15 @@ class TaglioStampa : public ::testing::Test {
 
   // The print program's run, as ddt-stampa does it: its own connection
   // (through the proxy), the queue read, each request printed, what failed
-  // told to the user; the connection closed at the end. The whole run is
-  // one action of the user's (dati::InizioAzioneUtente). `chiuse`: its
-  // connections found closed once it is over (not while the network is
-  // still silent, which hides their end from the proxy).
-  void Stampa(bool chiuse = true) {
-    struct Azione {
-      Azione() { dati::InizioAzioneUtente(); }
-      ~Azione() { dati::FineAzioneUtente(); }
-    } azione;
+  // told to the user; the connection closed at the end. The run's start is
+  // one action of the user's (dati::InizioAzioneUtente), each DDT one of its
+  // own (stampaddt::AzioniStampa). `chiuse`: its connections found closed
+  // once it is over (not while the network is still silent, which hides
+  // their end from the proxy). `primaDellaCoda` runs once the queue is
+  // read, `dopo` after each DDT: what the network does meanwhile.
+  void Stampa(bool chiuse = true, const std::function<void()>& primaDellaCoda = {},
+              const std::function<void(const stampaddt::Richiesta&)>& dopo = {}) {
+    stampaddt::AzioniStampa azioni;
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
     dati::GestDatabase& db = *G().goDbAzienda;
     try {
@@ -145,19 +146,21 @@ class TaglioStampa : public ::testing::Test {
       stampa::OpzioniStampa o;
       o.CodStampa = "StaDDT";
       const auto coda = stampaddt::LeggiCoda(db, conn, kUtente, kProgramma);
-      for (const auto& r : coda) {
-        const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, kUtente, kProgramma, 1, oggi_, o, cartella_,
-                                                              r, coda.size() > 1);
-        if (!e.errore.empty())
-          messaggi_.push_back(stampaddt::MessaggioStampaFallita(r, e));
-        else if (!e.avviso.empty())
-          messaggi_.push_back(stampaddt::MessaggioAvvisoStampa(r, e));
-      }
+      if (primaDellaCoda) primaDellaCoda();
+      stampaddt::StampaCoda(azioni, db, conn, kUtente, kProgramma, 1, oggi_, o, cartella_, coda, {},
+                            [&](const stampaddt::Richiesta& r, const stampaddt::Esito& e) {
+                              if (!e.errore.empty())
+                                messaggi_.push_back(stampaddt::MessaggioStampaFallita(r, e));
+                              else if (!e.avviso.empty())
+                                messaggi_.push_back(stampaddt::MessaggioAvvisoStampa(r, e));
+                              if (dopo) dopo(r);
+                            });
       db.ChiudiDatabase(conn);
     } catch (const vb::Errore& e) {
       messaggi_.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() + "\r\n\r\n" +
                           stampaddt::RestaInCoda(0));
     }
+    azioni.Fine();
     G().goDbAzienda.reset();
     G().gsConnAzienda.clear();
     if (chiuse) {
@@ -410,6 +413,48 @@ TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
   }
 }
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(Rete::Giu); }
+
+// Three DDTs in the queue, the server silent from the first one's first
+// statement and back once the first is over, well past the quarter of the
+// limit that the first one's silence leaves: each DDT is an action of its
+// own, so the second tries the server again and prints, and the third with
+// it; only the first is told not printed, its request still queued.
+TEST_F(TaglioStampa, AServerBackAfterTheFirstDdtOfTheQueuePrintsTheOthers) {
+  struct Limite {
+    int prima = dati::SilenzioServerMs();
+    ~Limite() { dati::ImpostaSilenzioServerMs(prima); }
+  } limite;
+  dati::ImpostaSilenzioServerMs(LimiteProva());
+  coda_ = {kDdtModificabile, kDdtInterno, kDdtStampato};
+  Fresca();
+  const long stampatoPrima = Numero(kDdtStampato);
+  ASSERT_GT(stampatoPrima, 0);
+  Stampa(
+      true, [&] { proxy_->ArmaSilenzio(1); },
+      [&](const stampaddt::Richiesta& r) {
+        if (r.numRif != kDdtModificabile) return;
+        // The first DDT's whole wait, and its quarter, over: a run that
+        // still counted as one action would now give the server up at once.
+        const auto fineAttesa = proxy_->InizioSilenzio() + std::chrono::milliseconds(dati::SilenzioServerMs()) +
+                                std::chrono::milliseconds(dati::CodaSilenzioServerMs());
+        while (std::chrono::steady_clock::now() < fineAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        proxy_->Riprendi();
+      });
+  const std::string detto = Detti();
+  EXPECT_TRUE(proxy_->Tagliato()) << "the network never went silent";
+  EXPECT_EQ(Numero(kDdtModificabile), 0) << detto;
+  EXPECT_TRUE(InCoda(kDdtModificabile)) << detto;
+  EXPECT_TRUE(Detto("Stampa del DDT " + std::to_string(kAnno) + "/" + std::to_string(kDdtModificabile) +
+                    " non riuscita"))
+      << detto;
+  EXPECT_GT(Numero(kDdtInterno), 0) << detto;
+  EXPECT_FALSE(InCoda(kDdtInterno)) << detto;
+  EXPECT_EQ(Numero(kDdtStampato), stampatoPrima) << detto;
+  EXPECT_FALSE(InCoda(kDdtStampato)) << detto;
+  EXPECT_EQ(messaggi_.size(), 1u) << detto;
+  EXPECT_EQ(Pdf().size(), 2u) << vb::Join(Pdf(), ", ");
+  EXPECT_EQ(Lock(), 0) << detto;
+}
 
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingOnASilentServer) { Percorri(Rete::Muta); }
 
