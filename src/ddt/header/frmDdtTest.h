@@ -318,6 +318,9 @@ class frmDdtTest : public ui::Form {
   void CodiceComeInArchivio(int piCodice);
   void MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp);
   double ImpCambiatoCodDic(int16_t& piPasso);
+  // The frame again once the DDT's total is stored; what stopped it comes
+  // back for the save's own message, empty when it went through.
+  std::string RinfrescaDicIntenti();
   void VerContrDoppio();
 
   // ---- totals, packages and weight (frmDdtTest_Totali.cpp, frmDdtTest_Colli.cpp)

@@ -108,6 +108,19 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   scrivi(kDicImporto, "");
 }
 
+// The used amounts are sums over the stored documents: once a save has
+// stored a new total of this DDT (its expenses, its lines, a header change
+// that recomputed the footer) the frame shows it at once, not at the next
+// display of the DDT. No look-up window opens in the middle of a save.
+std::string frmDdtTest::RinfrescaDicIntenti() {
+  try {
+    MostraPdcDicIntenti(true, false);
+  } catch (const vb::Errore& e) {
+    return e.Description();
+  }
+  return {};
+}
+
 // The total of the DDT on screen when field 310 (+ piPasso) names another
 // declaration than the stored row: the stored sums do not count it there
 // yet. Nothing on a new DDT, nor when the stored number is Null.
