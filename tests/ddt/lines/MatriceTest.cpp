@@ -79,21 +79,6 @@ using namespace dati::demo;
 // asked once, whatever the exit's own question answered after it.
 class DomandeMatrice : public LivelliProva {
  protected:
-  std::string Memorizzata(const std::string& tabella) {
-    return ElencoRighe(*db_, conn_,
-                       "Select Livello1, Livello2, Qta from " + tabella + " Where Anno = 2026 And NumRif = " +
-                           std::to_string(kDdtInterno) + " And RigLiv = 1 Order By Livello1, Livello2",
-                       [](dati::GestRecordset& rs, const std::string& k) {
-                         return rs.LeggiCampo(k, "Livello1").ToString() + "/" +
-                                rs.LeggiCampo(k, "Livello2").ToString() + ":" +
-                                vb::Variant(rs.LeggiCampo(k, "Qta").ToDouble()).ToString();
-                       });
-  }
-  double QtaRiga(const std::string& tabella) {
-    return Num(Valore("Select Qta as Q from " + tabella + " Where Anno = 2026 And NumRif = " +
-                          std::to_string(kDdtInterno) + " And RigLiv = 1",
-                      "Q"));
-  }
   // The matrix opened on the line, one cell retyped, "Salva ed Esci"; the
   // line's save refused. The total the matrix handed back.
   double MatriceRifiutata(frmDDTDett& d) {
@@ -151,11 +136,11 @@ void DomandeMatrice::Prova(bool server) {
     std::unique_ptr<DatabaseServer> srv;
     if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
     frmDDTDett& d = Linea();
-    const std::string righePrima = Memorizzata("DdtLiv");
-    const double qtaPrima = QtaRiga("DdtDett");
+    const std::string righePrima = LivelliRiga1("DdtLiv");
+    const double qtaPrima = QtaRiga1("DdtDett");
     const double totale = MatriceRifiutata(d);
     ASSERT_NE(totale, qtaPrima);
-    const std::string righeMatrice = Memorizzata("DdtLivApp");
+    const std::string righeMatrice = LivelliRiga1("DdtLivApp");
     ASSERT_NE(righeMatrice, righePrima);
     // The cause put right before the answer "Sì".
     if (c.salvata) d.txt(frmDDTDett::kContratto).SetBackColor(G().glColoreSfondo);
@@ -166,15 +151,15 @@ void DomandeMatrice::Prova(bool server) {
       ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
       // The line is back as stored, with its level rows.
       EXPECT_EQ(Num(d.txt(frmDDTDett::kQta).Text()), qtaPrima);
-      EXPECT_EQ(Memorizzata("DdtLivApp"), righePrima);
+      EXPECT_EQ(LivelliRiga1("DdtLivApp"), righePrima);
       d.ButtonComando("EsciNoSalva");
     }
     EXPECT_FALSE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
     EXPECT_EQ(Quante(kDomandaRiga), 1);
     EXPECT_EQ(Quante(kDomandaUscita), c.esciNoSalva ? 2 : 0);
     EXPECT_TRUE(risposteBox_.empty());
-    EXPECT_EQ(QtaRiga("DdtDett"), c.salvata ? totale : qtaPrima);
-    EXPECT_EQ(Memorizzata("DdtLiv"), c.salvata ? righeMatrice : righePrima);
+    EXPECT_EQ(QtaRiga1("DdtDett"), c.salvata ? totale : qtaPrima);
+    EXPECT_EQ(LivelliRiga1("DdtLiv"), c.salvata ? righeMatrice : righePrima);
     risposteBox_.clear();
   }
 }

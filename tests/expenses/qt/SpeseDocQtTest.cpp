@@ -36,6 +36,24 @@ class SpeseDocQt : public TestataQt {
     prova::ChiudiSpese();
     TestataQt::TearDown();
   }
+  // "Spese" of the header's toolbar, a new row of expense kSpesaIncasso
+  // saved, and the window left by its "Chiudi", all by the toolbars'
+  // buttons; the messages of the closing only are left in qt_.messaggi.
+  void SpesaAggiunta(frmDdtTest& f) {
+    Barra(f.C("tolComPag"), "Spese");
+    frmSpeseDoc& s = FrmSpeseDoc();
+    ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
+    ASSERT_FALSE(f.Enabled());
+    ASSERT_TRUE(AttendiAttiva(s));
+    Barra(s.C("tolComlin"), "Nuovo");
+    ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
+    Barra(s.C("tolComlin"), "Salva");
+    LasciaLavorare();
+    qt_.messaggi.clear();
+    Barra(s.C("tolComlin"), "Chiudi");
+    LasciaLavorare();
+    EXPECT_FALSE(s.Caricata());
+  }
 };
 
 TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
@@ -105,19 +123,7 @@ TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
     return vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(Valore(sql, "V")), true);
   };
   const double spese = num("Select TotSpese As V" + dove);
-  Barra(f.C("tolComPag"), "Spese");
-  frmSpeseDoc& s = FrmSpeseDoc();
-  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
-  ASSERT_FALSE(f.Enabled());
-  ASSERT_TRUE(AttendiAttiva(s));
-  Barra(s.C("tolComlin"), "Nuovo");
-  ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
-  Barra(s.C("tolComlin"), "Salva");
-  LasciaLavorare();
-  qt_.messaggi.clear();
-  Barra(s.C("tolComlin"), "Chiudi");
-  LasciaLavorare();
-  EXPECT_FALSE(s.Caricata());
+  SpesaAggiunta(f);
   EXPECT_TRUE(f.Enabled());
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
@@ -147,18 +153,8 @@ TEST_F(SpeseDocQt, TheDeclarationOfIntentShowsTheNewTotalWhenTheExpensesClose) {
   ASSERT_TRUE(AttendiAttiva(f));
   ASSERT_EQ(f.lab(314).Caption(), "520,34");
   ASSERT_EQ(f.lab(319).Caption(), "479,66");
-  Barra(f.C("tolComPag"), "Spese");
-  frmSpeseDoc& s = FrmSpeseDoc();
-  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
-  ASSERT_TRUE(AttendiAttiva(s));
-  Barra(s.C("tolComlin"), "Nuovo");
-  ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
-  Barra(s.C("tolComlin"), "Salva");
-  LasciaLavorare();
-  qt_.messaggi.clear();
-  Barra(s.C("tolComlin"), "Chiudi");
-  LasciaLavorare();
-  ASSERT_FALSE(s.Caricata());
+  SpesaAggiunta(f);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(AttendiAttiva(f));
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
   const auto& fc = vb::FunzioniComuni::Istanza();

@@ -20,32 +20,15 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class DomandeMatriceQt : public SuQtConMsgCom<LivelliProva, BackendRisposte> {
- protected:
-  std::string Memorizzata(const std::string& tabella) {
-    return ElencoRighe(*db_, conn_,
-                       "Select Livello1, Livello2, Qta from " + tabella + " Where Anno = 2026 And NumRif = " +
-                           std::to_string(kDdtInterno) + " And RigLiv = 1 Order By Livello1, Livello2",
-                       [](dati::GestRecordset& rs, const std::string& k) {
-                         return rs.LeggiCampo(k, "Livello1").ToString() + "/" +
-                                rs.LeggiCampo(k, "Livello2").ToString() + ":" +
-                                vb::Variant(rs.LeggiCampo(k, "Qta").ToDouble()).ToString();
-                       });
-  }
-  double QtaRiga(const std::string& tabella) {
-    return Num(Valore("Select Qta as Q from " + tabella + " Where Anno = 2026 And NumRif = " +
-                          std::to_string(kDdtInterno) + " And RigLiv = 1",
-                      "Q"));
-  }
-};
+class DomandeMatriceQt : public SuQtConMsgCom<LivelliProva, BackendRisposte> {};
 
 TEST_F(DomandeMatriceQt, NoToTheLinesQuestionAfterTheMatrixLeavesTheStoredQuantityAndRows) {
   frmDDTDett& d = Linea();
   ASSERT_TRUE(AttendiAttiva(d));
   QWidget* fin = ui::BackendQt::Finestra(d);
   ASSERT_NE(fin, nullptr);
-  const std::string righePrima = Memorizzata("DdtLiv");
-  const double qtaPrima = QtaRiga("DdtDett");
+  const std::string righePrima = LivelliRiga1("DdtLiv");
+  const double qtaPrima = QtaRiga1("DdtDett");
   Tasto(fin, Qt::Key_K, Qt::AltModifier);
   ASSERT_TRUE(d.mfrmMatrice) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
   frmGestLivelli& f = *d.mfrmMatrice;
@@ -59,7 +42,7 @@ TEST_F(DomandeMatriceQt, NoToTheLinesQuestionAfterTheMatrixLeavesTheStoredQuanti
   ASSERT_TRUE(AttendiAttiva(d));
   ASSERT_EQ(qt_.messaggi.size(), 1u);
   EXPECT_EQ(qt_.messaggi.front(), "Codice Contratto non valido");
-  const std::string righeMatrice = Memorizzata("DdtLivApp");
+  const std::string righeMatrice = LivelliRiga1("DdtLivApp");
   ASSERT_NE(righeMatrice, righePrima);
   ASSERT_NE(Num(d.txt(frmDDTDett::kQta).Text()), qtaPrima);
   const std::string foto = FileSchermata("righe-dopo-matrice.png");
@@ -73,8 +56,8 @@ TEST_F(DomandeMatriceQt, NoToTheLinesQuestionAfterTheMatrixLeavesTheStoredQuanti
   ASSERT_EQ(qt_.messaggi.size(), 1u) << qt_.messaggi.back();
   EXPECT_EQ(qt_.messaggi.front(), "La riga è stata modificata. Salvare le modifiche?");
   EXPECT_TRUE(qt_.nonPreviste.empty());
-  EXPECT_EQ(QtaRiga("DdtDett"), qtaPrima);
-  EXPECT_EQ(Memorizzata("DdtLiv"), righePrima);
+  EXPECT_EQ(QtaRiga1("DdtDett"), qtaPrima);
+  EXPECT_EQ(LivelliRiga1("DdtLiv"), righePrima);
 }
 
 }  // namespace
