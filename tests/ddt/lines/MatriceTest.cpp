@@ -96,8 +96,7 @@ class DomandeMatrice : public LivelliProva {
     f.comOk_Click();
     RigheProva::Tick(d);
     EXPECT_FALSE(d.mfrmMatrice);
-    EXPECT_EQ(messaggi_.size(), 1u);
-    if (!messaggi_.empty()) EXPECT_EQ(messaggi_.front(), "Codice Contratto non valido");
+    EXPECT_EQ(messaggi_, std::vector<std::string>{"Codice Contratto non valido"});
     EXPECT_FALSE(vb::TestoOVuoto(d.ogLinPag().VarDati(-1)).empty());
     EXPECT_EQ(Num(d.txt(frmDDTDett::kQta).Text()), totale);
     return totale;
