@@ -89,6 +89,23 @@ class LivelliProva : public RigheProva {
                                     {.schemaIntero = "#,##0"});
                        });
   }
+  // The transfer DDT's MAGLIA01 line in the working or the committed
+  // tables: its level rows, "L1/L2:Qta" in key order, and its quantity.
+  std::string LivelliRiga1(const std::string& tabella) {
+    return ElencoRighe(*db_, conn_,
+                       "Select Livello1, Livello2, Qta from " + tabella + " Where Anno = 2026 And NumRif = " +
+                           std::to_string(dati::demo::kDdtInterno) + " And RigLiv = 1 Order By Livello1, Livello2",
+                       [](dati::GestRecordset& rs, const std::string& k) {
+                         return rs.LeggiCampo(k, "Livello1").ToString() + "/" +
+                                rs.LeggiCampo(k, "Livello2").ToString() + ":" +
+                                vb::Variant(rs.LeggiCampo(k, "Qta").ToDouble()).ToString();
+                       });
+  }
+  double QtaRiga1(const std::string& tabella) {
+    return Num(Valore("Select Qta as Q from " + tabella + " Where Anno = 2026 And NumRif = " +
+                          std::to_string(dati::demo::kDdtInterno) + " And RigLiv = 1",
+                      "Q"));
+  }
   int Conta(const std::string& dove) {
     return std::stoi(Valore("Select count(*) as n from DdtLivApp Where Anno = 2026 And NumRif = " +
                                 std::to_string(dati::demo::kDdtInterno) + " And RigLiv = 1" + dove,

@@ -317,7 +317,13 @@ class frmDdtTest : public ui::Form {
   // (letters, blanks) when that row is found; otherwise left as typed.
   void CodiceComeInArchivio(int piCodice);
   void MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp);
+  // The frame; without pbDecodifica the number's description is left as
+  // it is.
+  void MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica);
   double ImpCambiatoCodDic(int16_t& piPasso);
+  // The frame again once the DDT's total is stored; what stopped it comes
+  // back for the save's own message, empty when it went through.
+  std::string RinfrescaDicIntenti();
   void VerContrDoppio();
 
   // ---- totals, packages and weight (frmDdtTest_Totali.cpp, frmDdtTest_Colli.cpp)

@@ -36,6 +36,10 @@ bool Intero(const std::string& testo, double minimo, double massimo, double& num
 
 void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   (void)pbModif;
+  MostraDicIntenti(pbFaiHelp, true);
+}
+
+void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica) {
   if (!mbDicIntentiTest) return;
   const Globali& g = G();
   auto scrivi = [this](int n, const std::string& testo) { lab(n).SetCaption(testo); };
@@ -62,9 +66,10 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   } else {
     // A number the customer does not have shows "** INESISTENTE **"; its
     // amounts are shown all the same.
-    AziendaUtil::DecodCodice(
-        "PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti),
-        {.chiave = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto), "conto")), .aiuto = pbFaiHelp});
+    if (pbDecodifica)
+      AziendaUtil::DecodCodice(
+          "PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti),
+          {.chiave = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto), "conto")), .aiuto = pbFaiHelp});
     AziendaUtil::DividiConto(conto, gruppo, mastro, conto3);
     if (numeroValido) DichIntenti::CalcUtilizzatoDich(numero, gruppo, mastro, conto3, fatture, ddt, ordini, true);
     ddt += ImpCambiatoCodDic(passo);
@@ -106,6 +111,20 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   }
   scrivi(kLetteraIntenti, "");
   scrivi(kDicImporto, "");
+}
+
+// The used amounts are sums over the stored documents: once a save has
+// stored a new total of this DDT (its expenses, its lines, a header change
+// that recomputed the footer) the frame shows it at once, not at the next
+// display of the DDT. The number and its description are as the save
+// found them: nothing is decoded again, no look-up opens in a save.
+std::string frmDdtTest::RinfrescaDicIntenti() {
+  try {
+    MostraDicIntenti(false, false);
+  } catch (const vb::Errore& e) {
+    return e.Description();
+  }
+  return {};
 }
 
 // The total of the DDT on screen when field 310 (+ piPasso) names another

@@ -183,6 +183,13 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
     }
     FineTransNuovo(true);
     SalDatiBase(true);
+    // The DDT now counts under its declaration of intent.
+    if (const std::string causa = RinfrescaDicIntenti(); !causa.empty()) {
+      const std::string detta = dati::DopoSalvataggio(causa);
+      frmMsgCom::msgCom(dati::DettoServerPerso(causa) && !dati::DettoRifiuto(causa)
+                            ? messaggi::Testo(MsgDdtTest::DdtSalvatoServerMuto, {detta})
+                            : messaggi::Testo(MsgDdtTest::DdtSalvatoGuasto, {dati::SenzaOrigine(detta)}));
+    }
     return;
   }
 
@@ -308,6 +315,13 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
     } catch (const vb::Errore& e) {
       if (perso(e.Description())) muto = e.Description();
       else guasti.push_back(e.Description());
+    }
+  }
+  // The declaration's used amounts follow the total just stored.
+  if (!muto && !detto) {
+    if (const std::string causa = RinfrescaDicIntenti(); !causa.empty()) {
+      if (perso(causa)) muto = causa;
+      else guasti.push_back(causa);
     }
   }
   if (muto) {

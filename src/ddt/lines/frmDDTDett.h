@@ -67,6 +67,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -292,6 +293,26 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // the one closed last (its callback runs inside its own unload).
   std::shared_ptr<frmGestLivelli> mfrmMatrice, mfrmMatriceChiusa;
   std::shared_ptr<ApriLivelli> mpApriMatrice;
+  // The level rows of the line an editor was opened on, as they were then.
+  // An editor writes the rows before the line takes their totals; while the
+  // line's own save of those totals has not gone through (`inAttesa`), the
+  // rows are given back when the user drops the line's change, so that a
+  // line left as it was keeps the rows it had.
+  struct LivelliPrima {
+    std::string rigLiv;
+    std::vector<std::string> colonne;
+    std::vector<std::vector<vb::Variant>> righe;
+    bool inAttesa = false;
+  };
+  std::optional<LivelliPrima> moLivelliPrima;
+  void FotografaLivelli();
+  // The line's change the editor made has been dropped (answered "No",
+  // cancelled, left for another line): its level rows as they were. False,
+  // after telling why, when they could not be written back.
+  bool RipristinaLivelli();
+  // After a command of the page: a change still awaited that the page no
+  // longer holds was dropped.
+  void LivelliDopoComando();
 
   // ---- lot traceability (lots/frmDDTDett_Tracc*.cpp)
   bool GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl);

@@ -177,6 +177,8 @@ void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
   // Stored: the room it made is the line's.
   miRigaAperta = 0;
+  // The level rows an editor wrote are the line's now.
+  if (moLivelliPrima && moLivelliPrima->rigLiv == lab(kRigLiv).Caption()) moLivelliPrima.reset();
   const auto& fc = FC();
   if (!txt(kGruppoLiv1).Text().empty() && !txt(kGruppoLiv2).Text().empty() && !mbAggLivelli) SalDatiLiv();
   if (miStatoRaee >= 2) mlRigLivRaee = fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true);

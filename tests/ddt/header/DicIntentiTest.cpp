@@ -2,10 +2,13 @@
 // amounts, the residual by setting, the warning colours, and the DDT's own
 // total counted under a number typed and not yet saved.
 #include <filesystem>
+#include <memory>
 
 #include "ddt/header/TestataProva.h"
 #include "fiscal/DichIntenti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "services/ComLock.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -156,6 +159,67 @@ TEST_F(DicIntenti, OnlyANumberOtherThanTheStoredOneAddsTheDdtsTotal) {
   f.txt(310).SetText("2");
   int16_t passo = 0;
   EXPECT_DOUBLE_EQ(f.ImpCambiatoCodDic(passo), 0);
+}
+
+
+// Back from a window that changed the DDT's total and stored it, the frame
+// shows the stored total at once: the expense window (a new expense row),
+// the line window (a line's quantity, its totals committed with it). The
+// DDT is the only one under declaration 1 (1.000,00 declared).
+TEST_F(DicIntenti, TheFrameFollowsTheTotalStoredBackFromTheExpensesAndTheLines) {
+  struct Caso {
+    const char* nome;
+    bool server;
+    bool spese;  // else the lines
+  };
+  const Caso casi[] = {
+      {"spese, SQLite", false, true},
+      {"righe, SQLite", false, false},
+      {"spese, server", true, true},
+      {"righe, server", true, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Riparti();
+    std::unique_ptr<prova::DatabaseServer> srv;
+    if (c.server && !ApriSuServer(srv)) {
+      std::cout << "DDT_PG_CONNECT non impostata: casi sul server saltati\n";
+      continue;
+    }
+    frmDdtTest& f = Mostra(demo::kDdtModificabile);
+    f.MostraPdcDicIntenti(true, false);
+    ASSERT_EQ(f.lab(314).Caption(), "520,34");
+    ASSERT_EQ(f.lab(319).Caption(), "479,66");
+    std::string chiave = "Standard", utente, varie, gestione = G().gsTipoDoc;
+    int16_t nuovo = -1;
+    ASSERT_EQ(prova::Blocca("S", static_cast<int32_t>(demo::kDdtModificabile), nuovo, -1, chiave, utente, gestione,
+                            varie, {.tipo = G().gsTipoDoc, .nomeDoc = "il DDT"}),
+              ComLock::kBloccoPreso);
+    f.SetEnabled(false);
+    if (c.spese) {
+      // As the expense window leaves it: a new expense row stored.
+      Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
+          "SoggRitAcc) Values (2026, 3, 9, 'STD', '22', 2.5, 0, 0, 0, 'N')");
+      f.oiInDett = 2;
+      std::vector<vb::Variant> nessuno;
+      f.ChiamaPerNome("DopoGestSpese", nessuno);
+    } else {
+      // As the line window's commit leaves it: a line's quantity and the
+      // header's totals stored together.
+      Sql("Update DdtDett Set Qta = Qta + 1, ValTotale = ValTotale + ValUnitario Where Anno = 2026 And NumRif = 3 "
+          "And RigDet = 1");
+      f.ScriviTotaliRighe();
+      f.oiInDett = 1;
+      f.DopoGestDettaglio(true, true);
+    }
+    for (const auto& m : messaggi_) ADD_FAILURE() << m;
+    const double totale = Num(Valore("Select TotDocum as T From DdtTest Where Anno = 2026 And NumRif = 3", "T"));
+    ASSERT_GT(totale, 520.34);
+    EXPECT_NEAR(Num(f.lab(170).Caption()), totale, 1e-9);
+    EXPECT_NEAR(Num(f.lab(314).Caption()), totale, 1e-9) << f.lab(314).Caption();
+    EXPECT_NEAR(Num(f.lab(319).Caption()), 1000 - totale, 1e-9) << f.lab(319).Caption();
+    f.Unload();
+  }
 }
 
 }  // namespace

@@ -36,6 +36,24 @@ class SpeseDocQt : public TestataQt {
     prova::ChiudiSpese();
     TestataQt::TearDown();
   }
+  // "Spese" of the header's toolbar, a new row of expense kSpesaIncasso
+  // saved, and the window left by its "Chiudi", all by the toolbars'
+  // buttons; the messages of the closing only are left in qt_.messaggi.
+  void SpesaAggiunta(frmDdtTest& f) {
+    Barra(f.C("tolComPag"), "Spese");
+    frmSpeseDoc& s = FrmSpeseDoc();
+    ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
+    ASSERT_FALSE(f.Enabled());
+    ASSERT_TRUE(AttendiAttiva(s));
+    Barra(s.C("tolComlin"), "Nuovo");
+    ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
+    Barra(s.C("tolComlin"), "Salva");
+    LasciaLavorare();
+    qt_.messaggi.clear();
+    Barra(s.C("tolComlin"), "Chiudi");
+    LasciaLavorare();
+    EXPECT_FALSE(s.Caricata());
+  }
 };
 
 TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
@@ -105,19 +123,7 @@ TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
     return vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(Valore(sql, "V")), true);
   };
   const double spese = num("Select TotSpese As V" + dove);
-  Barra(f.C("tolComPag"), "Spese");
-  frmSpeseDoc& s = FrmSpeseDoc();
-  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
-  ASSERT_FALSE(f.Enabled());
-  ASSERT_TRUE(AttendiAttiva(s));
-  Barra(s.C("tolComlin"), "Nuovo");
-  ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
-  Barra(s.C("tolComlin"), "Salva");
-  LasciaLavorare();
-  qt_.messaggi.clear();
-  Barra(s.C("tolComlin"), "Chiudi");
-  LasciaLavorare();
-  EXPECT_FALSE(s.Caricata());
+  SpesaAggiunta(f);
   EXPECT_TRUE(f.Enabled());
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
@@ -127,6 +133,47 @@ TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
   Barra(f.C("tolComPag"), "Precedente");
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
   EXPECT_NE(f.txt(10).Text(), "3");
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+
+using namespace dati::demo;
+
+// The declaration of intent on the header follows the total the expenses
+// changed as soon as they close: the DDT is the only one under its
+// declaration (1.000,00 declared), so "Ddt:" is its new stored total and
+// "Residuo:" what is left of the declaration, the same as a new "Ricerca"
+// shows.
+TEST_F(SpeseDocQt, TheDeclarationOfIntentShowsTheNewTotalWhenTheExpensesClose) {
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  ASSERT_TRUE(AttendiAttiva(f));
+  ASSERT_EQ(f.lab(314).Caption(), "520,34");
+  ASSERT_EQ(f.lab(319).Caption(), "479,66");
+  SpesaAggiunta(f);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(AttendiAttiva(f));
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const double totale =
+      fc.ValDouble(vb::Variant(Valore("Select TotDocum As V From DdtTest Where Anno = 2026 And NumRif = 3", "V")), true);
+  ASSERT_GT(totale, 520.34);
+  EXPECT_DOUBLE_EQ(fc.ValDouble(vb::Variant(f.lab(170).Caption()), true), totale);
+  EXPECT_EQ(f.lab(314).Caption(), fc.MascheraNum(totale, 2, {.segnaposto = "0"}));
+  EXPECT_EQ(f.lab(319).Caption(), fc.MascheraNum(1000 - totale, 2, {.segnaposto = "0"}));
+  EXPECT_TRUE(MostratoQt(f.lab(314)));
+  EXPECT_TRUE(MostratoQt(f.lab(319)));
+  LasciaLavorare();
+  const std::string foto = FileSchermata("dichiarazione-dopo-spese.png");
+  EXPECT_TRUE(ui::SalvaSchermata(f, foto)) << foto;
+  // The same figures a new "Ricerca" shows.
+  const std::string ddt = f.lab(314).Caption(), residuo = f.lab(319).Caption();
+  f.ogComPag().EseguiTasto("Ricerca");
+  EXPECT_EQ(f.lab(314).Caption(), ddt);
+  EXPECT_EQ(f.lab(319).Caption(), residuo);
 }
 
 }  // namespace
