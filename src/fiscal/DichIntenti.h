@@ -88,4 +88,16 @@ std::string PrepSqlDocScontoPag(const std::string& psTabTesta, const std::string
 // Forgets the remembered keys, amounts and total kind, as at program start.
 void AzzeraMemoria();
 
+// While one lives, a sum that fails is raised to the caller, nothing shown
+// and nothing remembered: a save that has stored the DDT tells what came
+// after its commit once, in its own account, and a figure that could not
+// be read is never shown as a used amount of 0.
+class ErroriAlChiamante {
+ public:
+  ErroriAlChiamante();
+  ~ErroriAlChiamante();
+  ErroriAlChiamante(const ErroriAlChiamante&) = delete;
+  ErroriAlChiamante& operator=(const ErroriAlChiamante&) = delete;
+};
+
 }  // namespace DichIntenti

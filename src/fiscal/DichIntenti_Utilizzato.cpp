@@ -18,6 +18,8 @@ using vb::FC;
 std::string msGruppoDich, msMastroDich, msContoDich;
 int16_t miCodDich = 0;
 double mdUtilFatture = 0, mdUtilDdt = 0, mdUtilOrdini = 0;
+// How many ErroriAlChiamante live.
+int miErroriAlChiamante = 0;
 std::string msQualeTot;
 
 std::string Lit(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
@@ -146,11 +148,15 @@ double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& ps
     }
     rs.ChiudiRecordset(k);
   } catch (const vb::Errore& e) {
+    if (miErroriAlChiamante > 0) throw;
     Avvisi::MsgErrfrm(e);
     importo = 0;
   }
   return importo;
 }
+
+ErroriAlChiamante::ErroriAlChiamante() { ++miErroriAlChiamante; }
+ErroriAlChiamante::~ErroriAlChiamante() { --miErroriAlChiamante; }
 
 void CalcUtilizzatoDich(int16_t piCodDich, const std::string& psGruppo, const std::string& psMastro,
                         const std::string& psConto, double& pdUtilFatture, double& pdUtilDdt, double& pdUtilOrdini,
@@ -175,12 +181,19 @@ void CalcUtilizzatoDich(int16_t piCodDich, const std::string& psGruppo, const st
     msQualeTot = vb::UCase(vb::Trim(fiscal::LeggiParPers("Tutti", "DichIntentiQualeTot", "D")));
     if (msQualeTot != "E" && msQualeTot != "M") msQualeTot = "D";
   }
-  mdUtilFatture = CalcUtilizzatoTipoDoc("F", msQualeTot);
-  pdUtilFatture = mdUtilFatture;
-  mdUtilDdt = CalcUtilizzatoTipoDoc("D", msQualeTot);
-  pdUtilDdt = mdUtilDdt;
-  mdUtilOrdini = CalcUtilizzatoTipoDoc("O", msQualeTot);
-  pdUtilOrdini = mdUtilOrdini;
+  try {
+    mdUtilFatture = CalcUtilizzatoTipoDoc("F", msQualeTot);
+    pdUtilFatture = mdUtilFatture;
+    mdUtilDdt = CalcUtilizzatoTipoDoc("D", msQualeTot);
+    pdUtilDdt = mdUtilDdt;
+    mdUtilOrdini = CalcUtilizzatoTipoDoc("O", msQualeTot);
+    pdUtilOrdini = mdUtilOrdini;
+  } catch (...) {
+    // Raised only for a caller that asked: the keys stay unknown, so the
+    // next display reads the sums again.
+    AzzeraMemoria();
+    throw;
+  }
 }
 
 }  // namespace DichIntenti

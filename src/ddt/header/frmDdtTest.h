@@ -156,7 +156,8 @@ class frmDdtTest : public ui::Form {
   bool VerifCambioLotti();
   bool CampiInErrore();
   bool FineTransDupl(bool pbConferma);
-  void FineTransNuovo(bool pbConferma);
+  // True when the commit asked for answered that it stood.
+  bool FineTransNuovo(bool pbConferma);
   // The change snapshot; pbDopoIns: right after the first save of a new DDT.
   void SalDatiBase(bool pbDopoIns = false);
   // The questions of an update (which changes go to the lines).
@@ -317,13 +318,13 @@ class frmDdtTest : public ui::Form {
   // (letters, blanks) when that row is found; otherwise left as typed.
   void CodiceComeInArchivio(int piCodice);
   void MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp);
-  // The frame; without pbDecodifica the number's description is left as
-  // it is.
-  void MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica);
+  // The frame. pbAppenaSalvato: the DDT as a save has just stored it, its
+  // number the stored one: the description is left as it is and nothing
+  // is compared with the bar's row, which may not have been read back.
+  void MostraDicIntenti(bool pbFaiHelp, bool pbAppenaSalvato);
   double ImpCambiatoCodDic(int16_t& piPasso);
-  // The frame again once the DDT's total is stored; what stopped it comes
-  // back for the save's own message, empty when it went through.
-  std::string RinfrescaDicIntenti();
+  // The frame's used amounts again once the DDT's total is stored.
+  void RinfrescaDicIntenti();
   void VerContrDoppio();
 
   // ---- totals, packages and weight (frmDdtTest_Totali.cpp, frmDdtTest_Colli.cpp)

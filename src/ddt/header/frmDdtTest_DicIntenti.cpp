@@ -13,6 +13,7 @@
 #include "fiscal/DichIntenti.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
@@ -36,10 +37,10 @@ bool Intero(const std::string& testo, double minimo, double massimo, double& num
 
 void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   (void)pbModif;
-  MostraDicIntenti(pbFaiHelp, true);
+  MostraDicIntenti(pbFaiHelp, false);
 }
 
-void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica) {
+void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbAppenaSalvato) {
   if (!mbDicIntentiTest) return;
   const Globali& g = G();
   auto scrivi = [this](int n, const std::string& testo) { lab(n).SetCaption(testo); };
@@ -66,13 +67,13 @@ void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica) {
   } else {
     // A number the customer does not have shows "** INESISTENTE **"; its
     // amounts are shown all the same.
-    if (pbDecodifica)
+    if (!pbAppenaSalvato)
       AziendaUtil::DecodCodice(
           "PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti),
           {.chiave = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto), "conto")), .aiuto = pbFaiHelp});
     AziendaUtil::DividiConto(conto, gruppo, mastro, conto3);
     if (numeroValido) DichIntenti::CalcUtilizzatoDich(numero, gruppo, mastro, conto3, fatture, ddt, ordini, true);
-    ddt += ImpCambiatoCodDic(passo);
+    if (!pbAppenaSalvato) ddt += ImpCambiatoCodDic(passo);
     mostra(kDicFatture, fatture);
     mostra(kDicDdt, ddt);
     mostra(kDicOrdini, ordini);
@@ -89,7 +90,10 @@ void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica) {
   };
   if (!senzaCodice && !senzaConto) {
     // A number no declaration can have has no text and nothing declared.
-    scrivi(kLetteraIntenti, numeroValido ? lettera(vb::Variant(numero)) : std::string());
+    // Just saved, the number is the one shown: its letter and declared
+    // amount are as they are shown, only the used amounts move.
+    if (pbAppenaSalvato) dichiarato = FC().ValDouble(vb::Variant(lab(kDicImporto).Caption()), true);
+    else scrivi(kLetteraIntenti, numeroValido ? lettera(vb::Variant(numero)) : std::string());
     mostra(kDicImporto, dichiarato);
     // The residual deducts what the setting says; the warning always
     // compares the declared amount with all three used amounts.
@@ -101,6 +105,7 @@ void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica) {
     return;
   }
   colori(false);
+  if (pbAppenaSalvato) return;
   if (!senzaConto) {
     // A customer without a number: the text and amount of all its active
     // declarations.
@@ -118,13 +123,18 @@ void frmDdtTest::MostraDicIntenti(bool pbFaiHelp, bool pbDecodifica) {
 // that recomputed the footer) the frame shows it at once, not at the next
 // display of the DDT. The number and its description are as the save
 // found them: nothing is decoded again, no look-up opens in a save.
-std::string frmDdtTest::RinfrescaDicIntenti() {
+// A failure here is not told: the DDT is stored, and the connection it met
+// is the one the bar reads the row back on next, which tells it in the
+// save's one account; the sums that could not be read are shown as none,
+// never as the old ones, and the next display reads them again.
+void frmDdtTest::RinfrescaDicIntenti() {
   try {
-    MostraDicIntenti(false, false);
+    DichIntenti::ErroriAlChiamante allaSalva;
+    MostraDicIntenti(false, true);
   } catch (const vb::Errore& e) {
-    return e.Description();
+    for (int n : {kDicFatture, kDicDdt, kDicOrdini, kDicResiduo}) lab(n).SetCaption("");
+    dati::RegistraGuasto("DDT", "Dichiarazione d'intento non ricalcolata dopo il salvataggio", e.Description());
   }
-  return {};
 }
 
 // The total of the DDT on screen when field 310 (+ piPasso) names another

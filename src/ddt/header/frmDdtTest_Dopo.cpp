@@ -181,15 +181,11 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       pvRit = vb::Variant("NonSalvato");
       return;
     }
-    FineTransNuovo(true);
+    const bool confermata = FineTransNuovo(true);
     SalDatiBase(true);
-    // The DDT now counts under its declaration of intent.
-    if (const std::string causa = RinfrescaDicIntenti(); !causa.empty()) {
-      const std::string detta = dati::DopoSalvataggio(causa);
-      frmMsgCom::msgCom(dati::DettoServerPerso(causa) && !dati::DettoRifiuto(causa)
-                            ? messaggi::Testo(MsgDdtTest::DdtSalvatoServerMuto, {detta})
-                            : messaggi::Testo(MsgDdtTest::DdtSalvatoGuasto, {dati::SenzaOrigine(detta)}));
-    }
+    // The DDT now counts under its declaration of intent, once its commit
+    // answered: a commit whose answer was lost is the bar's to tell.
+    if (confermata) RinfrescaDicIntenti();
     return;
   }
 
@@ -318,12 +314,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
     }
   }
   // The declaration's used amounts follow the total just stored.
-  if (!muto && !detto) {
-    if (const std::string causa = RinfrescaDicIntenti(); !causa.empty()) {
-      if (perso(causa)) muto = causa;
-      else guasti.push_back(causa);
-    }
-  }
+  if (!muto && !detto && guasti.empty()) RinfrescaDicIntenti();
   if (muto) {
     frmMsgCom::msgCom(messaggi::Testo(mbTotaliDaSalvare ? MsgDdtTest::DdtSalvatoServerMutoTotali
                                                         : MsgDdtTest::DdtSalvatoServerMuto,
@@ -447,8 +438,8 @@ void frmDdtTest::SalDatiBase(bool pbDopoIns) {
 // lost connection took is not the user's to judge from a message: the bar
 // reads the row back on the connection taken up again, and says "not
 // saved" only when it is not there.
-void frmDdtTest::FineTransNuovo(bool pbConferma) {
-  if (!mbTransSalva) return;
+bool frmDdtTest::FineTransNuovo(bool pbConferma) {
+  if (!mbTransSalva) return false;
   mbTransSalva = false;
   if (HaBarra()) ogComPag().SetTransPropria(-1);
   if (!pbConferma) {
@@ -459,11 +450,12 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
       // rolled back either is dropped with its connection.
       dati::RegistraGuasto("DDT", "Nuovo DDT: annullamento non riuscito", e.Description());
     }
-    return;
+    return false;
   }
   try {
     utilprg::TransConferma();
     if (HaBarra()) ogComPag().ConfermaRicevuta();
+    return true;
   } catch (const vb::Errore& e) {
     // Lost or cancelled at the commit itself: the bar reads the row back
     // and tells what it finds.
@@ -472,4 +464,5 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
     if (HaBarra() && dati::ConfermaMaiInviata(e)) ogComPag().ConfermaNonAvvenuta();
     dati::RegistraGuasto("DDT", "Nuovo DDT: errore alla conferma, la riga sarà riletta", e.Description());
   }
+  return false;
 }

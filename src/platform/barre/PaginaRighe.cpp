@@ -105,10 +105,12 @@ void PaginaRighe::SetoiAbilRW(int piValore) {
 void PaginaRighe::BloccaChiavi() {
   for (auto& c : campi_) {
     if (!c->ctrl) continue;
-    // A part of the key every row shares (the document's) is never typed:
-    // a box that shows it takes no typing.
-    bool blocca = abilRW_ != 1 || c->oiKeyFisso == 2;
-    if (!blocca && c->oiChiave == 1 && c->oiKeyFisso != 2) blocca = stato_ == 1 && !chiaviAperte_;
+    // A part of the key every row shares (the document's) is the window's
+    // own business: the page never opens its box to typing (a window that
+    // shows it locks it once, and it stays so).
+    if (c->oiKeyFisso == 2 && abilRW_ == 1) continue;
+    bool blocca = abilRW_ != 1;
+    if (!blocca && c->oiChiave == 1) blocca = stato_ == 1 && !chiaviAperte_;
     c->ctrl->SetLocked(blocca);
   }
 }

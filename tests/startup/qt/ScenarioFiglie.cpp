@@ -263,10 +263,11 @@ std::vector<Passo> FinestreFiglie() {
        [] { return !Aperta("frmMovTracc") && Righe() && R().Enabled(); }},
 
       // A message of the lines waits: the menu's close request is answered
-      // at once, without a question stacked over it.
+      // at once, without a question stacked over it. The lot line came from
+      // an order: its deletion is refused before any question.
       {"fine mentre un messaggio aspetta", [] { Barra(R().C("tolLinPag"), "Cancella"); },
        [] { return R().ogLinPag().Stato() != 0 && UltimaRisposta().ms >= 0; },
-       {{"Cancellare la riga?", "No", [](ui::Form&) { ChiediAlMenu("fine"); }}}},
+       {{"Riga Proveniente da altro documento", "Ok", [](ui::Form&) { ChiediAlMenu("fine"); }}}},
       {"il menu ha la risposta subito",
        [] {
          const RispostaMenu& r = UltimaRisposta();
