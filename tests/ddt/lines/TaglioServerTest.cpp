@@ -653,6 +653,15 @@ class TaglioServer : public RigheProva {
     ChiudiRighe();
   }
   static bool RigheAperte() { return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(); }
+  // A fresh company, its editable DDT shown, every question answered OK.
+  frmDdtTest& SorgenteDuplica() {
+    Fresca();
+    frmDdtTest& f = Finestra();
+    MostraDdt(f, kDdtModificabile);
+    risposte_.assign(8, 1);
+    messaggi_.clear();
+    return f;
+  }
   // The line window a save opened, closed as it is (its rows unchanged).
   static void ChiudiRighe() {
     if (RigheAperte()) frmDDTDett::Istanza().Unload();
@@ -1764,13 +1773,7 @@ TEST_F(TaglioServer, ADuplicateCutAtTheReadOfItsCopyNeverTellsARecordsetLeftClos
 // clean run's with nothing doubled.
 TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
   frmDdtTest* f = nullptr;
-  auto prepara = [&] {
-    Fresca();
-    f = &Finestra();
-    MostraDdt(*f, kDdtModificabile);
-    risposte_.assign(8, 1);
-    messaggi_.clear();
-  };
+  auto prepara = [&] { f = &SorgenteDuplica(); };
   prepara();
   proxy_->Arma(0);
   Duplica(*f);
@@ -1819,13 +1822,7 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
 // before, nothing ever read it: it is not stored, nobody deleted it.
 TEST_F(TaglioServer, ADuplicateWhoseCommitWasLostIsToldDeletedByAnotherUserOnceSavedAgain) {
   frmDdtTest* f = nullptr;
-  auto prepara = [&] {
-    Fresca();
-    f = &Finestra();
-    MostraDdt(*f, kDdtModificabile);
-    risposte_.assign(8, 1);
-    messaggi_.clear();
-  };
+  auto prepara = [&] { f = &SorgenteDuplica(); };
   prepara();
   proxy_->Arma(0);
   Duplica(*f);
