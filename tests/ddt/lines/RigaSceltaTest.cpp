@@ -6,12 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/Globali.h"
 #include "ddt/lines/NumeriProva.h"
+#include "ddt/lines/frmNotaLingua.h"
+#include "levels/frmDDtDeLiv.h"
+#include "levels/frmGestLivelli.h"
+#include "lots/frmDdtMatr.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmPartLottoDiv.h"
 #include "platform/ui/Headless.h"
 #include "support/DittaSuMotore.h"
 
@@ -87,13 +95,46 @@ class RigaScelta : public NumeriProva, public ::testing::WithParamInterface<Moto
     }
   }
 
-  // Five lines, the window open on line 1, the lines picked.
-  frmDDTDett& Apri(const Scelta& s) {
-    Linee(5);
+  // Five lines, the window open on line 1, the lines picked. Lines of an
+  // article when one is named; typed as new lines of a DDT with no line
+  // stored when `nuove`.
+  frmDDTDett& Apri(const Scelta& s, const std::string& articolo = "", bool nuove = false) {
+    Linee(nuove ? 0 : 5);
+    if (!articolo.empty())
+      Sql("Update DdtDett Set TipoRiga = 'A', Articolo = '" + articolo + "' Where Anno = 2026 And NumRif = " +
+          std::to_string(kDdt));
     frmDDTDett& d = Righe(kDdt);
+    if (nuove) {
+      if (d.ogLinPag().Stato() != 2) EXPECT_EQ(d.ogLinPag().EseguiTasto("Nuovo"), "");
+      for (const std::string& l : Cinque()) EXPECT_EQ(SalvaNuova(d, l), "");
+      // The new line the last save went on with is left, unasked.
+      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+      VaiA(d, 1);
+    }
     EXPECT_EQ(d.txt(10).Text(), "1");
     s.fai(d);
     return d;
+  }
+
+  // "RigDet:what" of the lines, in display order: the article of an article
+  // line, the description of the others.
+  std::string Contenuto(const std::string& tab = "DdtDettApp") {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*db_, conn_, "",
+                                           "Select RigDet, Articolo, Descrizione from " + tab +
+                                               " Where Anno = 2026 And NumRif = " + std::to_string(kDdt) +
+                                               " Order By RigDet");
+    std::vector<std::string> v;
+    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
+    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
+      const std::string art = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
+      v.push_back(rs.LeggiCampo(k, "RigDet").ToString() + ":" +
+                  (art.empty() ? vb::TestoOVuoto(rs.LeggiCampo(k, "Descrizione")) : art));
+    }
+    rs.ChiudiRecordset(k);
+    std::string r;
+    for (const std::string& x : v) r += (r.empty() ? "" : " ") + x;
+    return r;
   }
 
   // The lines stored when the window closes, as Ordine reads them.
@@ -170,6 +211,208 @@ TEST_P(RigaScelta, ANewLineInsertedBeforeTheLinePickedTakesItsPlace) {
     d.Unload();
     EXPECT_EQ(Memorizzate(), Numerate(atteso));
     frmDDTDett::Rilascia();
+  }
+}
+
+// Split by batch and lot: the line picked (the last one picked when
+// several are) is split, its copies right below it, all numbered 1..n.
+TEST_P(RigaScelta, TheBatchAndLotSplitSplitsTheLinePickedAndItsCopiesFollowIt) {
+  ParPers("DDT", "RicPartLotti", "S");
+  for (const Scelta& s : kScelte) {
+    SCOPED_TRACE(s.nome);
+    frmDDTDett& d = Apri(s, dati::demo::kArticoloViti);
+    const int k = s.righe.back();
+    d.Show();
+    ASSERT_TRUE(d.C("ComPartLotti").Visible());
+    utente::Clicca(d.C("ComPartLotti"));
+    ASSERT_TRUE(d.mfrmPartLottoDiv) << vb::Join(messaggi_, " / ");
+    frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
+    f.txt(10).SetText("P");
+    f.txt(110).SetText("A");
+    f.txt(210).SetText("1");
+    f.txt(20).SetText("P");
+    f.txt(120).SetText("B");
+    f.txt(220).SetText("1");
+    risposte_ = {1, 1, 1, 1};
+    f.Click(f.C("comOk"));
+    ASSERT_TRUE(d.Enabled());
+    std::vector<std::string> atteso = Cinque();
+    atteso.insert(atteso.begin() + k, "L" + std::to_string(k));
+    EXPECT_EQ(Ordine(), Numerate(atteso));
+    EXPECT_EQ(Elenco("Select RigDet, DescPers3 from DdtDettApp Where NumRif = 3 And DescPers3 Is Not Null Order By "
+                     "RigDet",
+                     {"RigDet", "DescPers3"}),
+              std::to_string(k) + ":A " + std::to_string(k + 1) + ":B");
+    d.Unload();
+    EXPECT_EQ(Memorizzate(), Numerate(atteso));
+    frmDDTDett::Rilascia();
+  }
+}
+
+// The windows opened on "the line" show the line picked (the last one
+// picked when several are): its key and its description.
+struct Apertura {
+  const char* nome;
+  const char* articolo;
+  bool chiave;  // the window is given the line's key
+};
+const Apertura kAperture[] = {
+    {"MatrGest", dati::demo::kArticoloMatricole, true},
+    {"Livelli", dati::demo::kArticoloTaglie, true},
+    {"LivelliCrea", dati::demo::kArticoloTaglie, true},
+    {"NotaLingua", dati::demo::kArticoloViti, false},
+};
+
+TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  G().gsQtaDef.clear();
+  ParPers("Vendite", "NotaLinguaDove", "A");
+  for (const Apertura& a : kAperture) {
+    for (const Scelta& s : kScelte) {
+      SCOPED_TRACE(std::string(a.nome) + " " + s.nome);
+      frmDDTDett& d = Apri(s, a.articolo);
+      d.osTipOpe = "S";
+      d.osDataDoc = "25/11/2026";
+      const int k = s.righe.back();
+      // "RigLiv Descrizione" the window was given.
+      std::string vista;
+      const std::string nome = a.nome;
+      if (nome == "MatrGest") {
+        d.ButtonComando("MatrGest");
+        frmDdtMatr& f = FrmDdtMatr();
+        if (f.Caricata()) {
+          vista = f.osRigLiv + " " + f.osDescArt;
+          f.ButtonComando("Chiudi");
+        }
+      } else if (nome == "Livelli") {
+        d.ButtonComando("Livelli");
+        if (d.mfrmDeLiv) vista = d.mfrmDeLiv->osRigLiv + " " + d.mfrmDeLiv->osDescArt;
+      } else if (nome == "LivelliCrea") {
+        d.ButtonComando("LivelliCrea");
+        if (d.mfrmMatrice) vista = d.mfrmMatrice->osRigLiv + " " + d.mfrmMatrice->osDescArt;
+      } else {
+        int f11 = ui::vbKeyF11;
+        d.Form_KeyDown(f11, 0);
+        if (d.mfrmNotaLingua && d.mfrmNotaLingua->Caricata())
+          vista = std::string("- ") + d.mfrmNotaLingua->osArticolo + " " + d.mfrmNotaLingua->osLabArticolo;
+      }
+      EXPECT_EQ(vista, (a.chiave ? std::to_string(100 + k) : std::string("- ") + a.articolo) + " L" +
+                           std::to_string(k))
+          << (messaggi_.empty() ? std::string() : messaggi_.back());
+      frmDDTDett::Rilascia();
+    }
+  }
+}
+
+// An article with an eco-fee inserted before the line picked: the article
+// takes its place, its eco-fee line right below it; the next line picked
+// and deleted leaves the pair together; numbered 1..n throughout.
+TEST_P(RigaScelta, AnArticleWithItsEcoFeeInsertedBeforeTheLinePickedKeepsThePairTogether) {
+  using namespace dati::demo;
+  AnnoMagazzino();
+  Param("Mag.ListinoPrincipale", kListinoVendita);
+  for (bool nuove : {false, true}) {
+    for (const Scelta& s : kScelte) {
+      if (s.righe.size() != 1) continue;
+      SCOPED_TRACE(std::string(s.nome) + (nuove ? " nuove" : " memorizzate"));
+      frmDDTDett& d = Apri(s, "", nuove);
+      const int k = s.righe.front();
+      ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+      utente::Fuoco(d.txt(20));
+      utente::Digita(d.txt(20), kArticoloRaee);
+      utente::Fuoco(d.txt(30));
+      utente::Digita(d.txt(30), "4");
+      utente::Fuoco(d.txt(60));
+      ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+      for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
+      std::vector<std::string> atteso = Cinque();
+      atteso.insert(atteso.begin() + (k - 1), {kArticoloRaee, kArticoloContributoRaee});
+      EXPECT_EQ(Contenuto(), Numerate(atteso));
+      EXPECT_EQ(Valore("Select RigLivRAEE from DdtDettApp Where NumRif = 3 And Articolo = '" +
+                           std::string(kArticoloRaee) + "'",
+                       "RigLivRAEE"),
+                Valore("Select RigLiv from DdtDettApp Where NumRif = 3 And Articolo = '" +
+                           std::string(kArticoloContributoRaee) + "'",
+                       "RigLiv"));
+      // The new line the save went on with is left; the line after the pair
+      // picked and deleted.
+      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+      utente::ClicSelettore(d.dbgRiga(), k + 1);
+      risposteBox_ = {vb::vbYes};
+      d.ButtonComando("Cancella");
+      atteso.erase(atteso.begin() + (k + 1));
+      EXPECT_EQ(Contenuto(), Numerate(atteso));
+      d.Unload();
+      EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
+      frmDDTDett::Rilascia();
+    }
+  }
+}
+
+// A reader file imported while a line is picked: its records go before
+// that line, numbered 1..n with the rest, stored so.
+TEST_P(RigaScelta, AnImportGoesBeforeTheLinePickedAndNumbersTheLinesOneToN) {
+  using namespace dati::demo;
+  G().gsFileIni = dir_.Percorso("velnor.ini");
+  ParPers("DDT", "LettArtDafile", "S");
+  AnnoMagazzino();
+  Param("Mag.ListinoPrincipale", kListinoVendita);
+  const std::string file = dir_.Percorso("fisso.txt");
+  std::ofstream(G().gsFileIni, std::ios::app)
+      << "[LettArtDafile]\nFileOrigine=" << file
+      << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+  std::ofstream(file, std::ios::binary) << kArticoloRaee << "  000004\r\n" << kArticoloAcqua << "   000024\r\n";
+  for (bool nuove : {false, true}) {
+    for (const Scelta& s : kScelte) {
+      if (s.righe.size() != 1) continue;
+      SCOPED_TRACE(std::string(s.nome) + (nuove ? " nuove" : " memorizzate"));
+      frmDDTDett& d = Apri(s, "", nuove);
+      const int k = s.righe.front();
+      ASSERT_EQ(d.ButtonComando("LetturaDaFile").ToString(), "");
+      for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
+      EXPECT_FALSE(d.mbLetturaFile);
+      std::vector<std::string> atteso = Cinque();
+      atteso.insert(atteso.begin() + (k - 1), {kArticoloRaee, kArticoloContributoRaee, kArticoloAcqua});
+      EXPECT_EQ(Contenuto(), Numerate(atteso)) << (messaggi_.empty() ? std::string() : messaggi_.back());
+      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+      d.Unload();
+      EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
+      frmDDTDett::Rilascia();
+    }
+  }
+}
+
+// "Annulla" of the line page right after a deletion or a paste on the
+// lines picked leaves them numbered 1..n, and so they are stored, on
+// stored lines and on new ones.
+TEST_P(RigaScelta, AnnullaAfterADeletionOrAPasteKeepsTheNumbersOneToN) {
+  for (bool nuove : {false, true}) {
+    for (bool incolla : {false, true}) {
+      for (const Scelta& s : kScelte) {
+        SCOPED_TRACE(std::string(s.nome) + (incolla ? " incolla" : " cancella") + (nuove ? " nuove" : ""));
+        frmDDTDett& d = Apri(s, "", nuove);
+        std::vector<std::string> atteso;
+        if (incolla) {
+          // Cut, pasted above line 1.
+          d.ButtonComando("Taglia");
+          utente::ClicSelettore(d.dbgRiga(), 0);
+          d.ButtonComando("Incolla");
+          for (int n : s.righe) atteso.push_back("L" + std::to_string(n));
+        } else {
+          risposteBox_ = {vb::vbYes};
+          d.ButtonComando("Cancella");
+        }
+        for (int i = 1; i <= 5; ++i)
+          if (!Scelta_(s.righe, i)) atteso.push_back("L" + std::to_string(i));
+        risposteBox_ = {vb::vbYes};
+        d.ButtonComando("Annulla");
+        EXPECT_EQ(Ordine(), Numerate(atteso));
+        d.Unload();
+        EXPECT_EQ(Memorizzate(), Numerate(atteso));
+        frmDDTDett::Rilascia();
+      }
+    }
   }
 }
 
