@@ -335,14 +335,24 @@ TEST_P(RigaScelta, AnArticleWithItsEcoFeeInsertedBeforeTheLinePickedKeepsThePair
                 Valore("Select RigLiv from DdtDettApp Where NumRif = 3 And Articolo = '" +
                            std::string(kArticoloContributoRaee) + "'",
                        "RigLiv"));
-      // The new line the save went on with is left; the line after the pair
-      // picked and deleted.
+      // The new line the save went on with is left. A line inserted on the
+      // eco-fee line picked goes after it, never between the two.
       if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+      utente::ClicSelettore(d.dbgRiga(), k);
+      ASSERT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
+      ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+      Compila(d, "N");
+      ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+      atteso.insert(atteso.begin() + (k + 1), "N");
+      EXPECT_EQ(Contenuto(), Numerate(atteso));
+      // The line after the pair picked and deleted.
       utente::ClicSelettore(d.dbgRiga(), k + 1);
       risposteBox_ = {vb::vbYes};
       d.ButtonComando("Cancella");
       atteso.erase(atteso.begin() + (k + 1));
       EXPECT_EQ(Contenuto(), Numerate(atteso));
+      EXPECT_EQ(d.txt(20).Text() + d.txt(23).Text(), atteso[static_cast<size_t>(k + 1)]);
       d.Unload();
       EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
       frmDDTDett::Rilascia();
