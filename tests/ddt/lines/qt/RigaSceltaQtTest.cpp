@@ -3,6 +3,7 @@
 // cells, while another line is current, then the command's key. Delete,
 // cut and paste, copy and paste act on the line picked, and the lines are
 // stored as the grid shows them, numbered 1..n, when the window closes.
+// The batch/lot split (F12) splits the line picked, its copy right below.
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include "ddt/lines/NumeriProva.h"
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
+#include "lots/frmPartLottoDiv.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/qt/ProvaQt.h"
 
@@ -105,6 +107,41 @@ TEST_F(RigaSceltaQt, ALineCopiedByItsCellIsPastedAboveTheRowSelectorClicked) {
   Chiudi(d);
   EXPECT_EQ(Memorizzate(), "1:L1 2:L3 3:L2 4:L3 5:L4 6:L5");
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+TEST_F(RigaSceltaQt, F12SplitsTheLinePickedByItsRowSelectorAndTheCopyFollowsIt) {
+  ParPers("DDT", "RicPartLotti", "S");
+  Linee(5);
+  Sql(std::string("Update DdtDett Set TipoRiga = 'A', Articolo = '") + dati::demo::kArticoloViti +
+      "', Qta = 2 Where Anno = 2026 And NumRif = 3");
+  frmDDTDett& d = Righe(kDdt);
+  ASSERT_TRUE(AttendiAttiva(d));
+  ASSERT_EQ(d.txt(10).Text(), "1");
+  ClicSelettore(d.dbgRiga(), 3);
+  EXPECT_EQ(d.txt(10).Text(), "4");
+  Tasto(ui::BackendQt::Finestra(d), Qt::Key_F12);
+  ASSERT_TRUE(AttendiFinche([&] { return d.mfrmPartLottoDiv && d.mfrmPartLottoDiv->Visible(); },
+                            "la suddivisione per partita e lotto aperta"));
+  frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
+  EXPECT_EQ(f.osDescArt, "L4");
+  Digita(f.txt(10), "P");
+  Digita(f.txt(110), "A");
+  Digita(f.txt(210), "1");
+  Digita(f.txt(20), "P");
+  Digita(f.txt(120), "B");
+  Digita(f.txt(220), "1");
+  EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata("riga-scelta-partite.png")));
+  // The pairs never loaded are confirmed.
+  qt_.bottoni = {"Sì", "Sì"};
+  Clic(f.C("comOk"));
+  ASSERT_TRUE(AttendiFinche([&] { return !d.mfrmPartLottoDiv && d.Enabled(); }, "la riga suddivisa"));
+  EXPECT_EQ(Ordine(), "1:L1 2:L2 3:L3 4:L4 5:L4 6:L5");
+  EXPECT_EQ(Elenco("Select RigDet, DescPers3 from DdtDettApp Where NumRif = 3 And DescPers3 Is Not Null Order By "
+                   "RigDet",
+                   {"RigDet", "DescPers3"}),
+            "4:A 5:B");
+  Chiudi(d);
+  EXPECT_EQ(Memorizzate(), "1:L1 2:L2 3:L3 4:L4 5:L4 6:L5");
 }
 
 }  // namespace
