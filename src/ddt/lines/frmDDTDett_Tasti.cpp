@@ -61,7 +61,9 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
           }
           break;
         case ui::vbKeyF11:
-          if (!msNotaLinguaStampa.empty() && Uguale(tipo, "A")) ChiediNotaLingua();
+          // The note is the line's: a row clicked just before is that line.
+          RigaCliccata();
+          if (!msNotaLinguaStampa.empty() && Uguale(txt(kTipoRiga).Text(), "A")) ChiediNotaLingua();
           break;
         default:
           break;

@@ -97,8 +97,9 @@ class RigaScelta : public NumeriProva, public ::testing::WithParamInterface<Moto
 
   // Five lines, the window open on line 1, the lines picked. Lines of an
   // article when one is named; typed as new lines of a DDT with no line
-  // stored when `nuove`.
-  frmDDTDett& Apri(const Scelta& s, const std::string& articolo = "", bool nuove = false) {
+  // stored when `nuove`; line 1's quantity changed to 3 on the panel
+  // before the pick when `cambiata` (the pick's question answered "Sì").
+  frmDDTDett& Apri(const Scelta& s, const std::string& articolo = "", bool nuove = false, bool cambiata = false) {
     Linee(nuove ? 0 : 5);
     if (!articolo.empty())
       Sql("Update DdtDett Set TipoRiga = 'A', Articolo = '" + articolo + "' Where Anno = 2026 And NumRif = " +
@@ -112,6 +113,12 @@ class RigaScelta : public NumeriProva, public ::testing::WithParamInterface<Moto
       VaiA(d, 1);
     }
     EXPECT_EQ(d.txt(10).Text(), "1");
+    if (cambiata) {
+      utente::Fuoco(d.txt(30));
+      d.txt(30).SetText("3");
+      utente::Fuoco(d.txt(60));
+      risposteBox_ = {vb::vbYes};
+    }
     s.fai(d);
     return d;
   }
@@ -250,17 +257,19 @@ TEST_P(RigaScelta, TheBatchAndLotSplitSplitsTheLinePickedAndItsCopiesFollowIt) {
 }
 
 // The windows opened on "the line" show the line picked (the last one
-// picked when several are): its key and its description.
+// picked when several are): its key and its description; when the line
+// current before was changed, it is saved first.
 struct Apertura {
   const char* nome;
   const char* articolo;
-  bool chiave;  // the window is given the line's key
+  bool chiave;  // the window is given the line's key (else its article)
 };
 const Apertura kAperture[] = {
     {"MatrGest", dati::demo::kArticoloMatricole, true},
     {"Livelli", dati::demo::kArticoloTaglie, true},
     {"LivelliCrea", dati::demo::kArticoloTaglie, true},
     {"NotaLingua", dati::demo::kArticoloViti, false},
+    {"PartLotti", dati::demo::kArticoloViti, false},
 };
 
 TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
@@ -268,39 +277,49 @@ TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
   Param("Mag.GesTaglie", "S");
   G().gsQtaDef.clear();
   ParPers("Vendite", "NotaLinguaDove", "A");
-  for (const Apertura& a : kAperture) {
-    for (const Scelta& s : kScelte) {
-      SCOPED_TRACE(std::string(a.nome) + " " + s.nome);
-      frmDDTDett& d = Apri(s, a.articolo);
-      d.osTipOpe = "S";
-      d.osDataDoc = "25/11/2026";
-      const int k = s.righe.back();
-      // "RigLiv Descrizione" the window was given.
-      std::string vista;
-      const std::string nome = a.nome;
-      if (nome == "MatrGest") {
-        d.ButtonComando("MatrGest");
-        frmDdtMatr& f = FrmDdtMatr();
-        if (f.Caricata()) {
-          vista = f.osRigLiv + " " + f.osDescArt;
-          f.ButtonComando("Chiudi");
+  ParPers("DDT", "RicPartLotti", "S");
+  for (bool cambiata : {false, true}) {
+    for (const Apertura& a : kAperture) {
+      for (const Scelta& s : kScelte) {
+        SCOPED_TRACE(std::string(a.nome) + " " + s.nome + (cambiata ? " dopo la riga 1 cambiata" : ""));
+        frmDDTDett& d = Apri(s, a.articolo, false, cambiata);
+        d.osTipOpe = "S";
+        d.osDataDoc = "25/11/2026";
+        const int k = s.righe.back();
+        // "RigLiv Descrizione" (or "- Articolo Descrizione") the window was
+        // given.
+        std::string vista;
+        const std::string nome = a.nome;
+        if (nome == "MatrGest") {
+          d.ButtonComando("MatrGest");
+          frmDdtMatr& f = FrmDdtMatr();
+          if (f.Caricata()) {
+            vista = f.osRigLiv + " " + f.osDescArt;
+            f.ButtonComando("Chiudi");
+          }
+        } else if (nome == "Livelli") {
+          d.ButtonComando("Livelli");
+          if (d.mfrmDeLiv) vista = d.mfrmDeLiv->osRigLiv + " " + d.mfrmDeLiv->osDescArt;
+        } else if (nome == "LivelliCrea") {
+          d.ButtonComando("LivelliCrea");
+          if (d.mfrmMatrice) vista = d.mfrmMatrice->osRigLiv + " " + d.mfrmMatrice->osDescArt;
+        } else if (nome == "PartLotti") {
+          int f12 = ui::vbKeyF12;
+          d.Form_KeyDown(f12, 0);
+          if (d.mfrmPartLottoDiv) vista = "- " + d.mfrmPartLottoDiv->osArticolo + " " + d.mfrmPartLottoDiv->osDescArt;
+        } else {
+          int f11 = ui::vbKeyF11;
+          d.Form_KeyDown(f11, 0);
+          if (d.mfrmNotaLingua && d.mfrmNotaLingua->Caricata())
+            vista = std::string("- ") + d.mfrmNotaLingua->osArticolo + " " + d.mfrmNotaLingua->osLabArticolo;
         }
-      } else if (nome == "Livelli") {
-        d.ButtonComando("Livelli");
-        if (d.mfrmDeLiv) vista = d.mfrmDeLiv->osRigLiv + " " + d.mfrmDeLiv->osDescArt;
-      } else if (nome == "LivelliCrea") {
-        d.ButtonComando("LivelliCrea");
-        if (d.mfrmMatrice) vista = d.mfrmMatrice->osRigLiv + " " + d.mfrmMatrice->osDescArt;
-      } else {
-        int f11 = ui::vbKeyF11;
-        d.Form_KeyDown(f11, 0);
-        if (d.mfrmNotaLingua && d.mfrmNotaLingua->Caricata())
-          vista = std::string("- ") + d.mfrmNotaLingua->osArticolo + " " + d.mfrmNotaLingua->osLabArticolo;
+        EXPECT_EQ(vista, (a.chiave ? std::to_string(100 + k) : std::string("- ") + a.articolo) + " L" +
+                             std::to_string(k))
+            << (messaggi_.empty() ? std::string() : messaggi_.back());
+        if (cambiata)
+          EXPECT_EQ(Valore("Select Qta from DdtDettApp Where NumRif = 3 And RigDet = 1", "Qta"), "3");
+        frmDDTDett::Rilascia();
       }
-      EXPECT_EQ(vista, (a.chiave ? std::to_string(100 + k) : std::string("- ") + a.articolo) + " L" +
-                           std::to_string(k))
-          << (messaggi_.empty() ? std::string() : messaggi_.back());
-      frmDDTDett::Rilascia();
     }
   }
 }
