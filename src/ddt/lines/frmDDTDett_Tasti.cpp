@@ -24,6 +24,11 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
       return;
     }
+    // These keys act on the line: a row clicked just before is that line,
+    // the line on the panel left for it first, as for the toolbar's keys.
+    if (Shift == 0 && (KeyCode == ui::vbKeyF5 || KeyCode == ui::vbKeyF6 || KeyCode == ui::vbKeyF8 ||
+                       KeyCode == ui::vbKeyF11 || KeyCode == ui::vbKeyF12))
+      RigaCliccata();
     const std::string tipo = txt(kTipoRiga).Text();
     const bool nuova = HaPagina() && ogLinPag().Stato() == 2;
     if (Shift == 0) {
@@ -61,9 +66,7 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
           }
           break;
         case ui::vbKeyF11:
-          // The note is the line's: a row clicked just before is that line.
-          RigaCliccata();
-          if (!msNotaLinguaStampa.empty() && Uguale(txt(kTipoRiga).Text(), "A")) ChiediNotaLingua();
+          if (!msNotaLinguaStampa.empty() && Uguale(tipo, "A")) ChiediNotaLingua();
           break;
         default:
           break;

@@ -270,6 +270,8 @@ const Apertura kAperture[] = {
     {"LivelliCrea", dati::demo::kArticoloTaglie, true},
     {"NotaLingua", dati::demo::kArticoloViti, false},
     {"PartLotti", dati::demo::kArticoloViti, false},
+    // F5: the line picked becomes a comment line, keeping its key.
+    {"TipoRiga", dati::demo::kArticoloViti, true},
 };
 
 TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
@@ -307,6 +309,15 @@ TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
           int f12 = ui::vbKeyF12;
           d.Form_KeyDown(f12, 0);
           if (d.mfrmPartLottoDiv) vista = "- " + d.mfrmPartLottoDiv->osArticolo + " " + d.mfrmPartLottoDiv->osDescArt;
+        } else if (nome == "TipoRiga") {
+          int f5 = ui::vbKeyF5;
+          d.Form_KeyDown(f5, 0);
+          if (d.txt(18).Text() == "C") vista = d.lab(15).Caption() + " L" + d.txt(10).Text();
+          // The change is dropped unasked.
+          auto& p = d.ogLinPag();
+          p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
+          p.EseguiTasto("Annulla");
+          p.ScriviVarPagina("MsgAnn", 12, vb::Variant("S"));
         } else {
           int f11 = ui::vbKeyF11;
           d.Form_KeyDown(f11, 0);
