@@ -94,6 +94,9 @@ void frmDDTDett::Click(ui::Controllo& c) {
   // An error of a click is shown here: it never leaves the event (a list or
   // a box set by code clicks too, inside the procedure that set it).
   try {
+    // The line's own buttons act on a row clicked just before: the line on
+    // the panel is left for it first, as for the toolbar's keys.
+    if (Nome(n, "ComTipoRiga") || Nome(n, "ComPartLotti")) RigaCliccata();
     if (Nome(n, "ComTipoRiga")) ComTipoRiga_Click(c.Index());
     else if (Nome(n, "cob")) Cob_Click(c.Index());
     else if (Nome(n, "che")) che_Click(c.Index());

@@ -225,34 +225,38 @@ TEST_P(RigaScelta, ANewLineInsertedBeforeTheLinePickedTakesItsPlace) {
 // several are) is split, its copies right below it, all numbered 1..n.
 TEST_P(RigaScelta, TheBatchAndLotSplitSplitsTheLinePickedAndItsCopiesFollowIt) {
   ParPers("DDT", "RicPartLotti", "S");
-  for (const Scelta& s : kScelte) {
-    SCOPED_TRACE(s.nome);
-    frmDDTDett& d = Apri(s, dati::demo::kArticoloViti);
-    const int k = s.righe.back();
-    d.Show();
-    ASSERT_TRUE(d.C("ComPartLotti").Visible());
-    utente::Clicca(d.C("ComPartLotti"));
-    ASSERT_TRUE(d.mfrmPartLottoDiv) << vb::Join(messaggi_, " / ");
-    frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
-    f.txt(10).SetText("P");
-    f.txt(110).SetText("A");
-    f.txt(210).SetText("1");
-    f.txt(20).SetText("P");
-    f.txt(120).SetText("B");
-    f.txt(220).SetText("1");
-    risposte_ = {1, 1, 1, 1};
-    f.Click(f.C("comOk"));
-    ASSERT_TRUE(d.Enabled());
-    std::vector<std::string> atteso = Cinque();
-    atteso.insert(atteso.begin() + k, "L" + std::to_string(k));
-    EXPECT_EQ(Ordine(), Numerate(atteso));
-    EXPECT_EQ(Elenco("Select RigDet, DescPers3 from DdtDettApp Where NumRif = 3 And DescPers3 Is Not Null Order By "
-                     "RigDet",
-                     {"RigDet", "DescPers3"}),
-              std::to_string(k) + ":A " + std::to_string(k + 1) + ":B");
-    d.Unload();
-    EXPECT_EQ(Memorizzate(), Numerate(atteso));
-    frmDDTDett::Rilascia();
+  for (bool cambiata : {false, true}) {
+    for (const Scelta& s : kScelte) {
+      SCOPED_TRACE(std::string(s.nome) + (cambiata ? " dopo la riga 1 cambiata" : ""));
+      frmDDTDett& d = Apri(s, dati::demo::kArticoloViti, false, cambiata);
+      const int k = s.righe.back();
+      d.Show();
+      ASSERT_TRUE(d.C("ComPartLotti").Visible());
+      utente::Clicca(d.C("ComPartLotti"));
+      ASSERT_TRUE(d.mfrmPartLottoDiv) << vb::Join(messaggi_, " / ");
+      frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
+      f.txt(10).SetText("P");
+      f.txt(110).SetText("A");
+      f.txt(210).SetText("1");
+      f.txt(20).SetText("P");
+      f.txt(120).SetText("B");
+      f.txt(220).SetText("1");
+      risposte_ = {1, 1, 1, 1};
+      f.Click(f.C("comOk"));
+      ASSERT_TRUE(d.Enabled());
+      std::vector<std::string> atteso = Cinque();
+      atteso.insert(atteso.begin() + k, "L" + std::to_string(k));
+      EXPECT_EQ(Ordine(), Numerate(atteso));
+      EXPECT_EQ(Elenco("Select RigDet, DescPers3 from DdtDettApp Where NumRif = 3 And DescPers3 Is Not Null Order By "
+                       "RigDet",
+                       {"RigDet", "DescPers3"}),
+                std::to_string(k) + ":A " + std::to_string(k + 1) + ":B");
+      d.Unload();
+      EXPECT_EQ(Memorizzate(), Numerate(atteso));
+      EXPECT_EQ(Elenco("Select Qta from DdtDett Where Anno = 2026 And NumRif = 3 And RigDet = 1", {"Qta"}),
+                cambiata ? "3" : "1");
+      frmDDTDett::Rilascia();
+    }
   }
 }
 
@@ -270,8 +274,10 @@ const Apertura kAperture[] = {
     {"LivelliCrea", dati::demo::kArticoloTaglie, true},
     {"NotaLingua", dati::demo::kArticoloViti, false},
     {"PartLotti", dati::demo::kArticoloViti, false},
-    // F5: the line picked becomes a comment line, keeping its key.
+    // F5 or the "comment" button: the line picked becomes a comment line,
+    // keeping its key.
     {"TipoRiga", dati::demo::kArticoloViti, true},
+    {"TipoRigaBottone", dati::demo::kArticoloViti, true},
 };
 
 TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
@@ -309,9 +315,10 @@ TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
           int f12 = ui::vbKeyF12;
           d.Form_KeyDown(f12, 0);
           if (d.mfrmPartLottoDiv) vista = "- " + d.mfrmPartLottoDiv->osArticolo + " " + d.mfrmPartLottoDiv->osDescArt;
-        } else if (nome == "TipoRiga") {
+        } else if (nome == "TipoRiga" || nome == "TipoRigaBottone") {
           int f5 = ui::vbKeyF5;
-          d.Form_KeyDown(f5, 0);
+          if (nome == "TipoRiga") d.Form_KeyDown(f5, 0);
+          else d.Click(d.C("ComTipoRiga", 2));
           if (d.txt(18).Text() == "C") vista = d.lab(15).Caption() + " L" + d.txt(10).Text();
           // The change is dropped unasked.
           auto& p = d.ogLinPag();

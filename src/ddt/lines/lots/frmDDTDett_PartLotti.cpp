@@ -33,9 +33,6 @@ constexpr int32_t kBandaPartLotti = 20000;
 }  // namespace
 
 void frmDDTDett::ComPartLotti_Click() {
-  // A row clicked just before is the line split: the line on the panel is
-  // left for it first, as for the toolbar's commands.
-  RigaCliccata();
   if (!FC().Vuoto(vb::Variant(osStato))) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SuddividiStampato));
     return;
