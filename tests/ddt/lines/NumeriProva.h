@@ -3,10 +3,12 @@
 // (descriptive, RigDet i, RigLiv 100 + i) written into the committed table
 // before the lines are opened, and the working lines read back in display
 // order.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
+#include "lots/frmPartLottoDiv.h"
 #include "platform/dati/Recordset.h"
 #include "support/Letture.h"
 
@@ -73,6 +75,17 @@ class NumeriProva : public RigheProva {
     d.osTipOpe = "S";
     d.osDataDoc = "25/11/2026";
     return d;
+  }
+
+  // The rows of the batch/lot split dialog filled from the top: batch, lot
+  // and quantity of each.
+  static void Coppie(frmPartLottoDiv& f, const std::vector<std::array<const char*, 3>>& righe) {
+    for (size_t i = 0; i < righe.size(); ++i) {
+      const int n = static_cast<int>(10 * (i + 1));
+      f.txt(n).SetText(righe[i][0]);
+      f.txt(100 + n).SetText(righe[i][1]);
+      f.txt(200 + n).SetText(righe[i][2]);
+    }
   }
 
   // A new descriptive line typed in the boxes.

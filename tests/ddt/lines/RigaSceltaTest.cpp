@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +150,17 @@ class RigaScelta : public NumeriProva, public ::testing::WithParamInterface<Moto
                   {"RigDet", "Descrizione"});
   }
 
+  // Each single-line way of picking, on stored lines and on new ones.
+  template <class F>
+  void PerSceltaSingola(F prova) {
+    for (bool nuove : {false, true})
+      for (const Scelta& s : kScelte) {
+        if (s.righe.size() != 1) continue;
+        SCOPED_TRACE(std::string(s.nome) + (nuove ? " nuove" : " memorizzate"));
+        prova(s, nuove);
+      }
+  }
+
   std::unique_ptr<DatabaseServer> server_;
 };
 
@@ -235,12 +245,7 @@ TEST_P(RigaScelta, TheBatchAndLotSplitSplitsTheLinePickedAndItsCopiesFollowIt) {
       utente::Clicca(d.C("ComPartLotti"));
       ASSERT_TRUE(d.mfrmPartLottoDiv) << vb::Join(messaggi_, " / ");
       frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
-      f.txt(10).SetText("P");
-      f.txt(110).SetText("A");
-      f.txt(210).SetText("1");
-      f.txt(20).SetText("P");
-      f.txt(120).SetText("B");
-      f.txt(220).SetText("1");
+      Coppie(f, {{"P", "A", "1"}, {"P", "B", "1"}});
       risposte_ = {1, 1, 1, 1};
       f.Click(f.C("comOk"));
       ASSERT_TRUE(d.Enabled());
@@ -349,85 +354,70 @@ TEST_P(RigaScelta, AnArticleWithItsEcoFeeInsertedBeforeTheLinePickedKeepsThePair
   using namespace dati::demo;
   AnnoMagazzino();
   Param("Mag.ListinoPrincipale", kListinoVendita);
-  for (bool nuove : {false, true}) {
-    for (const Scelta& s : kScelte) {
-      if (s.righe.size() != 1) continue;
-      SCOPED_TRACE(std::string(s.nome) + (nuove ? " nuove" : " memorizzate"));
-      frmDDTDett& d = Apri(s, "", nuove);
-      const int k = s.righe.front();
-      ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
-      utente::Fuoco(d.txt(20));
-      utente::Digita(d.txt(20), kArticoloRaee);
-      utente::Fuoco(d.txt(30));
-      utente::Digita(d.txt(30), "4");
-      utente::Fuoco(d.txt(60));
-      ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
-      for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
-      std::vector<std::string> atteso = Cinque();
-      atteso.insert(atteso.begin() + (k - 1), {kArticoloRaee, kArticoloContributoRaee});
-      EXPECT_EQ(Contenuto(), Numerate(atteso));
-      EXPECT_EQ(Valore("Select RigLivRAEE from DdtDettApp Where NumRif = 3 And Articolo = '" +
-                           std::string(kArticoloRaee) + "'",
-                       "RigLivRAEE"),
-                Valore("Select RigLiv from DdtDettApp Where NumRif = 3 And Articolo = '" +
-                           std::string(kArticoloContributoRaee) + "'",
-                       "RigLiv"));
-      // The new line the save went on with is left. A line inserted on the
-      // eco-fee line picked goes after it, never between the two.
-      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
-      utente::ClicSelettore(d.dbgRiga(), k);
-      ASSERT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
-      ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
-      Compila(d, "N");
-      ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
-      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
-      atteso.insert(atteso.begin() + (k + 1), "N");
-      EXPECT_EQ(Contenuto(), Numerate(atteso));
-      // The line after the pair picked and deleted.
-      utente::ClicSelettore(d.dbgRiga(), k + 1);
-      risposteBox_ = {vb::vbYes};
-      d.ButtonComando("Cancella");
-      atteso.erase(atteso.begin() + (k + 1));
-      EXPECT_EQ(Contenuto(), Numerate(atteso));
-      EXPECT_EQ(d.txt(20).Text() + d.txt(23).Text(), atteso[static_cast<size_t>(k + 1)]);
-      d.Unload();
-      EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
-      frmDDTDett::Rilascia();
-    }
-  }
+  PerSceltaSingola([&](const Scelta& s, bool nuove) {
+    frmDDTDett& d = Apri(s, "", nuove);
+    const int k = s.righe.front();
+    ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+    utente::Fuoco(d.txt(20));
+    utente::Digita(d.txt(20), kArticoloRaee);
+    utente::Fuoco(d.txt(30));
+    utente::Digita(d.txt(30), "4");
+    utente::Fuoco(d.txt(60));
+    ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+    for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
+    std::vector<std::string> atteso = Cinque();
+    atteso.insert(atteso.begin() + (k - 1), {kArticoloRaee, kArticoloContributoRaee});
+    EXPECT_EQ(Contenuto(), Numerate(atteso));
+    EXPECT_EQ(Valore("Select RigLivRAEE from DdtDettApp Where NumRif = 3 And Articolo = '" +
+                         std::string(kArticoloRaee) + "'",
+                     "RigLivRAEE"),
+              Valore("Select RigLiv from DdtDettApp Where NumRif = 3 And Articolo = '" +
+                         std::string(kArticoloContributoRaee) + "'",
+                     "RigLiv"));
+    // The new line the save went on with is left. A line inserted on the
+    // eco-fee line picked goes after it, never between the two.
+    if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+    utente::ClicSelettore(d.dbgRiga(), k);
+    ASSERT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
+    ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+    Compila(d, "N");
+    ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+    if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+    atteso.insert(atteso.begin() + (k + 1), "N");
+    EXPECT_EQ(Contenuto(), Numerate(atteso));
+    // The line after the pair picked and deleted.
+    utente::ClicSelettore(d.dbgRiga(), k + 1);
+    risposteBox_ = {vb::vbYes};
+    d.ButtonComando("Cancella");
+    atteso.erase(atteso.begin() + (k + 1));
+    EXPECT_EQ(Contenuto(), Numerate(atteso));
+    EXPECT_EQ(d.txt(20).Text() + d.txt(23).Text(), atteso[static_cast<size_t>(k + 1)]);
+    d.Unload();
+    EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
+    frmDDTDett::Rilascia();
+  });
 }
 
 // A reader file imported while a line is picked: its records go before
 // that line, numbered 1..n with the rest, stored so.
 TEST_P(RigaScelta, AnImportGoesBeforeTheLinePickedAndNumbersTheLinesOneToN) {
   using namespace dati::demo;
-  G().gsFileIni = dir_.Percorso("velnor.ini");
-  ParPers("DDT", "LettArtDafile", "S");
-  AnnoMagazzino();
-  Param("Mag.ListinoPrincipale", kListinoVendita);
-  const std::string file = dir_.Percorso("fisso.txt");
-  std::ofstream(G().gsFileIni, std::ios::app)
-      << "[LettArtDafile]\nFileOrigine=" << file
-      << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+  const std::string file = LetturaFissa();
   std::ofstream(file, std::ios::binary) << kArticoloRaee << "  000004\r\n" << kArticoloAcqua << "   000024\r\n";
-  for (bool nuove : {false, true}) {
-    for (const Scelta& s : kScelte) {
-      if (s.righe.size() != 1) continue;
-      SCOPED_TRACE(std::string(s.nome) + (nuove ? " nuove" : " memorizzate"));
-      frmDDTDett& d = Apri(s, "", nuove);
-      const int k = s.righe.front();
-      ASSERT_EQ(d.ButtonComando("LetturaDaFile").ToString(), "");
-      for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
-      EXPECT_FALSE(d.mbLetturaFile);
-      std::vector<std::string> atteso = Cinque();
-      atteso.insert(atteso.begin() + (k - 1), {kArticoloRaee, kArticoloContributoRaee, kArticoloAcqua});
-      EXPECT_EQ(Contenuto(), Numerate(atteso)) << (messaggi_.empty() ? std::string() : messaggi_.back());
-      if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
-      d.Unload();
-      EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
-      frmDDTDett::Rilascia();
-    }
-  }
+  PerSceltaSingola([&](const Scelta& s, bool nuove) {
+    frmDDTDett& d = Apri(s, "", nuove);
+    const int k = s.righe.front();
+    ASSERT_EQ(d.ButtonComando("LetturaDaFile").ToString(), "");
+    for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
+    EXPECT_FALSE(d.mbLetturaFile);
+    std::vector<std::string> atteso = Cinque();
+    atteso.insert(atteso.begin() + (k - 1), {kArticoloRaee, kArticoloContributoRaee, kArticoloAcqua});
+    EXPECT_EQ(Contenuto(), Numerate(atteso)) << (messaggi_.empty() ? std::string() : messaggi_.back());
+    if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
+    d.Unload();
+    EXPECT_EQ(Contenuto("DdtDett"), Numerate(atteso));
+    frmDDTDett::Rilascia();
+  });
 }
 
 // "Annulla" of the line page right after a deletion or a paste on the

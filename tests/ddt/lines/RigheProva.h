@@ -3,8 +3,10 @@
 // shows the DDT and runs "Dettaglio". The header's bench underneath gives
 // the demo company on a SQLite file, scripted answers and the messages
 // shown.
+#include <fstream>
 #include <string>
 
+#include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/ui/Griglia.h"
@@ -59,6 +61,19 @@ class RigheProva : public TestataProva {
     auto& p = d.ogLinPag();
     p.EseguiTasto("Inizio");
     for (int i = 1; i < rigDet; ++i) p.EseguiTasto("Successiva");
+  }
+  // The reader of the line window on, its layout fixed: the code in
+  // columns 1-10, the quantity in 11-16; the file it reads.
+  std::string LetturaFissa() {
+    G().gsFileIni = dir_.Percorso("velnor.ini");
+    ParPers("DDT", "LettArtDafile", "S");
+    AnnoMagazzino();
+    Param("Mag.ListinoPrincipale", dati::demo::kListinoVendita);
+    const std::string file = dir_.Percorso("fisso.txt");
+    std::ofstream(G().gsFileIni, std::ios::app)
+        << "[LettArtDafile]\nFileOrigine=" << file
+        << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+    return file;
   }
   // A new line, started from a line whose entry begins at the article.
   static void NuovaRiga(frmDDTDett& d) {

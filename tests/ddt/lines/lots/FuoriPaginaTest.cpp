@@ -34,6 +34,7 @@ constexpr const char* kDomandaUscita = "Confermi Uscita SENZA SALVATAGGIO dei De
 class FuoriPagina : public NumeriProva, public ::testing::WithParamInterface<Motore> {
  public:
   using NumeriProva::AnnoMagazzino;
+  using NumeriProva::Coppie;
   using NumeriProva::Linee;
   using NumeriProva::ParPers;
   using NumeriProva::risposteBox_;
@@ -189,15 +190,7 @@ std::vector<Caso> Casi() {
          u::Premi(d, ui::vbKeyF12);
          ASSERT_NE(d.mfrmPartLottoDiv, nullptr);
          frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
-         f.txt(10).SetText("P1");
-         f.txt(110).SetText("A");
-         f.txt(210).SetText("1");
-         f.txt(20).SetText("P2");
-         f.txt(120).SetText("B");
-         f.txt(220).SetText("1");
-         f.txt(30).SetText("P3");
-         f.txt(130).SetText("C");
-         f.txt(230).SetText("1");
+         t.Coppie(f, {{"P1", "A", "1"}, {"P2", "B", "1"}, {"P3", "C", "1"}});
          u::Clicca(f.C("comOk"));
          ASSERT_TRUE(d.Enabled());
        }},

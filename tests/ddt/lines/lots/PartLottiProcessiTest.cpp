@@ -51,12 +51,7 @@ TEST_P(PartLottiProcessi, AProgramKilledInASplitLeavesTheWorkingLinesAsTheyWere)
     VaiA(d, 2);
     d.ComPartLotti_Click();
     frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
-    f.txt(10).SetText("P");
-    f.txt(110).SetText("A");
-    f.txt(210).SetText("1");
-    f.txt(20).SetText("P");
-    f.txt(120).SetText("B");
-    f.txt(220).SetText("1");
+    Coppie(f, {{"P", "A", "1"}, {"P", "B", "1"}});
     setenv("DDT_ARRESTO_RIGHE", "PartLotti", 1);
     f.Click(f.C("comOk"));
     return 103;  // never here: killed on the way

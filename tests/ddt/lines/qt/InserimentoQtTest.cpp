@@ -113,20 +113,6 @@ class InserimentoQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
     ASSERT_EQ(Lavoro(numero), "1:1:VITE0410 2:2:ACQUA15 3:3:CORSO01");
   }
 
-  // The reader of the line window on, its layout fixed: the code in
-  // columns 1-10, the quantity in 11-16; the file it reads.
-  std::string LetturaFissa() {
-    G().gsFileIni = dir_.Percorso("velnor.ini");
-    ParPers("DDT", "LettArtDafile", "S");
-    AnnoMagazzino();
-    Param("Mag.ListinoPrincipale", kListinoVendita);
-    const std::string file = dir_.Percorso("fisso.txt");
-    std::ofstream(G().gsFileIni, std::ios::app)
-        << "[LettArtDafile]\nFileOrigine=" << file
-        << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
-    return file;
-  }
-
   // Every article line of the DDT with an eco-fee is followed directly by
   // the eco-fee line it links, of the same quantity; "" when so, else what
   // is wrong.
