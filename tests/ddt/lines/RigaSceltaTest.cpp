@@ -1,8 +1,11 @@
 // The line the user picked in the grid, however picked (its row selector,
 // a cell, the arrows, a Page key, Shift with the arrows, Ctrl on the row
 // selectors), while another line was current: every command on "the line"
-// acts on that one (or on the rows selected), and the lines are stored
-// numbered 1..n after it, on a SQLite file and on the test server.
+// acts on that one (or on the rows selected), from the toolbar, a function
+// key or the line's own buttons, also when the line current before was
+// changed (it is left first); and the lines are stored numbered 1..n after
+// it (a split, an eco-fee line, an import, "Annulla"), on a SQLite file and
+// on the test server.
 #include <gtest/gtest.h>
 
 #include <algorithm>
