@@ -78,6 +78,9 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // ---- line-page protocol
   barre::Risposta PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   barre::Risposta PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  // "Cancella", before its question: a lot the deletion would leave short
+  // refuses it whatever the answer, so the user is told and not asked.
+  barre::Risposta CancellaAmmessa() override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;
@@ -102,6 +105,8 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   void DecodTabDec(int piCampo, const std::string& psChiaveTab, bool pbFaiHelp);
   bool SalvaLotto();
   int16_t ContrLottoQta(const std::string& psTipoOpe);
+  // The delete check of the rows about to go, inside the deletion's
+  // transaction: the lots' stock, and the state of each lot that passes.
   int16_t DettNonCanc(std::string& psTesto);
 
   // ---- lot selection and supplier lots
@@ -141,6 +146,8 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
+  // The first field of a row: the lot for a load, the supplier otherwise.
+  ui::Controllo& PrimoCampo() const;
 
   // ---- decoding and produced lots
   // The classes of the article that propose the four codes of a new lot:
@@ -181,6 +188,14 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   void DefinisciCampi();
   void PropostaLotti();
   void ChiudiTrans(bool pbConferma);
+  // The deletion's rows: miRigLivCanc is the line of the one row going, or
+  // 0 when several rows are selected.
+  void SegnaRigheCanc();
+  // The stock check of DettNonCanc over the rows going; with pbAggStato
+  // each lot that passes also gets its state as it will be without them.
+  int16_t VerifCancRighe(std::string& psTesto, bool pbAggStato);
+  // A deletion refused by the check: the reason told, nothing pending.
+  barre::Risposta RifiutaCanc(int16_t piEsito, const std::string& psTesto);
   // The line's lot total in the working table; an empty sum is 0.
   double TotaleLotti();
   std::string LitAnno() const;
@@ -194,6 +209,9 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // the status bar says why; true when it was such a key.
   bool NonScrivibile(int KeyCode, int KeyAscii);
   int miCampoStato = -1;
+  // The control that had the keyboard last, given it back when a click
+  // lands on the document's panel.
+  ui::Controllo* mpFuocoPrima = nullptr;
 
   // The page released by the unload lives on until the next load: the
   // unload may run from inside one of its own commands ("Chiudi").

@@ -69,8 +69,10 @@ void frmMovTracc::Controlli() {
   tb.Elem("Posiz").Visible = true;
   tb.Elem("VaiA").Enabled = false;
 
-  // header panel: display only. Controls inside a panel are placed in its
-  // own coordinates.
+  // header panel: display only. It never holds the keyboard (out of the
+  // tab order, and a click on it leaves the keyboard where it was), yet
+  // stays enabled: its boxes stay readable and answer what is typed into
+  // them. Controls inside a panel are placed in its own coordinates.
   auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
   fisso.Move(0, 450, 11280, 1400);
   auto campo = [&](int n, const std::string& etichetta, long x, long y, long w, ui::Controllo* cont = nullptr,
@@ -219,6 +221,7 @@ void frmMovTracc::Controlli() {
   // supplier, the lot, its progressive, the quantity, the lot's own data.
   int ordine = 0;
   for (const auto& c : ui::Form::Controlli()) c->SetTabIndex(ordine++);
+  fisso.SetTabStop(false);
 }
 
 void frmMovTracc::Form_Load() {
@@ -241,6 +244,7 @@ void frmMovTracc::Form_Load() {
   miAzioneTimer = miNuovoDopoSalva = 0;
   msStatoLotto.clear();
   mbRichiamato = false;
+  mpFuocoPrima = nullptr;
 
   // settings
   const bool genSempre = UgualeSenzaSpazi(Par("ChiaveGenSempre", ""), "S");
@@ -299,7 +303,7 @@ void frmMovTracc::Form_Load() {
   pag.NomeTabella(osFileTraccApp);
   pag.FormatoData(g.gsFormatData.empty() ? "dd/mm/yyyy" : g.gsFormatData);
   DefinisciCampi();
-  pag.CtrlPrimoCampo(UgualeSenzaSpazi(osLottoTipOpe, "C") ? txt(30) : txt(46));
+  pag.CtrlPrimoCampo(PrimoCampo());
   pag.CtrlSecondoCampo(txt(50));
   pag.ColoreErrore(g.glColoreErrore);
   pag.ColoreSfondo(g.glColoreSfondo);
@@ -329,8 +333,13 @@ void frmMovTracc::Form_Load() {
   // The framework's last step: the window, its fonts and its grid scaled to
   // the screen as the program's other windows are.
   AziendaUtil::CaricaFormDop(*this, 0, 0, 1, 0, 0, 0, 0, 1);
+  // The keyboard starts on the rows: where the page put it for a new row,
+  // else on the first field of the row shown.
+  if (!ActiveControl() && PrimoCampo().PuoFuoco()) SpostaFuoco(&PrimoCampo());
   C("timLinPag").SetEnabled(true);
 }
+
+ui::Controllo& frmMovTracc::PrimoCampo() const { return txt(UgualeSenzaSpazi(osLottoTipOpe, "C") ? 30 : 46); }
 
 std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
   using barre::gridlib::kNumDoppio;
@@ -617,9 +626,12 @@ void frmMovTracc::Click(ui::Controllo& c) {
 }
 void frmMovTracc::GotFocus(ui::Controllo& c) {
   if (c.Name() == "txt") txt_GotFocus(c.Index());
-  else if (c.Name() == "txtRiga") SpostaFuoco(&txt(UgualeSenzaSpazi(osLottoTipOpe, "C") ? 30 : 46));
+  else if (c.Name() == "txtRiga") SpostaFuoco(&PrimoCampo());
+  else if (c.Name() == "picFisso")
+    SpostaFuoco(mpFuocoPrima && mpFuocoPrima != &c && mpFuocoPrima->PuoFuoco() ? mpFuocoPrima : &PrimoCampo());
 }
 void frmMovTracc::LostFocus(ui::Controllo& c) {
+  mpFuocoPrima = &c;
   if (c.Name() == "txt") txt_LostFocus(c.Index());
 }
 void frmMovTracc::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {

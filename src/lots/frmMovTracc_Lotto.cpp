@@ -380,7 +380,9 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   return 1;
 }
 
-int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
+int16_t frmMovTracc::DettNonCanc(std::string& psTesto) { return VerifCancRighe(psTesto, true); }
+
+int16_t frmMovTracc::VerifCancRighe(std::string& psTesto, bool pbAggStato) {
   if (UgualeSenzaSpazi(osFileTraccApp, "MovProdRintraccia")) return 0;
   const std::string k = vb::UCase(vb::Trim(osLottoTipOpe));
   const int m = oiTracQtaVer;
@@ -411,10 +413,11 @@ int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
     esito = UtilLotto::VerifCancLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp,
                                       psTesto);
     if (esito > 0) break;
-    UtilLotto::AggStatoLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp, 0, "");
+    if (pbAggStato)
+      UtilLotto::AggStatoLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp, 0, "");
   }
   if (r && !torna.empty()) r->SetBookmark(torna);
-  DatRefresh();
+  if (pbAggStato) DatRefresh();
   return esito;
 }
 

@@ -466,6 +466,8 @@ TEST_F(Tracc, ALotTypedInOtherLettersIsStoredAsItsMasterWritesIt) {
   frmMovTracc& f = Apri(d);
   Tick(f);
   f.ButtonComando("Nuovo");
+  // the command's own step, right after it, as the window's timer runs it
+  Tick(f);
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
   f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
   std::string minuscolo = kLotto2;
@@ -555,7 +557,117 @@ TEST_P(TraccMotori, TheLotOfAStoredRowTakesTypingOnlyOnceItsKeyIsOpened) {
   EXPECT_EQ(Righe(), std::string(kLotto2) + ":2");
 }
 
+// "Cancella" takes the row picked with the mouse, on its row selector or
+// on one of its cells, while the other row is current. A row whose lot is
+// short (another DDT unloads more than its load) is refused before the
+// question: the reason told, nothing asked, nothing written. A row that
+// may go is asked about, stays on "No" and goes on "Sì".
+TEST_P(TraccMotori, ARowWhoseLotIsShortIsRefusedBeforeTheQuestion) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  // a second row of the line, of lot 2
+  Sql(std::string("Insert Into DdtRintracciaApp (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                  " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 3, 1, '") +
+      kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
+      kLotto2 + "', 1, 1, 'S')");
+  // DDT 30 unloads 30 of lot 1, more than its load of 24
+  Sql(std::string("Insert Into DdtTest (Anno, NumRif, MagazzProv) Values (2026, 30, '") + kMagCentrale + "')");
+  Sql(std::string("Insert Into DdtRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                  " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 30, 1, '") +
+      kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
+      kLotto1 + "', 1, 30, 'S')");
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  const std::string entrambe = std::string(kLotto1) + ":6 " + kLotto2 + ":1";
+  ASSERT_EQ(Righe(), entrambe);
+  const std::string stati = Stato(kLotto1) + Stato(kLotto2);
+  struct Caso {
+    const char* nome;
+    long riga;
+    bool selettore;
+    int risposta;
+    const char* rifiuto;  // the reason told before any question, or none
+    std::string restano;
+  } casi[] = {
+      {"lot 1 by its row selector", 0, true, vb::vbYes, "Articolo: OLIO5L - Lotto: L2026-045", entrambe},
+      {"lot 1 by a cell", 0, false, vb::vbYes, "Articolo: OLIO5L - Lotto: L2026-045", entrambe},
+      {"lot 2 by a cell, No", 1, false, vb::vbNo, nullptr, entrambe},
+      {"lot 2 by its row selector, Sì", 1, true, vb::vbYes, nullptr, std::string(kLotto1) + ":6"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // the other row current first
+    ASSERT_EQ(f.ogLinPag().EseguiTasto(c.riga == 0 ? "Fine" : "Inizio"), "");
+    ASSERT_EQ(f.txt(30).Text(), c.riga == 0 ? kLotto2 : kLotto1);
+    if (c.selettore) ui::utente::ClicSelettore(g, c.riga);
+    else ui::utente::ClicCella(g, c.riga, g.Col());
+    ASSERT_EQ(f.txt(30).Text(), c.riga == 0 ? kLotto1 : kLotto2);
+    messaggi_.clear();
+    risposteBox_ = {c.risposta};
+    const std::string r = f.ButtonComando("Cancella");
+    EXPECT_EQ(MessaggioCon("Cancellare la riga?"), c.rifiuto == nullptr) << vb::Join(messaggi_, " / ");
+    if (c.rifiuto) {
+      ASSERT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
+      EXPECT_EQ(messaggi_[0].rfind("Quantità caricata insufficiente per gli scarichi richiesti\r\n", 0), 0u)
+          << messaggi_[0];
+      EXPECT_TRUE(MessaggioCon(c.rifiuto)) << messaggi_[0];
+      EXPECT_EQ(risposteBox_.size(), 1u);
+      EXPECT_NE(r, "");
+    }
+    EXPECT_FALSE(f.mbTransAperta);
+    EXPECT_EQ(Righe(), c.restano);
+    if (c.restano == entrambe) EXPECT_EQ(Stato(kLotto1) + Stato(kLotto2), stati);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, TraccMotori, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// The window opens with the keyboard on its rows, never on the document's
+// panel above them (display only): on the first field of the row shown,
+// the supplier of an unload and the lot of a load, or where a new row
+// starts when the line has none. A click on the panel leaves it there.
+TEST_F(Tracc, TheWindowOpensWithTheKeyboardOnTheRows) {
+  struct Caso {
+    const char* nome;
+    const char* tipOpe;
+    bool senzaRighe;
+    int campo;
+  } casi[] = {
+      {"an unload with its row", "S", false, 46},
+      {"a load with its row", "C", false, 30},
+      {"a line with no row", "S", true, 50},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+    if (c.senzaRighe) {
+      Sql("Delete From DdtRintracciaApp Where Anno = 2026 And NumReg = 3");
+      d.osModVisLotti = "P";
+    }
+    d.osLottoTipOpe = c.tipOpe;
+    frmMovTracc& f = Apri(d);
+    Tick(f);
+    ASSERT_NE(f.ActiveControl(), nullptr);
+    EXPECT_EQ(f.ActiveControl(), &f.txt(c.campo))
+        << f.ActiveControl()->Name() << f.ActiveControl()->Index();
+    EXPECT_EQ(f.ogLinPag().Stato(), c.senzaRighe ? 2 : 1);
+    // a click on the panel leaves the keyboard where it was
+    ui::utente::Fuoco(f.C("picFisso"));
+    EXPECT_EQ(f.ActiveControl(), &f.txt(c.campo));
+    f.obTracQtaDivBloc = false;
+    f.osFlagGestRintraccia = "S";
+    EXPECT_TRUE(f.Unload());
+    frmDDTDett::Rilascia();
+    ChiudiTestata();
+  }
+}
 
 }  // namespace
 }  // namespace prova
