@@ -209,6 +209,20 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // the status bar says why; true when it was such a key.
   bool NonScrivibile(int KeyCode, int KeyAscii);
   int miCampoStato = -1;
+  // A row clicked while the panel's row holds changes (a new row typed, a
+  // stored one edited), seen once the click's event is over (the timer's
+  // tick, or the next command): the grid goes back to the panel's row and
+  // the page leaves it as "Vai a" does, asking about the changes, for the
+  // row clicked. Its answer: "" once on the row clicked (or nothing was
+  // pending), else why the panel's row stays.
+  std::string RigaCliccata();
+  // A click is pending (and forgotten): the grid is still on the row
+  // clicked while the panel shows another row with changes.
+  bool ClicInSospeso();
+  // The grid back on the panel's row.
+  void TornaARigaPannello();
+  bool mbRigaCliccata = false, mbSenzaEventiGriglia = false;
+  std::string msRigaCliccataDa, msRigaCliccata;
   // The control that had the keyboard last, given it back when a click
   // lands on the document's panel.
   ui::Controllo* mpFuocoPrima = nullptr;

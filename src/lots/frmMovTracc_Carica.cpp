@@ -14,6 +14,7 @@
 #include "lots/frmMovTracc.h"
 #include "lots/frmMovTracc_Messaggi.h"
 #include "platform/barre/Comandi.h"
+#include "platform/dati/Recordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
@@ -483,6 +484,8 @@ void frmMovTracc::PropostaLotti() {
 void frmMovTracc::timLinPag_Timer() {
   C("timLinPag").SetEnabled(false);
   try {
+    // A row clicked while the panel's row held changes comes first.
+    RigaCliccata();
     auto rientra = [&] {
       if (miCampoSospeso >= 0) {
         ui::Controllo* a = ActiveControl();
@@ -590,6 +593,9 @@ void frmMovTracc::Form_Unload(int& Cancel) {
     };
     if (HaPagina()) {
       auto& pag = ogLinPag();
+      // A row clicked just before: what the page asks about, and may save,
+      // is the row on the panel.
+      if (ClicInSospeso()) TornaARigaPannello();
       if (!pag.PuoChiudere()) return annulla();
       const bool conRighe = pag.Recordset() && pag.OggDati().NumRecord(pag.ChiaveDati()) != 0;
       if (conRighe && QtaDiversa()) return annulla();
@@ -637,12 +643,76 @@ void frmMovTracc::LostFocus(ui::Controllo& c) {
 void frmMovTracc::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (c.Name() == "txt") txt_KeyUp(c.Index(), KeyCode, Shift);
 }
-void frmMovTracc::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {
-  if (!HaPagina()) return;
+void frmMovTracc::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) {
+  if (!HaPagina() || mbSenzaEventiGriglia) return;
+  auto& pag = ogLinPag();
+  // The grid moved while the panel's row holds changes. The page's own
+  // moves have asked about them already and show the row arrived at right
+  // after this event; a click on a row has not, and the page would leave
+  // the panel's row over the row clicked (a save would write it there) or
+  // drop a new row unasked. Which of the two it was shows once the event
+  // is over (RigaCliccata).
+  const std::string prima = LastRow.IsNull() || LastRow.IsEmpty() ? std::string() : LastRow.ToString();
+  const std::string ora = static_cast<ui::Griglia&>(g).Bookmark();
+  if (!prima.empty() && !ora.empty() && (prima != ora || pag.Stato() == 2) &&
+      !vb::TestoOVuoto(pag.VarDati()).empty()) {
+    if (!mbRigaCliccata) msRigaCliccataDa = prima;
+    msRigaCliccata = ora;
+    mbRigaCliccata = true;
+    if (!mbInChiusura) C("timLinPag").SetEnabled(true);
+    miRigaColStato = 0;
+    return;
+  }
   std::string corr, tot;
-  ogLinPag().RigaColCambiata(LastRow, LastCol, miRigaColStato, corr, tot);
+  pag.RigaColCambiata(LastRow, LastCol, miRigaColStato, corr, tot);
   C("txtRiga").SetText(corr + " / " + tot);
   miRigaColStato = 0;
+}
+
+bool frmMovTracc::ClicInSospeso() {
+  if (!mbRigaCliccata) return false;
+  mbRigaCliccata = false;
+  if (!HaPagina()) return false;
+  auto& pag = ogLinPag();
+  dati::Recordset* rs = pag.Recordset();
+  // The grid has gone on since, or the page left the row by itself.
+  return rs && !rs->NessunaCorrente() && rs->Bookmark() == msRigaCliccata &&
+         !vb::TestoOVuoto(pag.VarDati()).empty();
+}
+
+void frmMovTracc::TornaARigaPannello() {
+  if (msRigaCliccataDa == msRigaCliccata) return;
+  mbSenzaEventiGriglia = true;
+  try {
+    ogLinPag().Recordset()->SetBookmark(msRigaCliccataDa);
+    static_cast<ui::DatiControllo&>(C("datRiga")).Riposizionato();
+  } catch (...) {
+    mbSenzaEventiGriglia = false;
+    throw;
+  }
+  mbSenzaEventiGriglia = false;
+}
+
+std::string frmMovTracc::RigaCliccata() {
+  std::string r;
+  if (ClicInSospeso()) {
+    TornaARigaPannello();
+    const std::string segno = msBookmark;
+    msBookmark = msRigaCliccata;
+    try {
+      r = ButtonComando("VaiA");
+    } catch (...) {
+      msBookmark = segno;
+      throw;
+    }
+    msBookmark = segno;
+  }
+  if (HaPagina()) {
+    std::string corr, tot;
+    ogLinPag().RecCorrSuTot(corr, tot);
+    C("txtRiga").SetText(corr + " / " + tot);
+  }
+  return r;
 }
 void frmMovTracc::SelChange(ui::Controllo&, int& Cancel) {
   if (HaPagina()) ogLinPag().SelCambiata(Cancel);

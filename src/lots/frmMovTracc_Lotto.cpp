@@ -56,7 +56,10 @@ void frmMovTracc::txt_GotFocus(int Index) {
   // changed when it is left.
   bool inErrore = t.BackColor() == g.glColoreErrore;
   if (Index == 46 || Index == 410) {
-    if (!vb::Trim(t.Text()).empty()) t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "conto"));
+    // The code typed without its dashes; a locked box (the key of a stored
+    // row) takes no typing and keeps the account as shown, or the row would
+    // count as changed while it holds the keyboard.
+    if (!t.Locked() && !vb::Trim(t.Text()).empty()) t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "conto"));
     t.SetBackColor(g.glColoreSfondo);
     inErrore = false;
   } else if (Index == 50) {

@@ -111,6 +111,9 @@ void frmMovTracc::ComHlp_Click(int Index) {
 }
 
 std::string frmMovTracc::ButtonComando(const std::string& psKey) {
+  // A row clicked just before is the row the command takes: the panel's
+  // row is left for it first, or, kept, stops the command.
+  if (std::string r = RigaCliccata(); !r.empty()) return r;
   std::string ris, key = psKey;
   ui::Controllo* a = ActiveControl();
   msNomeCtrlAttivo = a ? a->Name() : "";

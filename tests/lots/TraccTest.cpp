@@ -50,6 +50,16 @@ class Tracc : public RigheProva {
   std::string Stato(const std::string& lotto) {
     return Valore("Select Chiuso from Lotti Where Lotto = '" + lotto + "'", "Chiuso");
   }
+  // The line's rows in the working table, whatever a case before left
+  // there: lot 1 taking 6, and lot 2 taking 1.
+  void DueRighe() {
+    Sql("Delete From DdtRintracciaApp Where Anno = 2026 And NumReg = 3");
+    for (const auto& [lotto, qta] : {std::pair{kLotto1, 6}, std::pair{kLotto2, 1}})
+      Sql(std::string("Insert Into DdtRintracciaApp (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                      " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 3, 1, '") +
+          kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
+          lotto + "', 1, " + std::to_string(qta) + ", 'S')");
+  }
   // The row's lot: lot 2 of the second supplier, number 1.
   static void LottoDue(frmMovTracc& f) {
     f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
@@ -564,11 +574,7 @@ TEST_P(TraccMotori, TheLotOfAStoredRowTakesTypingOnlyOnceItsKeyIsOpened) {
 // may go is asked about, stays on "No" and goes on "Sì".
 TEST_P(TraccMotori, ARowWhoseLotIsShortIsRefusedBeforeTheQuestion) {
   frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
-  // a second row of the line, of lot 2
-  Sql(std::string("Insert Into DdtRintracciaApp (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
-                  " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 3, 1, '") +
-      kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
-      kLotto2 + "', 1, 1, 'S')");
+  DueRighe();
   // DDT 30 unloads 30 of lot 1, more than its load of 24
   Sql(std::string("Insert Into DdtTest (Anno, NumRif, MagazzProv) Values (2026, 30, '") + kMagCentrale + "')");
   Sql(std::string("Insert Into DdtRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
@@ -663,6 +669,92 @@ TEST_F(Tracc, TheWindowOpensWithTheKeyboardOnTheRows) {
     EXPECT_EQ(f.ActiveControl(), &f.txt(c.campo));
     f.obTracQtaDivBloc = false;
     f.osFlagGestRintraccia = "S";
+    EXPECT_TRUE(f.Unload());
+    frmDDTDett::Rilascia();
+    ChiudiTestata();
+  }
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// A row clicked while the row on the panel holds changes (a stored row's
+// quantity edited, a new row typed) is left as the keys leave it: the
+// question about the changes first, then the command takes the row
+// clicked. "Annulla" keeps the panel's row, its changes and the grid on
+// it, and the command stops there. A box entered, nothing typed, is no
+// change.
+TEST_F(Tracc, ARowClickedWhileThePanelsRowHoldsChangesAsksAboutThemFirst) {
+  const std::string modificata = "La riga è stata modificata. Salvare le modifiche?";
+  enum Riga { Modificata, Nuova, ChiaveAperta };
+  struct Caso {
+    const char* nome;
+    // lot 1's quantity edited, a new row typed, or lot 1's key opened
+    // ("VarKey") and its supplier entered, nothing typed
+    Riga riga;
+    bool selettore;  // the click on lot 2's row selector, else on a cell
+    int risposta;    // to the question about the changes, 0 when none is asked
+    std::string restano;  // the rows once the command is over
+  } casi[] = {
+      {"edited, Sì", Modificata, true, vb::vbYes, std::string(kLotto1) + ":3"},
+      {"edited, No", Modificata, false, vb::vbNo, std::string(kLotto1) + ":6"},
+      {"edited, Annulla", Modificata, true, vb::vbCancel, std::string(kLotto1) + ":6 " + kLotto2 + ":1"},
+      {"new, No", Nuova, false, vb::vbNo, std::string(kLotto1) + ":6"},
+      {"new, Sì", Nuova, true, vb::vbYes, std::string(kLotto1) + ":6 NUOVO:1"},
+      {"key opened, nothing typed", ChiaveAperta, true, 0, std::string(kLotto1) + ":6"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+    DueRighe();
+    frmMovTracc& f = Apri(d);
+    Tick(f);
+    f.oiTracQtaVer = 0;  // no stock check: the new lot has none
+    auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+    ASSERT_EQ(f.txt(30).Text(), kLotto1);
+    const std::string primaRiga = g.Bookmark();
+    if (c.riga == Modificata) {
+      ui::utente::Digita(f.txt(50), "3");
+    } else if (c.riga == Nuova) {
+      f.ButtonComando("Nuovo");
+      Tick(f);
+      ASSERT_EQ(f.ogLinPag().Stato(), 2);
+      f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+      ui::utente::Digita(f.txt(30), "NUOVO");
+      ui::utente::Digita(f.txt(50), "1");
+    } else {
+      f.ButtonComando("VarKey");
+      Tick(f);
+      ASSERT_TRUE(ui::utente::Fuoco(f.txt(46)));
+      ASSERT_FALSE(f.txt(46).Locked());
+    }
+    if (c.selettore) ui::utente::ClicSelettore(g, 1);
+    else ui::utente::ClicCella(g, 1, g.Col());
+    messaggi_.clear();
+    risposteBox_ = {vb::vbYes};  // "Cancellare la riga?"
+    if (c.risposta) risposteBox_.push_front(c.risposta);
+    const std::string r = f.ButtonComando("Cancella");
+    if (c.risposta == 0) {
+      EXPECT_EQ(vb::Join(messaggi_, " / "), "Cancellare la riga?");
+    } else if (c.risposta == vb::vbCancel) {
+      EXPECT_EQ(vb::Join(messaggi_, " / "), modificata);
+      EXPECT_NE(r, "");
+      EXPECT_EQ(f.txt(30).Text(), kLotto1);
+      EXPECT_EQ(f.txt(50).Text(), "3");
+      EXPECT_EQ(g.Bookmark(), primaRiga);
+      EXPECT_FALSE(vb::TestoOVuoto(f.ogLinPag().VarDati()).empty());
+    } else {
+      EXPECT_EQ(vb::Join(messaggi_, " / "), modificata + " / Cancellare la riga?");
+      EXPECT_EQ(r, "");
+    }
+    EXPECT_FALSE(f.mbTransAperta);
+    EXPECT_EQ(Righe(), c.restano);
+    f.ButtonComando("Annulla");
+    f.obTracQtaDivBloc = false;
     EXPECT_TRUE(f.Unload());
     frmDDTDett::Rilascia();
     ChiudiTestata();

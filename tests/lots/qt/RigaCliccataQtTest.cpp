@@ -1,0 +1,269 @@
+// The lot windows on the desktop, driven with the mouse: a row picked by a
+// click on its row selector or on one of its cells, while another row is
+// current, is the row the window's command then takes ("Cancella" of the
+// lot rows, the double click of the lot selection, "Ok" and the double
+// click of the batch/lot pairs, "Duplica" of the supplier's lots).
+// "Dati tracciabilità" also opens with the keyboard on its rows, and a
+// click on its document panel leaves the keyboard there.
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QWidget>
+
+#include <string>
+
+#include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/RisposteQt.h"
+#include "ddt/lines/qt/UtenteQt.h"
+#include "lots/FrmEleLottiForn.h"
+#include "lots/frmLisPartLot.h"
+#include "lots/frmMovTracc.h"
+#include "lots/frmPartLottoDiv.h"
+#include "lots/frmTraccSel.h"
+#include "platform/dati/DittaDemo_Lotti.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/ui/Griglia.h"
+#include "support/Letture.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// A left press and release at a point of a widget, as the mouse gives
+// them; with `doppio` the second click of a double click follows.
+void Premi(QWidget* w, QPoint p, bool doppio = false) {
+  const QPointF pf(p), globale(w->mapToGlobal(p));
+  QMouseEvent premi(QEvent::MouseButtonPress, pf, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &premi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, pf, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &lascia);
+  if (doppio) {
+    QMouseEvent secondo(QEvent::MouseButtonDblClick, pf, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &secondo);
+    QApplication::sendEvent(w, &lascia);
+  }
+  LasciaLavorare();
+}
+
+QTableView* Vista(ui::Griglia& g) { return qobject_cast<QTableView*>(ui::BackendQt::Widget(g)); }
+
+// A click on the row selector of a row of the screen's grid.
+void Selettore(ui::Griglia& g, int riga) {
+  QTableView* v = Vista(g);
+  ASSERT_NE(v, nullptr);
+  QHeaderView* h = v->verticalHeader();
+  ASSERT_GE(h->sectionViewportPosition(riga), 0) << "row " << riga;
+  Premi(h->viewport(), QPoint(h->width() / 2, h->sectionViewportPosition(riga) + h->sectionSize(riga) / 2));
+}
+
+// A click (or a double click) in the middle of a cell of the screen's grid.
+void Cella(ui::Griglia& g, int riga, int col, bool doppio = false) {
+  QTableView* v = Vista(g);
+  ASSERT_NE(v, nullptr);
+  const QRect r = v->visualRect(v->model()->index(riga, col));
+  ASSERT_TRUE(r.isValid()) << "row " << riga << ", column " << col;
+  Premi(v->viewport(), r.center(), doppio);
+}
+
+// The screen's row whose cell of column `col` reads `testo`.
+int Riga(ui::Griglia& g, int col, const std::string& testo) {
+  for (long r = 0; r < g.NumRigheEsatto(); ++r)
+    if (vb::Trim(g.TestoCella(r, col)) == testo) return static_cast<int>(r);
+  return -1;
+}
+
+class RigaCliccataQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
+ protected:
+  void SetUp() override {
+    SuQtConMsgCom::SetUp();
+    AnnoMagazzino();
+  }
+  // "Dati tracciabilità" of the oil line of DDT 3 (its row of lot 1, and
+  // one of lot 2 with `dueLotti`), up and holding the keyboard.
+  frmMovTracc& Tracc(bool dueLotti = false) {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    if (dueLotti) RigaLotto(kLotto2, 1);
+    d.osModVisLotti = "P";
+    d.ButtonComando("Tracc");
+    frmMovTracc* f = d.FormTracc();
+    EXPECT_TRUE(f && f->Caricata());
+    if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
+    EXPECT_TRUE(AttendiAttiva(*f));
+    return *f;
+  }
+  // A lot row of the oil line in the working table.
+  void RigaLotto(const char* lotto, int qta) {
+    Sql(std::string("Insert Into DdtRintracciaApp (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                    " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 3, 1, '") +
+        kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
+        lotto + "', 1, " + std::to_string(qta) + ", 'S')");
+  }
+  std::string Lotti() {
+    return Elenco(*db_, conn_, "Select Lotto from DdtRintracciaApp Where Anno = 2026 And NumReg = 3 Order By Lotto",
+                  {"Lotto"});
+  }
+};
+
+TEST_F(RigaCliccataQt, TheLotWindowOpensWithTheKeyboardOnItsRows) {
+  frmMovTracc& f = Tracc();
+  QWidget* fornitore = ui::BackendQt::Widget(f.txt(46));
+  ASSERT_TRUE(AttendiFuoco(fornitore));
+  EXPECT_EQ(f.ActiveControl(), &f.txt(46));
+  // A click on the document panel: the keyboard stays on the row.
+  QWidget* pannello = ui::BackendQt::Widget(f.C("picFisso"));
+  ASSERT_NE(pannello, nullptr);
+  pannello->setFocus(Qt::MouseFocusReason);
+  LasciaLavorare();
+  EXPECT_TRUE(AttendiFuoco(fornitore));
+  EXPECT_EQ(f.ActiveControl(), &f.txt(46));
+  f.obTracQtaDivBloc = false;
+  EXPECT_TRUE(f.Unload());
+}
+
+// "Cancella" of the toolbar takes the lot row picked: by its row selector,
+// then by one of its cells, each while the other row is current.
+TEST_F(RigaCliccataQt, CancellaTakesTheLotRowPicked) {
+  frmMovTracc& f = Tracc(true);
+  auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  int lotto = 0;  // the grid's column of the lot
+  while (lotto < g.NumColonne() && !vb::UgualeTesto(g.Colonna(lotto).DataField, "Lotto")) ++lotto;
+  ASSERT_LT(lotto, g.NumColonne());
+  struct Caso {
+    bool selettore;
+    const char* scelto;
+    const char* altro;
+  } casi[] = {{true, kLotto1, kLotto2}, {false, kLotto2, kLotto1}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.selettore ? "row selector" : "cell");
+    // the row the case before deleted, back
+    for (const char* l : {kLotto1, kLotto2})
+      if (Lotti().find(l) == std::string::npos) {
+        RigaLotto(l, 1);
+        Barra(f.C("tolLinPag"), "Aggiorna");
+      }
+    ASSERT_EQ(Lotti(), std::string(kLotto1) + " " + kLotto2);
+    Cella(g, Riga(g, lotto, c.altro), lotto);
+    ASSERT_EQ(f.txt(30).Text(), c.altro);
+    if (c.selettore) Selettore(g, Riga(g, lotto, c.scelto));
+    else Cella(g, Riga(g, lotto, c.scelto), lotto);
+    EXPECT_EQ(f.txt(30).Text(), c.scelto);
+    qt_.messaggi.clear();
+    qt_.bottoni = {"Sì"};
+    Barra(f.C("tolLinPag"), "Cancella");
+    EXPECT_EQ(vb::Join(qt_.messaggi, " / "), "Cancellare la riga?");
+    EXPECT_EQ(Lotti(), c.altro);
+  }
+  f.obTracQtaDivBloc = false;
+  EXPECT_TRUE(f.Unload());
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A double click on a lot of the selection that is not the current row
+// gives that lot what the line still misses.
+TEST_F(RigaCliccataQt, ADoubleClickTopsUpTheLotClicked) {
+  constexpr int kColLotto = 2, kColQta = 6;
+  frmMovTracc& t = Tracc();
+  t.odQtaTot = 10;  // 6 on lot 1: 4 missing
+  t.ButtonComando("SelLotti");
+  ASSERT_TRUE(t.FormSel() && t.FormSel()->Caricata());
+  frmTraccSel& s = *t.FormSel();
+  ASSERT_TRUE(AttendiAttiva(s));
+  auto& g = static_cast<ui::Griglia&>(s.C("dbgLista"));
+  const int uno = Riga(g, kColLotto, kLotto1), due = Riga(g, kColLotto, kLotto2);
+  ASSERT_GE(uno, 0);
+  ASSERT_GE(due, 0);
+  Cella(g, uno, kColLotto);
+  Cella(g, due, kColLotto, true);
+  EXPECT_DOUBLE_EQ(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(g.TestoCella(due, kColQta))), 4);
+  EXPECT_DOUBLE_EQ(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(g.TestoCella(uno, kColQta))), 6);
+  EXPECT_NEAR(s.mdQtaMancante, 0, 1e-9);
+  qt_.bottoni = {"Ok"};
+  Clic(s.C("ComAnnulla"));
+  ASSERT_TRUE(AttendiFinche([&] { return !s.Caricata(); }, "la selezione chiusa"));
+  EXPECT_TRUE(t.Enabled());
+}
+
+// "Ok" and the double click of the batch/lot pairs take the pair picked:
+// by its row selector, by a cell, by a double click, the first row current.
+TEST_F(RigaCliccataQt, ThePairPickedIsThePairTaken) {
+  Sql("Insert into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoDest) Values (2026, 80, '2026-11-02', "
+      "'CAR', '01')");
+  const char* coppie[][2] = {{"P-2026-11", "L2026-045"}, {"P-2026-11", "L2026-052"}, {"P-2026-12", "L2026-061"}};
+  for (int i = 0; i < 3; ++i)
+    Sql("Insert into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, DescPers1, DescPers3) Values (2026, 80, " +
+        std::to_string(i + 1) + ", " + std::to_string(i + 1) + ", '" + kArticoloLotti + "', 1, '" + coppie[i][0] +
+        "', '" + coppie[i][1] + "')");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.ComPartLotti_Click();
+  ASSERT_TRUE(d.mfrmPartLottoDiv && d.mfrmPartLottoDiv->Visible());
+  frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
+  f.osArticolo = kArticoloLotti;
+  enum class Modo { SelettoreEOk, CellaEOk, DoppioClic };
+  struct Caso {
+    Modo modo;
+    const char* lotto;
+  } casi[] = {{Modo::SelettoreEOk, "L2026-061"}, {Modo::CellaEOk, "L2026-052"}, {Modo::DoppioClic, "L2026-061"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.lotto);
+    f.txt(30).SetText("");
+    f.txt(130).SetText("");
+    f.miIndCerca = 30;
+    f.CercaPartita();
+    frmLisPartLot* l = nullptr;
+    for (ui::Form* x : ui::Forms())
+      if (x->Name() == "frmLisPartLot" && x->Visible()) l = static_cast<frmLisPartLot*>(x);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(AttendiAttiva(*l));
+    auto& g = static_cast<ui::Griglia&>(l->C("dbgLista"));
+    const int riga = Riga(g, 1, c.lotto);
+    ASSERT_GT(riga, 0);
+    ASSERT_EQ(g.Row(), 0);
+    const std::string partita = g.TestoCella(riga, 0);
+    if (c.modo == Modo::SelettoreEOk) Selettore(g, riga);
+    else Cella(g, riga, 1, c.modo == Modo::DoppioClic);
+    if (c.modo != Modo::DoppioClic) Clic(l->C("comOk"));
+    ASSERT_TRUE(AttendiFinche([&] { return !l->Caricata(); }, "l'elenco chiuso"));
+    EXPECT_EQ(f.txt(30).Text(), partita);
+    EXPECT_EQ(f.txt(130).Text(), c.lotto);
+  }
+  ui::utente::Clicca(f.C("ComAnnulla"));
+  EXPECT_TRUE(d.Enabled());
+}
+
+// "Duplica" takes the supplier's lot picked, by its row selector or by a
+// cell, the first row current: the lot row of the line gets it.
+TEST_F(RigaCliccataQt, DuplicaTakesTheSuppliersLotPicked) {
+  frmMovTracc& t = Tracc();
+  for (const bool selettore : {true, false}) {
+    SCOPED_TRACE(selettore ? "row selector" : "cell");
+    // the cheese's second lot, or the oil's own lot 2 (reopened)
+    const char* lotto = selettore ? kLottoForm2 : kLotto2;
+    t.ComHlp_Click(45);
+    ASSERT_TRUE(t.FormEleForn() && t.FormEleForn()->Caricata());
+    FrmEleLottiForn& e = *t.FormEleForn();
+    ASSERT_TRUE(AttendiAttiva(e));
+    auto& g = static_cast<ui::Griglia&>(e.C("dbgRiga"));
+    const int riga = Riga(g, 1, lotto);
+    ASSERT_GT(riga, 0);
+    ASSERT_EQ(g.Row(), 0);
+    if (selettore) Selettore(g, riga);
+    else Cella(g, riga, 1);
+    Clic(e.C("ComDuplica"));
+    ASSERT_TRUE(AttendiFinche([&] { return !e.Caricata(); }, "la duplicazione chiusa"));
+    EXPECT_EQ(t.txt(30).Text(), lotto);
+    EXPECT_EQ(Valore(std::string("Select Chiuso from Lotti Where Articolo = '") + kArticoloLotti +
+                         "' And Lotto = '" + lotto + "'",
+                     "Chiuso"),
+              "A");
+    ASSERT_TRUE(AttendiAttiva(t));
+  }
+  qt_.bottoni = {"Sì"};  // the lot typed on the row given up
+  t.ButtonComando("Annulla");
+  t.obTracQtaDivBloc = false;
+  EXPECT_TRUE(t.Unload());
+}
+
+}  // namespace
+}  // namespace prova
