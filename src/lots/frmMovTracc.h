@@ -182,6 +182,10 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // it is open; an error showing it, or a dialog that did not load, enables
   // this window again. True when the dialog is open.
   bool MostraDialogo(ui::Form& f);
+  // Back from such a dialog: this window enabled and shown again, the
+  // keyboard on the control that had it before the dialog.
+  void RiprendiDaDialogo();
+  ui::Controllo* mpFuocoDialogo = nullptr;
   // The members others reach by name (see platform/ui/Membri.h).
   const ui::Membri& MembriPerNome() const override;
   void Controlli();

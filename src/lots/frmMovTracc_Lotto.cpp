@@ -107,7 +107,9 @@ void frmMovTracc::txt_LostFocus(int Index) {
       if (cambiato) DecodLotto(true, true, true, true);
       break;
     case 46:
-      AziendaUtil::MostraDescConto(t, &lab(46), 2, 0, 0);
+      // A locked box (the key of a stored row) kept its shown account and
+      // its name.
+      if (!t.Locked()) AziendaUtil::MostraDescConto(t, &lab(46), 2, 0, 0);
       if (!vb::Trim(t.Text()).empty() && cambiato) DecodLotto(true, false, true, true);
       break;
     case 50:
@@ -142,7 +144,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
       }
       break;
     case 410:
-      AziendaUtil::MostraDescConto(t, &lab(410), 2, 0, 0);
+      if (!t.Locked()) AziendaUtil::MostraDescConto(t, &lab(410), 2, 0, 0);
       if (!vb::Trim(t.Text()).empty() && cambiato) DecodLottoProd(true, false, true, true);
       break;
     case 420:

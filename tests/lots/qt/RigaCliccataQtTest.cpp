@@ -2,7 +2,8 @@
 // click on its row selector or on one of its cells, while another row is
 // current, is the row the window's command then takes ("Cancella" of the
 // lot rows, the double click of the lot selection, "Ok" and the double
-// click of the batch/lot pairs, "Duplica" of the supplier's lots).
+// click of the batch/lot pairs, "Duplica" of the supplier's lots); the
+// changes of the lot row left are asked about first.
 // "Dati tracciabilità" also opens with the keyboard on its rows, and a
 // click on its document panel leaves the keyboard there.
 #include <QApplication>
@@ -160,8 +161,35 @@ TEST_F(RigaCliccataQt, CancellaTakesTheLotRowPicked) {
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
+// Lot 1's quantity typed, then lot 2 picked by its row selector: the
+// question about lot 1 comes as soon as the click is over, "No" gives it
+// up and shows lot 2, which "Cancella" then takes.
+TEST_F(RigaCliccataQt, AClickOnAnotherRowAsksAboutTheChangesFirst) {
+  frmMovTracc& f = Tracc(true);
+  auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  ASSERT_EQ(f.txt(30).Text(), kLotto1);
+  Digita(f.txt(50), "3");
+  ASSERT_EQ(f.txt(50).Text(), "3");
+  qt_.messaggi.clear();
+  qt_.bottoni = {"No"};
+  Selettore(g, 1);
+  EXPECT_EQ(vb::Join(qt_.messaggi, " / "), "La riga è stata modificata. Salvare le modifiche?");
+  EXPECT_EQ(f.txt(30).Text(), kLotto2);
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Sì"};
+  Barra(f.C("tolLinPag"), "Cancella");
+  EXPECT_EQ(vb::Join(qt_.messaggi, " / "), "Cancellare la riga?");
+  EXPECT_EQ(Elenco(*db_, conn_, "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3",
+                   {"Lotto", "Qta"}),
+            std::string(kLotto1) + ":6");
+  f.obTracQtaDivBloc = false;
+  EXPECT_TRUE(f.Unload());
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
 // A double click on a lot of the selection that is not the current row
-// gives that lot what the line still misses.
+// gives that lot what the line still misses. Closed, the selection gives
+// the keyboard back where it was.
 TEST_F(RigaCliccataQt, ADoubleClickTopsUpTheLotClicked) {
   constexpr int kColLotto = 2, kColQta = 6;
   frmMovTracc& t = Tracc();
@@ -183,6 +211,10 @@ TEST_F(RigaCliccataQt, ADoubleClickTopsUpTheLotClicked) {
   Clic(s.C("ComAnnulla"));
   ASSERT_TRUE(AttendiFinche([&] { return !s.Caricata(); }, "la selezione chiusa"));
   EXPECT_TRUE(t.Enabled());
+  // the keyboard back on the supplier
+  ASSERT_TRUE(AttendiAttiva(t));
+  EXPECT_TRUE(AttendiFuoco(ui::BackendQt::Widget(t.txt(46))));
+  EXPECT_EQ(t.ActiveControl(), &t.txt(46));
 }
 
 // "Ok" and the double click of the batch/lot pairs take the pair picked:
@@ -233,15 +265,17 @@ TEST_F(RigaCliccataQt, ThePairPickedIsThePairTaken) {
 }
 
 // "Duplica" takes the supplier's lot picked, by its row selector or by a
-// cell, the first row current: the lot row of the line gets it.
+// cell, the first row current: the lot row of the line gets it, and the
+// keyboard is back where it was.
 TEST_F(RigaCliccataQt, DuplicaTakesTheSuppliersLotPicked) {
   frmMovTracc& t = Tracc();
   for (const bool selettore : {true, false}) {
     SCOPED_TRACE(selettore ? "row selector" : "cell");
     // the cheese's second lot, or the oil's own lot 2 (reopened)
     const char* lotto = selettore ? kLottoForm2 : kLotto2;
+    qt_.messaggi.clear();
     t.ComHlp_Click(45);
-    ASSERT_TRUE(t.FormEleForn() && t.FormEleForn()->Caricata());
+    ASSERT_TRUE(t.FormEleForn() && t.FormEleForn()->Caricata()) << vb::Join(qt_.messaggi, " / ");
     FrmEleLottiForn& e = *t.FormEleForn();
     ASSERT_TRUE(AttendiAttiva(e));
     auto& g = static_cast<ui::Griglia&>(e.C("dbgRiga"));
@@ -257,7 +291,11 @@ TEST_F(RigaCliccataQt, DuplicaTakesTheSuppliersLotPicked) {
                          "' And Lotto = '" + lotto + "'",
                      "Chiuso"),
               "A");
+    // the keyboard back on the supplier, never on the document's boxes
     ASSERT_TRUE(AttendiAttiva(t));
+    EXPECT_TRUE(AttendiFuoco(ui::BackendQt::Widget(t.txt(46))));
+    EXPECT_EQ(t.ActiveControl(), &t.txt(46));
+    EXPECT_NE(t.txt(46).BackColor(), G().glColoreErrore);
   }
   qt_.bottoni = {"Sì"};  // the lot typed on the row given up
   t.ButtonComando("Annulla");
