@@ -622,7 +622,9 @@ TEST_P(TraccMotori, ARowWhoseLotIsShortIsRefusedBeforeTheQuestion) {
     }
     EXPECT_FALSE(f.mbTransAperta);
     EXPECT_EQ(Righe(), c.restano);
-    if (c.restano == entrambe) EXPECT_EQ(Stato(kLotto1) + Stato(kLotto2), stati);
+    if (c.restano == entrambe) {
+      EXPECT_EQ(Stato(kLotto1) + Stato(kLotto2), stati);
+    }
   }
 }
 
