@@ -1,15 +1,11 @@
 // The lot windows on the desktop, driven with the mouse: a row picked by a
 // click on its row selector or on one of its cells, while another row is
 // current, is the row the window's command then takes ("Cancella" of the
-// lot rows, the double click of the lot selection, "Ok" and the double
-// click of the batch/lot pairs, "Duplica" of the supplier's lots); the
+// lot rows, the double click of the lot selection, "Duplica" of the
+// supplier's lots; the batch/lot pairs are in PartLottiQtTest.cpp); the
 // changes of the lot row left are asked about first.
 // "Dati tracciabilità" also opens with the keyboard on its rows, and a
 // click on its document panel leaves the keyboard there.
-#include <QApplication>
-#include <QHeaderView>
-#include <QMouseEvent>
-#include <QTableView>
 #include <QWidget>
 
 #include <string>
@@ -19,10 +15,9 @@
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "lots/FrmEleLottiForn.h"
-#include "lots/frmLisPartLot.h"
 #include "lots/frmMovTracc.h"
-#include "lots/frmPartLottoDiv.h"
 #include "lots/frmTraccSel.h"
+#include "lots/qt/MouseQt.h"
 #include "platform/dati/DittaDemo_Lotti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Griglia.h"
@@ -32,48 +27,9 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-// A left press and release at a point of a widget, as the mouse gives
-// them; with `doppio` the second click of a double click follows.
-void Premi(QWidget* w, QPoint p, bool doppio = false) {
-  const QPointF pf(p), globale(w->mapToGlobal(p));
-  QMouseEvent premi(QEvent::MouseButtonPress, pf, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &premi);
-  QMouseEvent lascia(QEvent::MouseButtonRelease, pf, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &lascia);
-  if (doppio) {
-    QMouseEvent secondo(QEvent::MouseButtonDblClick, pf, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &secondo);
-    QApplication::sendEvent(w, &lascia);
-  }
-  LasciaLavorare();
-}
-
-QTableView* Vista(ui::Griglia& g) { return qobject_cast<QTableView*>(ui::BackendQt::Widget(g)); }
-
-// A click on the row selector of a row of the screen's grid.
-void Selettore(ui::Griglia& g, int riga) {
-  QTableView* v = Vista(g);
-  ASSERT_NE(v, nullptr);
-  QHeaderView* h = v->verticalHeader();
-  ASSERT_GE(h->sectionViewportPosition(riga), 0) << "row " << riga;
-  Premi(h->viewport(), QPoint(h->width() / 2, h->sectionViewportPosition(riga) + h->sectionSize(riga) / 2));
-}
-
-// A click (or a double click) in the middle of a cell of the screen's grid.
-void Cella(ui::Griglia& g, int riga, int col, bool doppio = false) {
-  QTableView* v = Vista(g);
-  ASSERT_NE(v, nullptr);
-  const QRect r = v->visualRect(v->model()->index(riga, col));
-  ASSERT_TRUE(r.isValid()) << "row " << riga << ", column " << col;
-  Premi(v->viewport(), r.center(), doppio);
-}
-
-// The screen's row whose cell of column `col` reads `testo`.
-int Riga(ui::Griglia& g, int col, const std::string& testo) {
-  for (long r = 0; r < g.NumRigheEsatto(); ++r)
-    if (vb::Trim(g.TestoCella(r, col)) == testo) return static_cast<int>(r);
-  return -1;
-}
+using mouse::Cella;
+using mouse::Riga;
+using mouse::Selettore;
 
 class RigaCliccataQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
  protected:
@@ -208,60 +164,13 @@ TEST_F(RigaCliccataQt, ADoubleClickTopsUpTheLotClicked) {
   EXPECT_DOUBLE_EQ(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(g.TestoCella(uno, kColQta))), 6);
   EXPECT_NEAR(s.mdQtaMancante, 0, 1e-9);
   qt_.bottoni = {"Ok"};
-  Clic(s.C("ComAnnulla"));
+  prova::Clic(s.C("ComAnnulla"));
   ASSERT_TRUE(AttendiFinche([&] { return !s.Caricata(); }, "la selezione chiusa"));
   EXPECT_TRUE(t.Enabled());
   // the keyboard back on the supplier
   ASSERT_TRUE(AttendiAttiva(t));
   EXPECT_TRUE(AttendiFuoco(ui::BackendQt::Widget(t.txt(46))));
   EXPECT_EQ(t.ActiveControl(), &t.txt(46));
-}
-
-// "Ok" and the double click of the batch/lot pairs take the pair picked:
-// by its row selector, by a cell, by a double click, the first row current.
-TEST_F(RigaCliccataQt, ThePairPickedIsThePairTaken) {
-  Sql("Insert into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoDest) Values (2026, 80, '2026-11-02', "
-      "'CAR', '01')");
-  const char* coppie[][2] = {{"P-2026-11", "L2026-045"}, {"P-2026-11", "L2026-052"}, {"P-2026-12", "L2026-061"}};
-  for (int i = 0; i < 3; ++i)
-    Sql("Insert into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, DescPers1, DescPers3) Values (2026, 80, " +
-        std::to_string(i + 1) + ", " + std::to_string(i + 1) + ", '" + kArticoloLotti + "', 1, '" + coppie[i][0] +
-        "', '" + coppie[i][1] + "')");
-  frmDDTDett& d = Righe(kDdtModificabile);
-  d.ComPartLotti_Click();
-  ASSERT_TRUE(d.mfrmPartLottoDiv && d.mfrmPartLottoDiv->Visible());
-  frmPartLottoDiv& f = *d.mfrmPartLottoDiv;
-  f.osArticolo = kArticoloLotti;
-  enum class Modo { SelettoreEOk, CellaEOk, DoppioClic };
-  struct Caso {
-    Modo modo;
-    const char* lotto;
-  } casi[] = {{Modo::SelettoreEOk, "L2026-061"}, {Modo::CellaEOk, "L2026-052"}, {Modo::DoppioClic, "L2026-061"}};
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.lotto);
-    f.txt(30).SetText("");
-    f.txt(130).SetText("");
-    f.miIndCerca = 30;
-    f.CercaPartita();
-    frmLisPartLot* l = nullptr;
-    for (ui::Form* x : ui::Forms())
-      if (x->Name() == "frmLisPartLot" && x->Visible()) l = static_cast<frmLisPartLot*>(x);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(AttendiAttiva(*l));
-    auto& g = static_cast<ui::Griglia&>(l->C("dbgLista"));
-    const int riga = Riga(g, 1, c.lotto);
-    ASSERT_GT(riga, 0);
-    ASSERT_EQ(g.Row(), 0);
-    const std::string partita = g.TestoCella(riga, 0);
-    if (c.modo == Modo::SelettoreEOk) Selettore(g, riga);
-    else Cella(g, riga, 1, c.modo == Modo::DoppioClic);
-    if (c.modo != Modo::DoppioClic) Clic(l->C("comOk"));
-    ASSERT_TRUE(AttendiFinche([&] { return !l->Caricata(); }, "l'elenco chiuso"));
-    EXPECT_EQ(f.txt(30).Text(), partita);
-    EXPECT_EQ(f.txt(130).Text(), c.lotto);
-  }
-  ui::utente::Clicca(f.C("ComAnnulla"));
-  EXPECT_TRUE(d.Enabled());
 }
 
 // "Duplica" takes the supplier's lot picked, by its row selector or by a
@@ -284,7 +193,7 @@ TEST_F(RigaCliccataQt, DuplicaTakesTheSuppliersLotPicked) {
     ASSERT_EQ(g.Row(), 0);
     if (selettore) Selettore(g, riga);
     else Cella(g, riga, 1);
-    Clic(e.C("ComDuplica"));
+    prova::Clic(e.C("ComDuplica"));
     ASSERT_TRUE(AttendiFinche([&] { return !e.Caricata(); }, "la duplicazione chiusa"));
     EXPECT_EQ(t.txt(30).Text(), lotto);
     EXPECT_EQ(Valore(std::string("Select Chiuso from Lotti Where Articolo = '") + kArticoloLotti +
