@@ -78,6 +78,9 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // ---- line-page protocol
   barre::Risposta PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   barre::Risposta PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  // "Cancella", before its question: a lot the deletion would leave short
+  // refuses it whatever the answer, so the user is told and not asked.
+  barre::Risposta CancellaAmmessa() override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;
@@ -102,6 +105,8 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   void DecodTabDec(int piCampo, const std::string& psChiaveTab, bool pbFaiHelp);
   bool SalvaLotto();
   int16_t ContrLottoQta(const std::string& psTipoOpe);
+  // The delete check of the rows about to go, inside the deletion's
+  // transaction: the lots' stock, and the state of each lot that passes.
   int16_t DettNonCanc(std::string& psTesto);
 
   // ---- lot selection and supplier lots
@@ -141,6 +146,8 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
+  // The first field of a row: the lot for a load, the supplier otherwise.
+  ui::Controllo& PrimoCampo() const;
 
   // ---- decoding and produced lots
   // The classes of the article that propose the four codes of a new lot:
@@ -175,12 +182,24 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // it is open; an error showing it, or a dialog that did not load, enables
   // this window again. True when the dialog is open.
   bool MostraDialogo(ui::Form& f);
+  // Back from such a dialog: this window enabled and shown again, the
+  // keyboard on the control that had it before the dialog.
+  void RiprendiDaDialogo();
+  ui::Controllo* mpFuocoDialogo = nullptr;
   // The members others reach by name (see platform/ui/Membri.h).
   const ui::Membri& MembriPerNome() const override;
   void Controlli();
   void DefinisciCampi();
   void PropostaLotti();
   void ChiudiTrans(bool pbConferma);
+  // The deletion's rows: miRigLivCanc is the line of the one row going, or
+  // 0 when several rows are selected.
+  void SegnaRigheCanc();
+  // The stock check of DettNonCanc over the rows going; with pbAggStato
+  // each lot that passes also gets its state as it will be without them.
+  int16_t VerifCancRighe(std::string& psTesto, bool pbAggStato);
+  // A deletion refused by the check: the reason told, nothing pending.
+  barre::Risposta RifiutaCanc(int16_t piEsito, const std::string& psTesto);
   // The line's lot total in the working table; an empty sum is 0.
   double TotaleLotti();
   std::string LitAnno() const;
@@ -194,6 +213,23 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // the status bar says why; true when it was such a key.
   bool NonScrivibile(int KeyCode, int KeyAscii);
   int miCampoStato = -1;
+  // A row clicked while the panel's row holds changes (a new row typed, a
+  // stored one edited), seen once the click's event is over (the timer's
+  // tick, or the next command): the grid goes back to the panel's row and
+  // the page leaves it as "Vai a" does, asking about the changes, for the
+  // row clicked. Its answer: "" once on the row clicked (or nothing was
+  // pending), else why the panel's row stays.
+  std::string RigaCliccata();
+  // A click is pending (and forgotten): the grid is still on the row
+  // clicked while the panel shows another row with changes.
+  bool ClicInSospeso();
+  // The grid back on the panel's row.
+  void TornaARigaPannello();
+  bool mbRigaCliccata = false, mbSenzaEventiGriglia = false;
+  std::string msRigaCliccataDa, msRigaCliccata;
+  // The control that had the keyboard last, given it back when a click
+  // lands on the document's panel.
+  ui::Controllo* mpFuocoPrima = nullptr;
 
   // The page released by the unload lives on until the next load: the
   // unload may run from inside one of its own commands ("Chiudi").

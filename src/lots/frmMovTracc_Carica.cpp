@@ -14,6 +14,7 @@
 #include "lots/frmMovTracc.h"
 #include "lots/frmMovTracc_Messaggi.h"
 #include "platform/barre/Comandi.h"
+#include "platform/dati/Recordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
@@ -69,8 +70,10 @@ void frmMovTracc::Controlli() {
   tb.Elem("Posiz").Visible = true;
   tb.Elem("VaiA").Enabled = false;
 
-  // header panel: display only. Controls inside a panel are placed in its
-  // own coordinates.
+  // header panel: display only. It never holds the keyboard (out of the
+  // tab order, and a click on it leaves the keyboard where it was), yet
+  // stays enabled: its boxes stay readable and answer what is typed into
+  // them. Controls inside a panel are placed in its own coordinates.
   auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
   fisso.Move(0, 450, 11280, 1400);
   auto campo = [&](int n, const std::string& etichetta, long x, long y, long w, ui::Controllo* cont = nullptr,
@@ -219,6 +222,7 @@ void frmMovTracc::Controlli() {
   // supplier, the lot, its progressive, the quantity, the lot's own data.
   int ordine = 0;
   for (const auto& c : ui::Form::Controlli()) c->SetTabIndex(ordine++);
+  fisso.SetTabStop(false);
 }
 
 void frmMovTracc::Form_Load() {
@@ -241,6 +245,7 @@ void frmMovTracc::Form_Load() {
   miAzioneTimer = miNuovoDopoSalva = 0;
   msStatoLotto.clear();
   mbRichiamato = false;
+  mpFuocoPrima = nullptr;
 
   // settings
   const bool genSempre = UgualeSenzaSpazi(Par("ChiaveGenSempre", ""), "S");
@@ -299,7 +304,7 @@ void frmMovTracc::Form_Load() {
   pag.NomeTabella(osFileTraccApp);
   pag.FormatoData(g.gsFormatData.empty() ? "dd/mm/yyyy" : g.gsFormatData);
   DefinisciCampi();
-  pag.CtrlPrimoCampo(UgualeSenzaSpazi(osLottoTipOpe, "C") ? txt(30) : txt(46));
+  pag.CtrlPrimoCampo(PrimoCampo());
   pag.CtrlSecondoCampo(txt(50));
   pag.ColoreErrore(g.glColoreErrore);
   pag.ColoreSfondo(g.glColoreSfondo);
@@ -329,8 +334,13 @@ void frmMovTracc::Form_Load() {
   // The framework's last step: the window, its fonts and its grid scaled to
   // the screen as the program's other windows are.
   AziendaUtil::CaricaFormDop(*this, 0, 0, 1, 0, 0, 0, 0, 1);
+  // The keyboard starts on the rows: where the page put it for a new row,
+  // else on the first field of the row shown.
+  if (!ActiveControl() && PrimoCampo().PuoFuoco()) SpostaFuoco(&PrimoCampo());
   C("timLinPag").SetEnabled(true);
 }
+
+ui::Controllo& frmMovTracc::PrimoCampo() const { return txt(UgualeSenzaSpazi(osLottoTipOpe, "C") ? 30 : 46); }
 
 std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
   using barre::gridlib::kNumDoppio;
@@ -474,6 +484,8 @@ void frmMovTracc::PropostaLotti() {
 void frmMovTracc::timLinPag_Timer() {
   C("timLinPag").SetEnabled(false);
   try {
+    // A row clicked while the panel's row held changes comes first.
+    RigaCliccata();
     auto rientra = [&] {
       if (miCampoSospeso >= 0) {
         ui::Controllo* a = ActiveControl();
@@ -581,6 +593,9 @@ void frmMovTracc::Form_Unload(int& Cancel) {
     };
     if (HaPagina()) {
       auto& pag = ogLinPag();
+      // A row clicked just before: what the page asks about, and may save,
+      // is the row on the panel.
+      if (ClicInSospeso()) TornaARigaPannello();
       if (!pag.PuoChiudere()) return annulla();
       const bool conRighe = pag.Recordset() && pag.OggDati().NumRecord(pag.ChiaveDati()) != 0;
       if (conRighe && QtaDiversa()) return annulla();
@@ -617,20 +632,87 @@ void frmMovTracc::Click(ui::Controllo& c) {
 }
 void frmMovTracc::GotFocus(ui::Controllo& c) {
   if (c.Name() == "txt") txt_GotFocus(c.Index());
-  else if (c.Name() == "txtRiga") SpostaFuoco(&txt(UgualeSenzaSpazi(osLottoTipOpe, "C") ? 30 : 46));
+  else if (c.Name() == "txtRiga") SpostaFuoco(&PrimoCampo());
+  else if (c.Name() == "picFisso")
+    SpostaFuoco(mpFuocoPrima && mpFuocoPrima != &c && mpFuocoPrima->PuoFuoco() ? mpFuocoPrima : &PrimoCampo());
 }
 void frmMovTracc::LostFocus(ui::Controllo& c) {
+  mpFuocoPrima = &c;
   if (c.Name() == "txt") txt_LostFocus(c.Index());
 }
 void frmMovTracc::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (c.Name() == "txt") txt_KeyUp(c.Index(), KeyCode, Shift);
 }
-void frmMovTracc::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {
-  if (!HaPagina()) return;
+void frmMovTracc::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) {
+  if (!HaPagina() || mbSenzaEventiGriglia) return;
+  auto& pag = ogLinPag();
+  // The grid moved while the panel's row holds changes. The page's own
+  // moves have asked about them already and show the row arrived at right
+  // after this event; a click on a row has not, and the page would leave
+  // the panel's row over the row clicked (a save would write it there) or
+  // drop a new row unasked. Which of the two it was shows once the event
+  // is over (RigaCliccata).
+  const std::string prima = LastRow.IsNull() || LastRow.IsEmpty() ? std::string() : LastRow.ToString();
+  const std::string ora = static_cast<ui::Griglia&>(g).Bookmark();
+  if (!prima.empty() && !ora.empty() && (prima != ora || pag.Stato() == 2) &&
+      !vb::TestoOVuoto(pag.VarDati()).empty()) {
+    if (!mbRigaCliccata) msRigaCliccataDa = prima;
+    msRigaCliccata = ora;
+    mbRigaCliccata = true;
+    if (!mbInChiusura) C("timLinPag").SetEnabled(true);
+    miRigaColStato = 0;
+    return;
+  }
   std::string corr, tot;
-  ogLinPag().RigaColCambiata(LastRow, LastCol, miRigaColStato, corr, tot);
+  pag.RigaColCambiata(LastRow, LastCol, miRigaColStato, corr, tot);
   C("txtRiga").SetText(corr + " / " + tot);
   miRigaColStato = 0;
+}
+
+bool frmMovTracc::ClicInSospeso() {
+  if (!mbRigaCliccata) return false;
+  mbRigaCliccata = false;
+  if (!HaPagina()) return false;
+  auto& pag = ogLinPag();
+  dati::Recordset* rs = pag.Recordset();
+  // The grid has gone on since, or the page left the row by itself.
+  return rs && !rs->NessunaCorrente() && rs->Bookmark() == msRigaCliccata &&
+         !vb::TestoOVuoto(pag.VarDati()).empty();
+}
+
+void frmMovTracc::TornaARigaPannello() {
+  if (msRigaCliccataDa == msRigaCliccata) return;
+  mbSenzaEventiGriglia = true;
+  try {
+    ogLinPag().Recordset()->SetBookmark(msRigaCliccataDa);
+    static_cast<ui::DatiControllo&>(C("datRiga")).Riposizionato();
+  } catch (...) {
+    mbSenzaEventiGriglia = false;
+    throw;
+  }
+  mbSenzaEventiGriglia = false;
+}
+
+std::string frmMovTracc::RigaCliccata() {
+  std::string r;
+  if (ClicInSospeso()) {
+    TornaARigaPannello();
+    const std::string segno = msBookmark;
+    msBookmark = msRigaCliccata;
+    try {
+      r = ButtonComando("VaiA");
+    } catch (...) {
+      msBookmark = segno;
+      throw;
+    }
+    msBookmark = segno;
+  }
+  if (HaPagina()) {
+    std::string corr, tot;
+    ogLinPag().RecCorrSuTot(corr, tot);
+    C("txtRiga").SetText(corr + " / " + tot);
+  }
+  return r;
 }
 void frmMovTracc::SelChange(ui::Controllo&, int& Cancel) {
   if (HaPagina()) ogLinPag().SelCambiata(Cancel);

@@ -56,7 +56,10 @@ void frmMovTracc::txt_GotFocus(int Index) {
   // changed when it is left.
   bool inErrore = t.BackColor() == g.glColoreErrore;
   if (Index == 46 || Index == 410) {
-    if (!vb::Trim(t.Text()).empty()) t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "conto"));
+    // The code typed without its dashes; a locked box (the key of a stored
+    // row) takes no typing and keeps the account as shown, or the row would
+    // count as changed while it holds the keyboard.
+    if (!t.Locked() && !vb::Trim(t.Text()).empty()) t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "conto"));
     t.SetBackColor(g.glColoreSfondo);
     inErrore = false;
   } else if (Index == 50) {
@@ -104,7 +107,9 @@ void frmMovTracc::txt_LostFocus(int Index) {
       if (cambiato) DecodLotto(true, true, true, true);
       break;
     case 46:
-      AziendaUtil::MostraDescConto(t, &lab(46), 2, 0, 0);
+      // A locked box (the key of a stored row) kept its shown account and
+      // its name.
+      if (!t.Locked()) AziendaUtil::MostraDescConto(t, &lab(46), 2, 0, 0);
       if (!vb::Trim(t.Text()).empty() && cambiato) DecodLotto(true, false, true, true);
       break;
     case 50:
@@ -139,7 +144,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
       }
       break;
     case 410:
-      AziendaUtil::MostraDescConto(t, &lab(410), 2, 0, 0);
+      if (!t.Locked()) AziendaUtil::MostraDescConto(t, &lab(410), 2, 0, 0);
       if (!vb::Trim(t.Text()).empty() && cambiato) DecodLottoProd(true, false, true, true);
       break;
     case 420:
@@ -380,7 +385,9 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   return 1;
 }
 
-int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
+int16_t frmMovTracc::DettNonCanc(std::string& psTesto) { return VerifCancRighe(psTesto, true); }
+
+int16_t frmMovTracc::VerifCancRighe(std::string& psTesto, bool pbAggStato) {
   if (UgualeSenzaSpazi(osFileTraccApp, "MovProdRintraccia")) return 0;
   const std::string k = vb::UCase(vb::Trim(osLottoTipOpe));
   const int m = oiTracQtaVer;
@@ -411,10 +418,11 @@ int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
     esito = UtilLotto::VerifCancLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp,
                                       psTesto);
     if (esito > 0) break;
-    UtilLotto::AggStatoLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp, 0, "");
+    if (pbAggStato)
+      UtilLotto::AggStatoLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp, 0, "");
   }
   if (r && !torna.empty()) r->SetBookmark(torna);
-  DatRefresh();
+  if (pbAggStato) DatRefresh();
   return esito;
 }
 

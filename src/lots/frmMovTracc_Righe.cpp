@@ -111,6 +111,9 @@ void frmMovTracc::ComHlp_Click(int Index) {
 }
 
 std::string frmMovTracc::ButtonComando(const std::string& psKey) {
+  // A row clicked just before is the row the command takes: the panel's
+  // row is left for it first, or, kept, stops the command.
+  if (std::string r = RigaCliccata(); !r.empty()) return r;
   std::string ris, key = psKey;
   ui::Controllo* a = ActiveControl();
   msNomeCtrlAttivo = a ? a->Name() : "";
@@ -236,28 +239,49 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       return barre::Risposta::Prosegui();
     }
     case Op::Cancella: {
-      auto& pag = ogLinPag();
-      if (pag.SelBookmarks().size() > 1) {
-        miRigLivCanc = 0;
-      } else {
-        miRigLivCanc = FC().ValLong(pag.OggDati().LeggiCampo(pag.ChiaveDati(), osFileTraccApp + ".RigLiv"));
-      }
+      SegnaRigheCanc();
       utilprg::TransInizio();
       mbTransAperta = true;
+      // Checked again inside the transaction: another user may have
+      // unloaded the lot since the question.
       std::string testo;
       const int16_t n = DettNonCanc(testo);
       if (n > 0) {
         ChiudiTrans(false);
-        Msg(testo);
-        miAzioneTimer = 0;
-        // The reason the page hands on: the code of the refusal.
-        return barre::Risposta::Ferma(std::to_string(n));
+        return RifiutaCanc(n, testo);
       }
       return barre::Risposta::Prosegui();
     }
     default:
       return barre::Risposta::Prosegui();
   }
+}
+
+void frmMovTracc::SegnaRigheCanc() {
+  auto& pag = ogLinPag();
+  if (pag.SelBookmarks().size() > 1) {
+    miRigLivCanc = 0;
+  } else {
+    miRigLivCanc = FC().ValLong(pag.OggDati().LeggiCampo(pag.ChiaveDati(), osFileTraccApp + ".RigLiv"));
+  }
+}
+
+barre::Risposta frmMovTracc::RifiutaCanc(int16_t piEsito, const std::string& psTesto) {
+  Msg(psTesto);
+  miAzioneTimer = 0;
+  // The reason the page hands on: the code of the refusal.
+  return barre::Risposta::Ferma(std::to_string(piEsito));
+}
+
+// A lot left short by the rows going is known before the user answers:
+// the check runs here first, writing nothing, and the question is never
+// asked for a deletion that would be refused.
+barre::Risposta frmMovTracc::CancellaAmmessa() {
+  SegnaRigheCanc();
+  std::string testo;
+  const int16_t n = VerifCancRighe(testo, false);
+  if (n > 0) return RifiutaCanc(n, testo);
+  return barre::Risposta::Prosegui();
 }
 
 barre::Risposta frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {

@@ -13,6 +13,7 @@
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/ui/Backend.h"
 
 namespace {
 
@@ -99,8 +100,7 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
 }
 
 void frmMovTracc::DopoGestSelLotti(bool& pbOk) {
-  SetEnabled(true);
-  Show();
+  RiprendiDaDialogo();
   // The selection is still inside its own unload: it goes at the next opening.
   mfrmSelChiusa = mfrmSel;
   mbSelScritta = false;
@@ -148,6 +148,7 @@ void frmMovTracc::GestEleLottiForn() {
 }
 
 bool frmMovTracc::MostraDialogo(ui::Form& f) {
+  mpFuocoDialogo = ActiveControl();
   SetEnabled(false);
   try {
     f.Show();
@@ -163,9 +164,20 @@ bool frmMovTracc::MostraDialogo(ui::Form& f) {
   return true;
 }
 
-void frmMovTracc::DopoGestEleLottiForn(bool pbOk, const std::string& psLotto, int16_t piNrProgLotto) {
+void frmMovTracc::RiprendiDaDialogo() {
   SetEnabled(true);
   Show();
+  // The keyboard back where it was. While this window was disabled the
+  // window system took it away, and gives it, once the window is active
+  // again, to whichever box it finds first (the document's too) unless
+  // told which: the screen is told even when the window never lost it.
+  if (mpFuocoDialogo && mpFuocoDialogo->PuoFuoco() && SpostaFuoco(mpFuocoDialogo))
+    ui::BackendAttivo().Fuoco(*mpFuocoDialogo);
+  mpFuocoDialogo = nullptr;
+}
+
+void frmMovTracc::DopoGestEleLottiForn(bool pbOk, const std::string& psLotto, int16_t piNrProgLotto) {
+  RiprendiDaDialogo();
   mfrmEleFornChiusa = mfrmEleForn;
   if (!pbOk) return;
   try {

@@ -397,8 +397,10 @@ void DecodLotto::FornitoreConF2() {
   f.osCausDest = "N";
   f.oiDistBase = 2;
   f.PrepCarScar(false);
-  // a new row, whose supplier is open
+  // a new row, whose supplier is open; the command's own step right after
+  // it, as the window's timer runs it
   f.ButtonComando("Nuovo");
+  if (f.C("timLinPag").Enabled()) f.Timer(f.C("timLinPag"));
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
   const std::string mostrato = std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2;
   struct Caso {

@@ -50,6 +50,16 @@ class Tracc : public RigheProva {
   std::string Stato(const std::string& lotto) {
     return Valore("Select Chiuso from Lotti Where Lotto = '" + lotto + "'", "Chiuso");
   }
+  // The line's rows in the working table, whatever a case before left
+  // there: lot 1 taking 6, and lot 2 taking 1.
+  void DueRighe() {
+    Sql("Delete From DdtRintracciaApp Where Anno = 2026 And NumReg = 3");
+    for (const auto& [lotto, qta] : {std::pair{kLotto1, 6}, std::pair{kLotto2, 1}})
+      Sql(std::string("Insert Into DdtRintracciaApp (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                      " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 3, 1, '") +
+          kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
+          lotto + "', 1, " + std::to_string(qta) + ", 'S')");
+  }
   // The row's lot: lot 2 of the second supplier, number 1.
   static void LottoDue(frmMovTracc& f) {
     f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
@@ -466,6 +476,8 @@ TEST_F(Tracc, ALotTypedInOtherLettersIsStoredAsItsMasterWritesIt) {
   frmMovTracc& f = Apri(d);
   Tick(f);
   f.ButtonComando("Nuovo");
+  // the command's own step, right after it, as the window's timer runs it
+  Tick(f);
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
   f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
   std::string minuscolo = kLotto2;
@@ -555,7 +567,201 @@ TEST_P(TraccMotori, TheLotOfAStoredRowTakesTypingOnlyOnceItsKeyIsOpened) {
   EXPECT_EQ(Righe(), std::string(kLotto2) + ":2");
 }
 
+// "Cancella" takes the row picked with the mouse, on its row selector or
+// on one of its cells, while the other row is current. A row whose lot is
+// short (another DDT unloads more than its load) is refused before the
+// question: the reason told, nothing asked, nothing written. A row that
+// may go is asked about, stays on "No" and goes on "Sì".
+TEST_P(TraccMotori, ARowWhoseLotIsShortIsRefusedBeforeTheQuestion) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  DueRighe();
+  // DDT 30 unloads 30 of lot 1, more than its load of 24
+  Sql(std::string("Insert Into DdtTest (Anno, NumRif, MagazzProv) Values (2026, 30, '") + kMagCentrale + "')");
+  Sql(std::string("Insert Into DdtRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                  " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe) Values (2026, 30, 1, '") +
+      kArticoloLotti + "', '" + kGruppoFornitori + "', '" + kMastroFornitori + "', '" + kFornitore2 + "', '" +
+      kLotto1 + "', 1, 30, 'S')");
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  const std::string entrambe = std::string(kLotto1) + ":6 " + kLotto2 + ":1";
+  ASSERT_EQ(Righe(), entrambe);
+  const std::string stati = Stato(kLotto1) + Stato(kLotto2);
+  struct Caso {
+    const char* nome;
+    long riga;
+    bool selettore;
+    int risposta;
+    const char* rifiuto;  // the reason told before any question, or none
+    std::string restano;
+  } casi[] = {
+      {"lot 1 by its row selector", 0, true, vb::vbYes, "Articolo: OLIO5L - Lotto: L2026-045", entrambe},
+      {"lot 1 by a cell", 0, false, vb::vbYes, "Articolo: OLIO5L - Lotto: L2026-045", entrambe},
+      {"lot 2 by a cell, No", 1, false, vb::vbNo, nullptr, entrambe},
+      {"lot 2 by its row selector, Sì", 1, true, vb::vbYes, nullptr, std::string(kLotto1) + ":6"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // the other row current first
+    ASSERT_EQ(f.ogLinPag().EseguiTasto(c.riga == 0 ? "Fine" : "Inizio"), "");
+    ASSERT_EQ(f.txt(30).Text(), c.riga == 0 ? kLotto2 : kLotto1);
+    if (c.selettore) ui::utente::ClicSelettore(g, c.riga);
+    else ui::utente::ClicCella(g, c.riga, g.Col());
+    ASSERT_EQ(f.txt(30).Text(), c.riga == 0 ? kLotto1 : kLotto2);
+    messaggi_.clear();
+    risposteBox_ = {c.risposta};
+    const std::string r = f.ButtonComando("Cancella");
+    EXPECT_EQ(MessaggioCon("Cancellare la riga?"), c.rifiuto == nullptr) << vb::Join(messaggi_, " / ");
+    if (c.rifiuto) {
+      ASSERT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
+      EXPECT_EQ(messaggi_[0].rfind("Quantità caricata insufficiente per gli scarichi richiesti\r\n", 0), 0u)
+          << messaggi_[0];
+      EXPECT_TRUE(MessaggioCon(c.rifiuto)) << messaggi_[0];
+      EXPECT_EQ(risposteBox_.size(), 1u);
+      EXPECT_NE(r, "");
+    }
+    EXPECT_FALSE(f.mbTransAperta);
+    EXPECT_EQ(Righe(), c.restano);
+    if (c.restano == entrambe) {
+      EXPECT_EQ(Stato(kLotto1) + Stato(kLotto2), stati);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, TraccMotori, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// The window opens with the keyboard on its rows, never on the document's
+// panel above them (display only): on the first field of the row shown,
+// the supplier of an unload and the lot of a load, or where a new row
+// starts when the line has none. A click on the panel leaves it there.
+TEST_F(Tracc, TheWindowOpensWithTheKeyboardOnTheRows) {
+  struct Caso {
+    const char* nome;
+    const char* tipOpe;
+    bool senzaRighe;
+    int campo;
+  } casi[] = {
+      {"an unload with its row", "S", false, 46},
+      {"a load with its row", "C", false, 30},
+      {"a line with no row", "S", true, 50},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+    if (c.senzaRighe) {
+      Sql("Delete From DdtRintracciaApp Where Anno = 2026 And NumReg = 3");
+      d.osModVisLotti = "P";
+    }
+    d.osLottoTipOpe = c.tipOpe;
+    frmMovTracc& f = Apri(d);
+    Tick(f);
+    ASSERT_NE(f.ActiveControl(), nullptr);
+    EXPECT_EQ(f.ActiveControl(), &f.txt(c.campo))
+        << f.ActiveControl()->Name() << f.ActiveControl()->Index();
+    EXPECT_EQ(f.ogLinPag().Stato(), c.senzaRighe ? 2 : 1);
+    // a click on the panel leaves the keyboard where it was
+    ui::utente::Fuoco(f.C("picFisso"));
+    EXPECT_EQ(f.ActiveControl(), &f.txt(c.campo));
+    f.obTracQtaDivBloc = false;
+    f.osFlagGestRintraccia = "S";
+    EXPECT_TRUE(f.Unload());
+    frmDDTDett::Rilascia();
+    ChiudiTestata();
+  }
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// A row clicked while the row on the panel holds changes (a stored row's
+// quantity edited, a new row typed) is left as the keys leave it: the
+// question about the changes first, then the command takes the row
+// clicked. "Annulla" keeps the panel's row, its changes and the grid on
+// it, and the command stops there. A box entered, nothing typed, is no
+// change.
+TEST_F(Tracc, ARowClickedWhileThePanelsRowHoldsChangesAsksAboutThemFirst) {
+  const std::string modificata = "La riga è stata modificata. Salvare le modifiche?";
+  enum Riga { Modificata, Nuova, ChiaveAperta };
+  struct Caso {
+    const char* nome;
+    // lot 1's quantity edited, a new row typed, or lot 1's key opened
+    // ("VarKey") and its supplier entered, nothing typed
+    Riga riga;
+    bool selettore;  // the click on lot 2's row selector, else on a cell
+    int risposta;    // to the question about the changes, 0 when none is asked
+    std::string restano;  // the rows once the command is over
+  } casi[] = {
+      {"edited, Sì", Modificata, true, vb::vbYes, std::string(kLotto1) + ":3"},
+      {"edited, No", Modificata, false, vb::vbNo, std::string(kLotto1) + ":6"},
+      {"edited, Annulla", Modificata, true, vb::vbCancel, std::string(kLotto1) + ":6 " + kLotto2 + ":1"},
+      {"new, No", Nuova, false, vb::vbNo, std::string(kLotto1) + ":6"},
+      {"new, Sì", Nuova, true, vb::vbYes, std::string(kLotto1) + ":6 NUOVO:1"},
+      {"key opened, nothing typed", ChiaveAperta, true, 0, std::string(kLotto1) + ":6"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+    DueRighe();
+    frmMovTracc& f = Apri(d);
+    Tick(f);
+    f.oiTracQtaVer = 0;  // no stock check: the new lot has none
+    auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+    ASSERT_EQ(f.txt(30).Text(), kLotto1);
+    const std::string primaRiga = g.Bookmark();
+    if (c.riga == Modificata) {
+      ui::utente::Digita(f.txt(50), "3");
+    } else if (c.riga == Nuova) {
+      f.ButtonComando("Nuovo");
+      Tick(f);
+      ASSERT_EQ(f.ogLinPag().Stato(), 2);
+      f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+      ui::utente::Digita(f.txt(30), "NUOVO");
+      ui::utente::Digita(f.txt(50), "1");
+    } else {
+      f.ButtonComando("VarKey");
+      Tick(f);
+      ASSERT_TRUE(ui::utente::Fuoco(f.txt(46)));
+      ASSERT_FALSE(f.txt(46).Locked());
+    }
+    if (c.selettore) ui::utente::ClicSelettore(g, 1);
+    else ui::utente::ClicCella(g, 1, g.Col());
+    messaggi_.clear();
+    risposteBox_ = {vb::vbYes};  // "Cancellare la riga?"
+    if (c.risposta) risposteBox_.push_front(c.risposta);
+    const std::string r = f.ButtonComando("Cancella");
+    if (c.risposta == 0) {
+      EXPECT_EQ(vb::Join(messaggi_, " / "), "Cancellare la riga?");
+    } else if (c.risposta == vb::vbCancel) {
+      EXPECT_EQ(vb::Join(messaggi_, " / "), modificata);
+      EXPECT_NE(r, "");
+      EXPECT_EQ(f.txt(30).Text(), kLotto1);
+      EXPECT_EQ(f.txt(50).Text(), "3");
+      EXPECT_EQ(g.Bookmark(), primaRiga);
+      EXPECT_FALSE(vb::TestoOVuoto(f.ogLinPag().VarDati()).empty());
+    } else {
+      EXPECT_EQ(vb::Join(messaggi_, " / "), modificata + " / Cancellare la riga?");
+      EXPECT_EQ(r, "");
+    }
+    EXPECT_FALSE(f.mbTransAperta);
+    EXPECT_EQ(Righe(), c.restano);
+    f.ButtonComando("Annulla");
+    f.obTracQtaDivBloc = false;
+    EXPECT_TRUE(f.Unload());
+    frmDDTDett::Rilascia();
+    ChiudiTestata();
+  }
+}
 
 }  // namespace
 }  // namespace prova
