@@ -184,11 +184,19 @@ bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
   // any command can read the selection.
   const bool giaLi = rs.InModifica() ? !rs.InAggiunta() && rs.AbsolutePosition() == p
                                      : !rs.NessunaCorrente() && rs.Bookmark() == segno;
-  if (!giaLi) {
-    VaiARiga(p);
-    if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) return false;
+  {
+    struct InScelta {
+      bool& b;
+      const bool prima;
+      explicit InScelta(bool& pb) : b(pb), prima(pb) { b = true; }
+      ~InScelta() { b = prima; }
+    } inScelta(inScelta_);
+    if (!giaLi) {
+      VaiARiga(p);
+      if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) return false;
+    }
+    if (col >= 0 && col < NumColonne() && col != col_) SetCol(col);
   }
-  if (col >= 0 && col < NumColonne() && col != col_) SetCol(col);
   const bool ctrl = (shift & vbCtrlMask) != 0;
   const bool estendi = (shift & vbShiftMask) != 0;
   std::vector<std::string> righe;

@@ -137,6 +137,10 @@ class Griglia : public Controllo {
   // it was before the click. False when there was nothing to undo; a pick
   // is undone once.
   bool AnnullaScelta();
+  // True while a pick of the user moves the grid: a window hearing the move
+  // (RowColChange) knows it from the moves of its own commands, and may
+  // send the grid back to refuse it.
+  bool InScelta() const { return inScelta_; }
   // The bookmark of the record at position p, the current one unmoved.
   std::string BookmarkDi(long p);
   // The position of a bookmark (-1 when it is no longer there).
@@ -191,6 +195,7 @@ class Griglia : public Controllo {
     std::vector<std::string> selezionePrima, selezioneDopo;
   };
   Scelta scelta_;
+  bool inScelta_ = false;
   const vb::Variant* inScrittura_ = nullptr;
   int colScrittura_ = -1;
 };
