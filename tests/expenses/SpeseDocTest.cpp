@@ -567,4 +567,37 @@ TEST_F(RigaRifiutata, StaysCurrentWhenAnotherRowIsClickedOnTheServer) {
   Testata().Unload();
 }
 
+// "Cancella" on a new row, typed or not, refused when another row was
+// clicked or not, drops that row and deletes no stored one (the row the
+// record falls back on is not the one the user stands on).
+TEST_F(SpeseDocProva, CancellaOnANewRowDropsItAndLeavesTheStoredRows) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  ui::Griglia& g = s.dbgRiga();
+  struct Caso {
+    const char* nome;
+    bool scritta, cliccata;
+  };
+  for (const Caso c : {Caso{"vuota", false, false}, Caso{"scritta", true, false}, Caso{"rifiutata e cliccata", true, true}}) {
+    SCOPED_TRACE(c.nome);
+    s.ButtonComando("Nuovo");
+    if (c.scritta) {
+      ASSERT_TRUE(g.ScriviCella(Col(s, "Spesa"), vb::Variant(kSpesaImballo))) << Messaggi();
+      ASSERT_TRUE(g.ScriviCella(Col(s, "ImportoMax"), vb::Variant("4")));
+    }
+    if (c.cliccata) ui::utente::ClicSelettore(g, 0);
+    ASSERT_TRUE(g.InModifica());
+    Tick();
+    messaggi_.clear();
+    risposteBox_ = {vb::vbYes};
+    s.ButtonComando("Cancella");
+    EXPECT_EQ(Messaggi(), "Cancellare la riga corrente?");
+    EXPECT_FALSE(g.InModifica());
+    EXPECT_EQ(Righe(), "1:TRA:22:10.00:0:N;");
+    EXPECT_EQ(g.TestoCella(Col(s, "Spesa")), kSpesaTrasporto);
+    EXPECT_EQ(s.C("txtRiga").Text(), "1 / 1");
+    Tick();
+  }
+}
+
 }  // namespace
