@@ -519,11 +519,7 @@ class LivelliCliccati : public Livelli {
       EXPECT_EQ(vb::TestoOVuoto(f.ogLinPag().VarDati()), "");
     }
     // A new row typed, then a row clicked: asked, and stored.
-    ASSERT_EQ(f.ButtonComando("Nuovo"), "");
-    Tick(f);
-    Scrivi(f, 30, kTagliaL);
-    Scrivi(f, 40, kColoreNero);
-    Scrivi(f, 50, "4");
+    ASSERT_NO_FATAL_FAILURE(NuovaLNero(f, "4"));
     messaggi_.clear();
     risposteBox_ = {vb::vbYes};
     ui::utente::ClicSelettore(g, 0);

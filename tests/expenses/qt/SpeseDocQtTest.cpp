@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,19 @@ class SpeseDocQt : public TestataQt {
     LasciaLavorare();
     EXPECT_FALSE(s.Caricata());
   }
+  // The demo DDT's expenses with the rows numbered `righe` more (expense
+  // STD), opened by the header's "Spese" and in front.
+  void ApriConRighe(std::initializer_list<int> righe) {
+    for (int riga : righe)
+      Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
+          "SoggRitAcc) Values (2026, 3, " + std::to_string(riga) + ", 'STD', '22', 1.5, 0, 0, 0, 'N')");
+    frmDdtTest& f = Mostra(kDdtModificabile);
+    ASSERT_TRUE(AttendiAttiva(f));
+    Barra(f.C("tolComPag"), "Spese");
+    frmSpeseDoc& s = FrmSpeseDoc();
+    ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
+    ASSERT_TRUE(AttendiAttiva(s));
+  }
 };
 
 TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
@@ -87,15 +101,8 @@ TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
 // One Down or Up in the grid moves one row: the DDT's expenses with two
 // more rows, the grid clicked on the first, then Down, Down, Up.
 TEST_F(SpeseDocQt, AnArrowKeyInTheGridMovesOneRow) {
-  for (int riga : {2, 3})
-    Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
-        "SoggRitAcc) Values (2026, 3, " + std::to_string(riga) + ", 'STD', '22', 1.5, 0, 0, 0, 'N')");
-  frmDdtTest& f = Mostra(kDdtModificabile);
-  ASSERT_TRUE(AttendiAttiva(f));
-  Barra(f.C("tolComPag"), "Spese");
+  ASSERT_NO_FATAL_FAILURE(ApriConRighe({2, 3}));
   frmSpeseDoc& s = FrmSpeseDoc();
-  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
-  ASSERT_TRUE(AttendiAttiva(s));
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(s.dbgRiga()));
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->model()->rowCount(), 3);
@@ -183,15 +190,8 @@ TEST_F(SpeseDocQt, TheDeclarationOfIntentShowsTheNewTotalWhenTheExpensesClose) {
 // selector, by a double click on a cell (its editor left unchanged), by a
 // click on a cell, whichever row was current.
 TEST_F(SpeseDocQt, CancellaDeletesTheRowPickedWithTheMouse) {
-  for (int riga : {2, 3, 4})
-    Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
-        "SoggRitAcc) Values (2026, 3, " + std::to_string(riga) + ", 'STD', '22', 1.5, 0, 0, 0, 'N')");
-  frmDdtTest& f = Mostra(kDdtModificabile);
-  ASSERT_TRUE(AttendiAttiva(f));
-  Barra(f.C("tolComPag"), "Spese");
+  ASSERT_NO_FATAL_FAILURE(ApriConRighe({2, 3, 4}));
   frmSpeseDoc& s = FrmSpeseDoc();
-  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
-  ASSERT_TRUE(AttendiAttiva(s));
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(s.dbgRiga()));
   ASSERT_NE(v, nullptr);
   const int col = s.Colonna("Spesa");
