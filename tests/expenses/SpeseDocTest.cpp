@@ -528,7 +528,9 @@ class RigaRifiutata : public SpeseDocProva {
       ASSERT_TRUE(g.ScriviCella(Col(s, "Spesa"), vb::Variant(kSpesaImballo))) << Messaggi();
       ASSERT_TRUE(g.ScriviCella(Col(s, "ImportoMax"), vb::Variant("4")));
       messaggi_.clear();
-      if (c.cellaRifiutata) EXPECT_FALSE(g.ScriviCella(Col(s, "Importo"), vb::Variant("5")));
+      if (c.cellaRifiutata) {
+        EXPECT_FALSE(g.ScriviCella(Col(s, "Importo"), vb::Variant("5")));
+      }
       c.clic(s);
       // Told once: by the cell, or by the row's check.
       EXPECT_EQ(Messaggi(), c.cellaRifiutata ? "Addebito in percentuale: impossibile inserire importo spesa" : minMax);

@@ -469,7 +469,9 @@ class MatrRifiutata : public MatrForm {
     for (const Caso& c : casi) {
       SCOPED_TRACE(c.nome);
       m.ButtonComando("Nuovo");
-      if (!c.rifiutata.empty()) ASSERT_TRUE(g.ScriviCella(col, vb::Variant(c.rifiutata)));
+      if (!c.rifiutata.empty()) {
+        ASSERT_TRUE(g.ScriviCella(col, vb::Variant(c.rifiutata)));
+      }
       messaggi_.clear();
       if (c.risposta) risposte_.push_back(c.risposta);
       c.clic(g);
