@@ -18,6 +18,7 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/barre/Comandi.h"
 #include "platform/barre/DefCampo.h"
+#include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
@@ -623,7 +624,7 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
 // ------------------------------------------------------------ grid
 
 void frmDDtDeLiv::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) {
-  if (!mpLinPag) return;
+  if (!mpLinPag || mbLasciaRiga) return;
   Globali& gl = G();
   auto& griglia = static_cast<ui::Griglia&>(g);
   if (gl.giDecodInCorso > 1) return;
@@ -634,9 +635,46 @@ void frmDDtDeLiv::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int
     return;
   }
   std::string corr, tot;
+  // The user picked another row while the panel's row holds changes (a new
+  // row typed is on no row of the grid: another cell of the row the grid
+  // marks counts as well). Left unasked, the panel would show that row
+  // over the row clicked and save it there.
+  const std::string prima = LastRow.IsNull() || LastRow.IsEmpty() ? std::string() : LastRow.ToString();
+  const std::string ora = griglia.Bookmark();
+  if (griglia.InScelta() && !prima.empty() && !ora.empty() && (prima != ora || mpLinPag->Stato() == 2) &&
+      !vb::TestoOVuoto(mpLinPag->VarDati()).empty()) {
+    LasciaPerRigaCliccata(prima, ora);
+    mpLinPag->RecCorrSuTot(corr, tot);
+    C("txtRiga").SetText(corr + " / " + tot);
+    miFlagRigaCol = 0;
+    return;
+  }
   mpLinPag->RigaColCambiata(LastRow, LastCol, miFlagRigaCol, corr, tot);
   miFlagRigaCol = 0;
   C("txtRiga").SetText(corr + " / " + tot);
+}
+
+void frmDDtDeLiv::LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata) {
+  struct Guardia {
+    bool& b;
+    std::string& segno;
+    const std::string segnoPrima;
+    Guardia(bool& pb, std::string& ps, const std::string& nuovo) : b(pb), segno(ps), segnoPrima(ps) {
+      b = true;
+      segno = nuovo;
+    }
+    ~Guardia() {
+      b = false;
+      segno = segnoPrima;
+    }
+  } guardia(mbLasciaRiga, msBookmark, psCliccata);
+  dati::Recordset* rs = mpLinPag->Recordset();
+  if (!rs) return;
+  if (psPrima != psCliccata) {
+    rs->SetBookmark(psPrima);
+    static_cast<ui::DatiControllo&>(C("DatRiga")).Riposizionato();
+  }
+  mpLinPag->EseguiTasto("VaiA");
 }
 
 void frmDDtDeLiv::SelChange(ui::Controllo& g, int& Cancel) {

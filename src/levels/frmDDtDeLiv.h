@@ -182,4 +182,11 @@ class frmDDtDeLiv : public ui::Form,
   // window's page when the load builds it.
   std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPagCarico;
   int miFlagRigaCol = 0;
+  // A row clicked while the panel's row holds changes: the grid goes back
+  // to the row shown, and the page leaves it as "Vai a" does (asked about,
+  // saved or dropped) for the row clicked; answered "Annulla", or refused,
+  // it stays and the click is refused. Meanwhile the grid's moves are the
+  // page's own.
+  void LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata);
+  bool mbLasciaRiga = false;
 };

@@ -496,4 +496,110 @@ TEST_F(SpeseDocProva, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
   EXPECT_EQ(s.C("tolComlin").Elem("SpeseClie").ToolTipText, "(E) spEse Cliente");
 }
 
+// A row its check refuses stays current when the user clicks another row
+// (a cell, its row selector, the arrow up; right after a cell refused as
+// well): the refusal's message is shown, no row is selected, the row keeps
+// what was typed into it, and the next value typed goes into it. Mended,
+// it is stored, the row clicked untouched. On the company file and on the
+// test server.
+class RigaRifiutata : public SpeseDocProva {
+ protected:
+  void Prova() {
+    frmSpeseDoc& s = Apri();
+    ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+    ui::Griglia& g = s.dbgRiga();
+    const std::string minMax = "Importo Minimo maggiore dell'Importo Massimo";
+    struct Caso {
+      const char* nome;
+      void (*clic)(frmSpeseDoc&);
+      bool cellaRifiutata;  // a figure the cell refuses typed just before
+    };
+    const Caso casi[] = {
+        {"cella", [](frmSpeseDoc& f) { ui::utente::ClicCella(f.dbgRiga(), 0, f.Colonna("Spesa")); }, false},
+        {"selettore", [](frmSpeseDoc& f) { ui::utente::ClicSelettore(f.dbgRiga(), 0); }, false},
+        {"freccia", [](frmSpeseDoc& f) { ui::utente::TastoGriglia(f.dbgRiga(), ui::vbKeyUp); }, false},
+        {"cella dopo una cella rifiutata",
+         [](frmSpeseDoc& f) { ui::utente::ClicCella(f.dbgRiga(), 0, f.Colonna("Spesa")); }, true},
+    };
+    int salvate = 0;
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.nome);
+      s.ButtonComando("Nuovo");
+      ASSERT_TRUE(g.ScriviCella(Col(s, "Spesa"), vb::Variant(kSpesaImballo))) << Messaggi();
+      ASSERT_TRUE(g.ScriviCella(Col(s, "ImportoMax"), vb::Variant("4")));
+      messaggi_.clear();
+      if (c.cellaRifiutata) {
+        EXPECT_FALSE(g.ScriviCella(Col(s, "Importo"), vb::Variant("5")));
+      }
+      c.clic(s);
+      // Told once: by the cell, or by the row's check.
+      EXPECT_EQ(Messaggi(), c.cellaRifiutata ? "Addebito in percentuale: impossibile inserire importo spesa" : minMax);
+      ASSERT_TRUE(g.InModifica());
+      EXPECT_TRUE(s.ogComlin().Recordset()->InAggiunta());
+      EXPECT_TRUE(g.SelBookmarks().empty());
+      EXPECT_EQ(g.ValoreCella(Col(s, "Spesa")).ToString(), kSpesaImballo);
+      EXPECT_EQ(g.ValoreCella(Col(s, "ImportoMax")).ToDouble(), 4);
+      Tick();
+      // The maximum typed again, through the cell's editor and Enter.
+      g.SetCol(Col(s, "ImportoMax"));
+      s.ModificaCella("0", "0");
+      ui::utente::TastoGriglia(g, 13);
+      EXPECT_FALSE(s.CellaInModifica());
+      EXPECT_EQ(g.ValoreCella(Col(s, "ImportoMax")).ToDouble(), 0);
+      messaggi_.clear();
+      s.ButtonComando("Salva");
+      EXPECT_TRUE(messaggi_.empty()) << Messaggi();
+      ++salvate;
+      EXPECT_EQ(Valore("Select Count(*) As V From DdtSpese Where Anno = 2026 And NumRif = 3 And Spesa = 'IMB'"
+                       " And ImportoMax = 0"),
+                std::to_string(salvate));
+      EXPECT_EQ(Righe().rfind("1:TRA:22:10.00:0:N;", 0), 0u) << Righe();
+      Tick();
+    }
+  }
+};
+
+TEST_F(RigaRifiutata, StaysCurrentWhenAnotherRowIsClicked) { Prova(); }
+
+TEST_F(RigaRifiutata, StaysCurrentWhenAnotherRowIsClickedOnTheServer) {
+  std::unique_ptr<prova::DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  Prova();
+  FrmSpeseDoc().ButtonComando("Chiudi");
+  Testata().Unload();
+}
+
+// "Cancella" on a new row, typed or not, refused when another row was
+// clicked or not, drops that row and deletes no stored one (the row the
+// record falls back on is not the one the user stands on).
+TEST_F(SpeseDocProva, CancellaOnANewRowDropsItAndLeavesTheStoredRows) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  ui::Griglia& g = s.dbgRiga();
+  struct Caso {
+    const char* nome;
+    bool scritta, cliccata;
+  };
+  for (const Caso c : {Caso{"vuota", false, false}, Caso{"scritta", true, false}, Caso{"rifiutata e cliccata", true, true}}) {
+    SCOPED_TRACE(c.nome);
+    s.ButtonComando("Nuovo");
+    if (c.scritta) {
+      ASSERT_TRUE(g.ScriviCella(Col(s, "Spesa"), vb::Variant(kSpesaImballo))) << Messaggi();
+      ASSERT_TRUE(g.ScriviCella(Col(s, "ImportoMax"), vb::Variant("4")));
+    }
+    if (c.cliccata) ui::utente::ClicSelettore(g, 0);
+    ASSERT_TRUE(g.InModifica());
+    Tick();
+    messaggi_.clear();
+    risposteBox_ = {vb::vbYes};
+    s.ButtonComando("Cancella");
+    EXPECT_EQ(Messaggi(), "Cancellare la riga corrente?");
+    EXPECT_FALSE(g.InModifica());
+    EXPECT_EQ(Righe(), "1:TRA:22:10.00:0:N;");
+    EXPECT_EQ(g.TestoCella(Col(s, "Spesa")), kSpesaTrasporto);
+    EXPECT_EQ(s.C("txtRiga").Text(), "1 / 1");
+    Tick();
+  }
+}
+
 }  // namespace

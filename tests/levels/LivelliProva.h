@@ -43,6 +43,15 @@ class LivelliProva : public RigheProva {
     f.txt(n).SetText(testo);
     f.txt_LostFocus(n);
   }
+  // "Nuovo" with its deferred step, then a row of size L in black typed
+  // for `qta`.
+  static void NuovaLNero(frmDDtDeLiv& f, const std::string& qta) {
+    ASSERT_EQ(f.ButtonComando("Nuovo"), "");
+    Tick(f);
+    Scrivi(f, 30, dati::demo::kTagliaL);
+    Scrivi(f, 40, dati::demo::kColoreNero);
+    Scrivi(f, 50, qta);
+  }
   // The quantity, price and amount of the row set in their boxes (no
   // field events).
   static void Valori(frmDDtDeLiv& f, const std::string& qta, const std::string& prezzo, const std::string& importo) {

@@ -104,11 +104,7 @@ TEST_F(LivelliServer, ANewRowRefusedByTheTableLeavesNothingBehind) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
   Nativo("ALTER TABLE DdtLivApp ADD CONSTRAINT NoL CHECK (Livello1 <> 'L')");
-  ASSERT_EQ(f.ButtonComando("Nuovo"), "");
-  Tick(f);
-  Scrivi(f, 30, kTagliaL);
-  Scrivi(f, 40, kColoreNero);
-  Scrivi(f, 50, "4");
+  ASSERT_NO_FATAL_FAILURE(NuovaLNero(f, "4"));
   messaggi_.clear();
   EXPECT_NE(f.ButtonComando("Salva"), "");
   Tick(f);

@@ -464,3 +464,80 @@ TEST_F(Livelli, APrintedDdtsRowsTakeNoFocusAndNoKey) {
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// A row clicked (its row selector or a cell) while the panel's row holds
+// changes is left as "Vai a" leaves it: asked about, saved on its own row or
+// dropped, and the row clicked shown; answered "Annulla" the row stays on
+// the panel with its change, the grid on it, and no row is selected. A new
+// row typed is asked about the same way. On the company file and on the
+// test server.
+class LivelliCliccati : public Livelli {
+ protected:
+  void Prova() {
+    frmDDTDett& d = Linea();
+    frmDDtDeLiv& f = Editor(d);
+    auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+    struct Caso {
+      const char* nome;
+      bool selettore;
+      int risposta;
+      const char* mostrata;  // the size on the panel afterwards
+      const char* righe;
+    };
+    const Caso casi[] = {
+        {"selettore, Annulla", true, vb::vbCancel, kTagliaM, "M/ROS:1 S/BLU:2"},
+        {"cella, Annulla", false, vb::vbCancel, kTagliaM, "M/ROS:1 S/BLU:2"},
+        {"selettore, No", true, vb::vbNo, kTagliaS, "M/ROS:1 S/BLU:2"},
+        {"cella, Sì", false, vb::vbYes, kTagliaS, "M/ROS:9 S/BLU:2"},
+    };
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.nome);
+      f.ogLinPag().EseguiTasto("Inizio");
+      ASSERT_EQ(f.txt(30).Text(), kTagliaM);
+      Scrivi(f, 50, "9");
+      messaggi_.clear();
+      risposteBox_ = {c.risposta};
+      if (c.selettore) ui::utente::ClicSelettore(g, 1);
+      else ui::utente::ClicCella(g, 1, g.Col());
+      Tick(f);
+      EXPECT_TRUE(risposteBox_.empty());
+      EXPECT_TRUE(MessaggioCon("La riga è stata modificata. Salvare le modifiche?"));
+      EXPECT_EQ(f.txt(30).Text(), c.mostrata);
+      const bool resta = c.risposta == vb::vbCancel;
+      EXPECT_EQ(f.ogLinPag().Recordset()->AbsolutePosition(), resta ? 0 : 1);
+      EXPECT_EQ(Num(f.txt(50).Text()), resta ? 9 : 2);
+      EXPECT_EQ(g.SelBookmarks().size(), !resta && c.selettore ? 1u : 0u);
+      EXPECT_EQ(Righe1(), c.righe);
+      if (resta) {
+        risposteBox_ = {vb::vbYes};
+        f.ButtonComando("Annulla");
+      }
+      EXPECT_EQ(vb::TestoOVuoto(f.ogLinPag().VarDati()), "");
+    }
+    // A new row typed, then a row clicked: asked, and stored.
+    ASSERT_NO_FATAL_FAILURE(NuovaLNero(f, "4"));
+    messaggi_.clear();
+    risposteBox_ = {vb::vbYes};
+    ui::utente::ClicSelettore(g, 0);
+    Tick(f);
+    EXPECT_TRUE(MessaggioCon("La riga è stata modificata. Salvare le modifiche?"));
+    EXPECT_EQ(Righe1(), "L/NER:4 M/ROS:9 S/BLU:2");
+    EXPECT_EQ(f.ogLinPag().Stato(), 1);
+    f.Unload();
+  }
+};
+
+TEST_F(LivelliCliccati, ARowClickedWhileThePanelHoldsChangesIsAskedAbout) { Prova(); }
+
+TEST_F(LivelliCliccati, ARowClickedWhileThePanelHoldsChangesIsAskedAboutOnTheServer) {
+  std::unique_ptr<DatabaseServer> server;
+  if (!ApriSuServer(server)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  Prova();
+}
+
+}  // namespace
+}  // namespace prova

@@ -428,3 +428,86 @@ TEST_F(MatrMaiuscole, ASerialTypedInOtherLettersIsStoredAsTheWarehouseWritesItOn
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+
+namespace demo = dati::demo;
+
+// A serial row its check refuses stays current when the user clicks
+// another row (its cell, its row selector, the arrow up): the refusal is
+// told (a message, or a question answered "No"), no row is selected, the
+// refused serial stays in the row, and the serial typed next goes into it.
+// Saved, it is stored beside the row clicked, which is untouched. On the
+// company file and on the test server.
+class MatrRifiutata : public MatrForm {
+ protected:
+  void Prova() {
+    frmDDTDett& d = Linea();
+    Sql("Insert into DdtMatrApp (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 200, 'GIA-1', 'S')");
+    frmDdtMatr& m = Apri(d);
+    m.osMatrSegnTipOpe = "N";
+    ui::Griglia& g = m.dbgRiga();
+    const int col = m.Colonna("Matricola");
+    struct Caso {
+      const char* nome;
+      void (*clic)(ui::Griglia&);
+      std::string rifiutata, messaggio, nuova;
+      int risposta;  // 0: no question
+    };
+    const std::string doppia =
+        std::string("Matricola già usata per articolo ") + demo::kArticoloViti + "\r\nConfermi suo inserimento";
+    const Caso casi[] = {
+        {"cella", [](ui::Griglia& gr) { ui::utente::ClicCella(gr, 0, gr.Col()); }, "",
+         "Valore della matricola obbligatorio", "NUOVA-A", 0},
+        {"selettore", [](ui::Griglia& gr) { ui::utente::ClicSelettore(gr, 0); }, demo::kMatricolaDoppia, doppia,
+         "NUOVA-B", 2},
+        {"freccia", [](ui::Griglia& gr) { ui::utente::TastoGriglia(gr, ui::vbKeyUp); }, demo::kMatricolaDoppia,
+         doppia, "NUOVA-C", 2},
+    };
+    std::string attese = "200:GIA-1:S";
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.nome);
+      m.ButtonComando("Nuovo");
+      if (!c.rifiutata.empty()) {
+        ASSERT_TRUE(g.ScriviCella(col, vb::Variant(c.rifiutata)));
+      }
+      messaggi_.clear();
+      if (c.risposta) risposte_.push_back(c.risposta);
+      c.clic(g);
+      EXPECT_TRUE(risposte_.empty());
+      risposte_.clear();
+      ASSERT_EQ(messaggi_.size(), 1u) << Ultimo();
+      EXPECT_EQ(messaggi_.front(), c.messaggio);
+      ASSERT_TRUE(g.InModifica());
+      EXPECT_TRUE(m.ogComlin().Recordset()->InAggiunta());
+      EXPECT_TRUE(g.SelBookmarks().empty());
+      EXPECT_EQ(g.TestoCella(col), c.rifiutata);
+      // Typed again into the row's cell, Enter.
+      m.ModificaCella(c.nuova);
+      ui::utente::TastoGriglia(g, 13);
+      EXPECT_EQ(g.TestoCella(col), c.nuova);
+      messaggi_.clear();
+      m.ButtonComando("Salva");
+      EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+      attese = "200:GIA-1:S";
+      for (const Caso& k : casi) {
+        if (&k > &c) break;
+        attese += " 200:" + k.nuova + ":S";
+      }
+      EXPECT_EQ(Serie(), attese);
+    }
+    m.ButtonComando("Chiudi");
+  }
+};
+
+TEST_F(MatrRifiutata, ARefusedSerialRowStaysCurrentWhenAnotherRowIsClicked) { Prova(); }
+
+TEST_F(MatrRifiutata, ARefusedSerialRowStaysCurrentWhenAnotherRowIsClickedOnTheServer) {
+  std::unique_ptr<DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  Prova();
+}
+
+}  // namespace
+}  // namespace prova

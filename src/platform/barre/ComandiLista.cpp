@@ -424,12 +424,19 @@ long ComandiLista::Cancella(bool pbDaGriglia) {
     if (pbDaGriglia) Messaggio(messaggi::Testo(MsgComandiLista::SolaLettura));
     return pbDaGriglia ? -1 : 1;
   }
-  if (!rs || rs->NessunaCorrente()) return pbDaGriglia ? -1 : 1;
+  if (!rs || (rs->NessunaCorrente() && !rs->InAggiunta())) return pbDaGriglia ? -1 : 1;
   if (vb::MsgBox(messaggi::Testo(MsgComandiLista::CancellareRiga), vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
     return pbDaGriglia ? -1 : 1;
   // The grid deletes the row itself when it asked.
   if (pbDaGriglia) {
     posCancellata_ = rs->AbsolutePosition();
+    return 0;
+  }
+  // A new row is only dropped: the row current before it, which the
+  // record falls back on, is not the one the user stands on.
+  if (rs->InAggiunta()) {
+    rs->CancelUpdate();
+    if (dati_) dati_->Riposizionato();
     return 0;
   }
   if (rs->InModifica()) rs->CancelUpdate();

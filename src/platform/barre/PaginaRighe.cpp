@@ -673,7 +673,12 @@ std::string PaginaRighe::Muovi(const std::string& psKey) {
     const std::string b = p ? p->ovfrmBookmark() : std::string();
     if (b.empty()) return messaggi::Testo(MsgComandiLista::NessunaRigaMemorizzata);
     std::string r = LasciaRiga();
-    if (!r.empty()) return r;
+    if (!r.empty()) {
+      // Kept on the row being edited: a row the user clicked to come here
+      // is no longer the one picked.
+      if (griglia_) griglia_->AnnullaScelta();
+      return r;
+    }
     if (stato_ == 2) rs->CancelUpdate();
     rs->SetBookmark(b);
     if (dati_) dati_->Riposizionato();

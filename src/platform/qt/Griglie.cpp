@@ -108,8 +108,11 @@ class ModelloGriglia : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& i) const override {
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     Griglia* g = G();
+    // While a row is being edited only its cells open an editor: a double
+    // click on another row the grid refused to move to would type there
+    // what the grid never takes.
     if (g && i.isValid() && i.column() < g->NumColonne() && g->AllowUpdate() && !g->Locked() &&
-        !g->Colonna(i.column()).Locked)
+        !g->Colonna(i.column()).Locked && (!g->InModifica() || PosCorrente(*g) == i.row()))
       f |= Qt::ItemIsEditable;
     return f;
   }
@@ -336,7 +339,11 @@ void MostraPosizione(Griglia& g, QTableView* v) {
   ModelloGriglia* m = ModelloDi(v);
   if (r >= 0 && r < m->rowCount({}) && g.Col() < m->columnCount({})) {
     const QModelIndex i = m->index(static_cast<int>(r), g.Col());
-    if (v->currentIndex() != i) v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel* s = v->selectionModel();
+    if (v->currentIndex() != i) s->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    // The highlighted cell is the one typed into: a press the grid refused
+    // selects the cell clicked after the view has put its current cell back.
+    else if (!s->isSelected(i) || s->selectedIndexes().size() != 1) s->select(i, QItemSelectionModel::ClearAndSelect);
     v->scrollTo(i);
   } else {
     v->selectionModel()->clearCurrentIndex();
@@ -425,17 +432,21 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
   });
   // A click on a cell: the grid takes it (the selected rows left), also
   // on the current cell, which the view moves nothing for. A move the grid
-  // has just refused for this press is not tried again.
+  // has just refused for this press is not tried again, and the view,
+  // which has selected the cell pressed meanwhile, shows the grid's own
+  // again: the highlight stays where the typing goes.
   QObject::connect(v, &QAbstractItemView::pressed, v, [v](const QModelIndex& i) {
     Protetto([&] {
       auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
       const QVariant tentata = v->property(kCellaTentata);
       v->setProperty(kCellaTentata, QVariant());
       if (!g || !i.isValid()) return;
-      if (PosCorrente(*g) != i.row() && tentata.isValid() && tentata.toInt() == i.row()) return;
-      if (g->Attivo() && i.column() < g->NumColonne())
+      const bool rifiutata = PosCorrente(*g) != i.row() && tentata.isValid() && tentata.toInt() == i.row();
+      if (!rifiutata && g->Attivo() && i.column() < g->NumColonne())
         g->PortaCella(i.row(), i.column(), Maiuscole(QGuiApplication::keyboardModifiers()));
-      if (ControlloDi(v) == g) ModelloDi(v)->PrendiSelezione();
+      if (ControlloDi(v) != g) return;
+      ModelloDi(v)->PrendiSelezione();
+      if (PosCorrente(*g) != i.row()) MostraPosizione(*g, v);
     });
   });
   return v;

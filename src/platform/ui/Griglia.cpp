@@ -27,6 +27,7 @@ void DatiControllo::SetRecordset(dati::Recordset* rs) {
   for (Griglia* g : griglie_) {
     g->selezione_.clear();
     g->ancora_.clear();
+    g->scelta_ = {};
     g->topRow_ = 0;
     g->Riposizionato();
   }
@@ -38,6 +39,7 @@ void DatiControllo::Refresh() {
   for (Griglia* g : griglie_) {
     g->selezione_.clear();
     g->ancora_.clear();
+    g->scelta_ = {};
     g->topRow_ = 0;
     g->Riposizionato();
   }
@@ -168,6 +170,10 @@ bool Griglia::PortaCella(long p, int col, int shift) { return Scegli(p, col, shi
 bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
   if (!dati_ || !dati_->Recordset() || p < 0) return false;
   dati::Recordset& rs = *dati_->Recordset();
+  Scelta scelta{.segnoPrima = rs.NessunaCorrente() || rs.InAggiunta() ? std::string() : rs.Bookmark(),
+                .ancoraPrima = ancora_,
+                .selezionePrima = selezione_,
+                .selezioneDopo = {}};
   // The row being edited is left as any move leaves it: stored, kept when
   // its check refuses, or dropped when its window gave the change up.
   if (rs.InModifica() && !(rs.AbsolutePosition() == p && !rs.InAggiunta()) && !LasciaRiga()) return false;
@@ -178,11 +184,19 @@ bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
   // any command can read the selection.
   const bool giaLi = rs.InModifica() ? !rs.InAggiunta() && rs.AbsolutePosition() == p
                                      : !rs.NessunaCorrente() && rs.Bookmark() == segno;
-  if (!giaLi) {
-    VaiARiga(p);
-    if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) return false;
+  {
+    struct InScelta {
+      bool& b;
+      const bool prima;
+      explicit InScelta(bool& pb) : b(pb), prima(pb) { b = true; }
+      ~InScelta() { b = prima; }
+    } inScelta(inScelta_);
+    if (!giaLi) {
+      VaiARiga(p);
+      if (rs.InModifica() || rs.NessunaCorrente() || rs.Bookmark() != segno) return false;
+    }
+    if (col >= 0 && col < NumColonne() && col != col_) SetCol(col);
   }
-  if (col >= 0 && col < NumColonne() && col != col_) SetCol(col);
   const bool ctrl = (shift & vbCtrlMask) != 0;
   const bool estendi = (shift & vbShiftMask) != 0;
   std::vector<std::string> righe;
@@ -203,7 +217,18 @@ bool Griglia::Scegli(long p, int col, int shift, bool selettore) {
     ancora_ = segno;
   }
   CambiaSelezione(std::move(righe));
+  scelta.selezioneDopo = selezione_;
+  scelta_ = std::move(scelta);
   return true;
+}
+
+bool Griglia::AnnullaScelta() {
+  Scelta s = std::move(scelta_);
+  scelta_ = {};
+  if (s.segnoPrima.empty() || InModifica() || Bookmark() != s.segnoPrima || selezione_ != s.selezioneDopo)
+    return false;
+  ancora_ = std::move(s.ancoraPrima);
+  return CambiaSelezione(std::move(s.selezionePrima));
 }
 
 std::string Griglia::BookmarkDi(long p) {

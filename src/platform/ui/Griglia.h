@@ -130,6 +130,17 @@ class Griglia : public Controllo {
   // edited, or the window, refused the move): the selection is untouched.
   bool ClicSelettore(long p, int shift = 0);
   bool PortaCella(long p, int col, int shift = 0);
+  // The user's last pick undone, when the window has taken the grid back
+  // to the row current before it (its question on the row being edited
+  // answered "Annulla") and the rows selected are still those the pick
+  // made: the selection (and the row a Shift selection runs from) is what
+  // it was before the click. False when there was nothing to undo; a pick
+  // is undone once.
+  bool AnnullaScelta();
+  // True while a pick of the user moves the grid: a window hearing the move
+  // (RowColChange) knows it from the moves of its own commands, and may
+  // send the grid back to refuse it.
+  bool InScelta() const { return inScelta_; }
   // The bookmark of the record at position p, the current one unmoved.
   std::string BookmarkDi(long p);
   // The position of a bookmark (-1 when it is no longer there).
@@ -177,6 +188,14 @@ class Griglia : public Controllo {
   // The row a Shift selection runs from: the last one picked.
   std::string ancora_;
   bool Scegli(long p, int col, int shift, bool selettore);
+  // The last pick: the row current before it, the selection and anchor it
+  // replaced, the selection it made.
+  struct Scelta {
+    std::string segnoPrima, ancoraPrima;
+    std::vector<std::string> selezionePrima, selezioneDopo;
+  };
+  Scelta scelta_;
+  bool inScelta_ = false;
   const vb::Variant* inScrittura_ = nullptr;
   int colScrittura_ = -1;
 };

@@ -158,5 +158,47 @@ TEST_F(RigaCliccata, ANewLineOnlyPassedThroughIsNoChange) {
   EXPECT_EQ(Valore("Select Count(*) as N from DdtDett Where Anno = 2026 And NumRif = 3", "N"), "3");
 }
 
+// "Annulla" to the question of a row clicked leaves nothing of the click:
+// the line being edited stays current with its change, and the rows
+// selected are those of before (the grid's and the page's, which
+// "Cancella" would take).
+TEST_F(RigaCliccata, AnsweredAnnullaTheClickLeavesTheSelectionOfBefore) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  ui::Griglia& g = d.dbgRiga();
+  struct Caso {
+    const char* nome;
+    bool primaScelta;  // line 1 picked by its row selector before the change
+    void (*clic)(ui::Griglia&);
+  };
+  const Caso casi[] = {
+      {"selettore", false, [](ui::Griglia& gr) { ui::utente::ClicSelettore(gr, 2); }},
+      {"selettore dopo la riga scelta", true, [](ui::Griglia& gr) { ui::utente::ClicSelettore(gr, 2); }},
+      {"ctrl", true, [](ui::Griglia& gr) { ui::utente::ClicSelettore(gr, 2, ui::vbCtrlMask); }},
+      {"cella", true, [](ui::Griglia& gr) { ui::utente::ClicCella(gr, 2, gr.Col()); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(g.CambiaSelezione({}));
+    if (c.primaScelta) ui::utente::ClicSelettore(g, 0);
+    const std::vector<std::string> prima = g.SelBookmarks();
+    ASSERT_EQ(prima.size(), c.primaScelta ? 1u : 0u);
+    Scrivi(d, 30, "77");
+    risposteBox_ = {vb::vbCancel};
+    messaggi_.clear();
+    c.clic(g);
+    Tick(d);
+    EXPECT_TRUE(Chiesto());
+    EXPECT_EQ(d.txt(10).Text(), "1");
+    EXPECT_EQ(d.txt(30).Text(), "77");
+    EXPECT_EQ(d.ogLinPag().Recordset()->AbsolutePosition(), 0);
+    EXPECT_EQ(g.SelBookmarks(), prima);
+    EXPECT_EQ(d.ogLinPag().SelBookmarks(), prima);
+    // The change dropped for the next case.
+    risposteBox_ = {vb::vbYes};
+    d.ButtonComando("Annulla");
+    Allineate(d, c.nome);
+  }
+}
+
 }  // namespace
 }  // namespace prova

@@ -4,14 +4,18 @@
 // Closed, it leaves a header that has stored the totals its new expense
 // changed.
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "support/ChiudiGriglie.h"
+#include "support/Letture.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "expenses/frmSpeseDoc.h"
 #include "platform/dati/DittaDemo.h"
@@ -54,6 +58,19 @@ class SpeseDocQt : public TestataQt {
     LasciaLavorare();
     EXPECT_FALSE(s.Caricata());
   }
+  // The demo DDT's expenses with the rows numbered `righe` more (expense
+  // STD), opened by the header's "Spese" and in front.
+  void ApriConRighe(std::initializer_list<int> righe) {
+    for (int riga : righe)
+      Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
+          "SoggRitAcc) Values (2026, 3, " + std::to_string(riga) + ", 'STD', '22', 1.5, 0, 0, 0, 'N')");
+    frmDdtTest& f = Mostra(kDdtModificabile);
+    ASSERT_TRUE(AttendiAttiva(f));
+    Barra(f.C("tolComPag"), "Spese");
+    frmSpeseDoc& s = FrmSpeseDoc();
+    ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
+    ASSERT_TRUE(AttendiAttiva(s));
+  }
 };
 
 TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
@@ -84,15 +101,8 @@ TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
 // One Down or Up in the grid moves one row: the DDT's expenses with two
 // more rows, the grid clicked on the first, then Down, Down, Up.
 TEST_F(SpeseDocQt, AnArrowKeyInTheGridMovesOneRow) {
-  for (int riga : {2, 3})
-    Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
-        "SoggRitAcc) Values (2026, 3, " + std::to_string(riga) + ", 'STD', '22', 1.5, 0, 0, 0, 'N')");
-  frmDdtTest& f = Mostra(kDdtModificabile);
-  ASSERT_TRUE(AttendiAttiva(f));
-  Barra(f.C("tolComPag"), "Spese");
+  ASSERT_NO_FATAL_FAILURE(ApriConRighe({2, 3}));
   frmSpeseDoc& s = FrmSpeseDoc();
-  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
-  ASSERT_TRUE(AttendiAttiva(s));
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(s.dbgRiga()));
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->model()->rowCount(), 3);
@@ -174,6 +184,55 @@ TEST_F(SpeseDocQt, TheDeclarationOfIntentShowsTheNewTotalWhenTheExpensesClose) {
   f.ogComPag().EseguiTasto("Ricerca");
   EXPECT_EQ(f.lab(314).Caption(), ddt);
   EXPECT_EQ(f.lab(319).Caption(), residuo);
+}
+
+// The row "Cancella" deletes is the one the mouse picked: by its row
+// selector, by a double click on a cell (its editor left unchanged), by a
+// click on a cell, whichever row was current.
+TEST_F(SpeseDocQt, CancellaDeletesTheRowPickedWithTheMouse) {
+  ASSERT_NO_FATAL_FAILURE(ApriConRighe({2, 3, 4}));
+  frmSpeseDoc& s = FrmSpeseDoc();
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(s.dbgRiga()));
+  ASSERT_NE(v, nullptr);
+  const int col = s.Colonna("Spesa");
+  auto mouse = [&](QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButtons tenuti) {
+    QMouseEvent e(tipo, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, tenuti, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  struct Caso {
+    const char* nome;
+    int riga, modo;  // 0 row selector, 1 double click, 2 cell
+    const char* restano;
+  };
+  const Caso casi[] = {{"selettore", 2, 0, "1 2 4"}, {"doppio clic", 1, 1, "1 4"}, {"cella", 0, 2, "4"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.modo == 0) {
+      QHeaderView* h = v->verticalHeader();
+      const QPoint p(h->width() / 2, h->sectionViewportPosition(c.riga) + h->sectionSize(c.riga) / 2);
+      mouse(h->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton);
+      mouse(h->viewport(), QEvent::MouseButtonRelease, p, Qt::NoButton);
+    } else {
+      const QPoint p = v->visualRect(v->model()->index(c.riga, col)).center();
+      mouse(v->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton);
+      mouse(v->viewport(), QEvent::MouseButtonRelease, p, Qt::NoButton);
+      if (c.modo == 1) {
+        mouse(v->viewport(), QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+        mouse(v->viewport(), QEvent::MouseButtonRelease, p, Qt::NoButton);
+      }
+    }
+    LasciaLavorare();
+    EXPECT_EQ(s.ogComlin().Recordset()->AbsolutePosition(), c.riga);
+    qt_.messaggi.clear();
+    risposteBox_ = {vb::vbYes};
+    Barra(s.C("tolComlin"), "Cancella");
+    LasciaLavorare();
+    EXPECT_TRUE(risposteBox_.empty());
+    EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+    EXPECT_EQ(prova::Elenco(*db_, conn_, "Select Riga From DdtSpese Where Anno = 2026 And NumRif = 3 Order By Riga", {"Riga"}),
+              c.restano);
+  }
+  s.ButtonComando("Chiudi");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -427,6 +428,46 @@ TEST_F(LivelliQt, APrintedDdtsMatrixCellsTakeNeitherTheKeyboardNorWhatIsTyped) {
   EXPECT_EQ(Valore(sql, "n"), righe);
   EXPECT_EQ(Valore(sql, "q"), quantita);
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// A row of the grid clicked while the quantity typed on the panel is not
+// saved: "Annulla" to the question leaves the panel's row current and the
+// only one highlighted, with the quantity typed; "Sì" saves it and shows
+// the row clicked.
+TEST_F(LivelliQt, ARowClickedWithAQuantityTypedIsAskedAbout) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ASSERT_TRUE(InPrimoPiano(f));
+  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(50)); }, "il fuoco su txt(50)"))
+      << Fuoco(f);
+  ASSERT_EQ(f.txt(30).Text(), kTagliaM);
+  Svuota(f.txt(50));
+  Digita("9");
+  auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+  ASSERT_NE(v, nullptr);
+  auto evidenziate = [&] {
+    std::set<int> r;
+    for (const QModelIndex& i : v->selectionModel()->selectedIndexes()) r.insert(i.row());
+    return r;
+  };
+  risposteBox_ = {vb::vbCancel};
+  ClicRiga(g, 1);
+  EXPECT_TRUE(risposteBox_.empty());
+  EXPECT_EQ(f.txt(30).Text(), kTagliaM);
+  EXPECT_EQ(Num(f.txt(50).Text()), 9);
+  EXPECT_EQ(v->currentIndex().row(), 0);
+  EXPECT_EQ(evidenziate(), std::set<int>{0});
+  EXPECT_EQ(Righe1(), "M/ROS:1 S/BLU:2");
+  risposteBox_ = {vb::vbYes};
+  ClicRiga(g, 1);
+  EXPECT_TRUE(risposteBox_.empty());
+  EXPECT_EQ(Righe1(), "M/ROS:9 S/BLU:2");
+  EXPECT_EQ(f.txt(30).Text(), kTagliaS);
+  EXPECT_EQ(v->currentIndex().row(), 1);
+  EXPECT_EQ(evidenziate(), std::set<int>{1});
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  f.Unload();
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <set>
 #include <string>
 
+#include "ddt/header/qt/MessaggioSulloSchermo.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/NumeriProva.h"
 #include "ddt/lines/qt/UtenteQt.h"
@@ -194,6 +196,80 @@ TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
   Clic(ok, ok->rect().center());
   EXPECT_FALSE(c.Caricata());
   EXPECT_EQ(Elenco(elenco, {"Matricola"}), attese);
+  m.ButtonComando("Chiudi");
+}
+
+// A new row left empty is refused by its check when the user clicks another
+// row (its cell, its row selector, a double click on its cell): the
+// message is shown, and the new row stays current and highlighted, so what
+// is typed next goes into the row the screen marks. Typed, it is saved.
+class MatrFormSchermo : public SuQtConMsgCom<NumeriProva, BackendSchermo> {
+ protected:
+  void TearDown() override {
+    ChiudiMatricole(true);
+    SuQtConMsgCom::TearDown();
+  }
+};
+
+TEST_F(MatrFormSchermo, ARefusedRowKeepsTheHighlightWhereTheTypingGoes) {
+  frmDDTDett& d = RigheTrapano("Trapano", true);
+  d.osMatrSegnTipOpe = "N";
+  VaiA(d, 2);
+  ASSERT_TRUE(d.GestMatricole(true));
+  frmDdtMatr& m = FrmDdtMatr();
+  ASSERT_EQ(m.oiLoadOk(), 1);
+  ASSERT_TRUE(AttendiAttiva(m));
+  ui::Griglia& g = m.dbgRiga();
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+  ASSERT_NE(v, nullptr);
+  const int col = m.Colonna("Matricola");
+  const std::string elenco = "Select Matricola from DdtMatrApp Where Anno = 2026 And NumRif = 3 And RigLiv = 200"
+                             " Order By Matricola";
+  auto selezionate = [&] {
+    std::set<int> r;
+    for (const QModelIndex& i : v->selectionModel()->selectedIndexes()) r.insert(i.row());
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    std::string matricola;
+    void (*clic)(QTableView*, int col);
+  };
+  const Caso casi[] = {
+      {"cella", "QT-CELLA", [](QTableView* t, int c) { Clic(t->viewport(), Cella(t, 0, c)); }},
+      {"doppio clic", "QT-DOPPIO", [](QTableView* t, int c) { Clic(t->viewport(), Cella(t, 0, c), true); }},
+      {"selettore", "QT-SELETTORE",
+       [](QTableView* t, int) {
+         QHeaderView* h = t->verticalHeader();
+         Clic(h->viewport(), QPoint(h->width() / 2, h->sectionViewportPosition(0) + h->sectionSize(0) / 2));
+       }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Barra(m.C("tolComlin"), "Nuovo");
+    const int nuova = v->model()->rowCount() - 1;
+    ASSERT_GT(nuova, 0);
+    ASSERT_EQ(v->currentIndex().row(), nuova);
+    qt_.messaggi.clear();
+    c.clic(v, col);
+    ASSERT_EQ(qt_.messaggi.size(), 1u);
+    EXPECT_EQ(qt_.messaggi[0], "Valore della matricola obbligatorio");
+    EXPECT_TRUE(g.InModifica());
+    EXPECT_EQ(v->currentIndex().row(), nuova);
+    EXPECT_EQ(selezionate(), std::set<int>{nuova});
+    EXPECT_TRUE(g.SelBookmarks().empty());
+    v->setFocus(Qt::MouseFocusReason);
+    Digita(v, c.matricola);
+    Tasto(v, Qt::Key_Return);
+    EXPECT_EQ(prova::Cella(g, nuova, "Matricola"), c.matricola);
+    EXPECT_EQ(prova::Cella(g, 0, "Matricola"), kMatricola3);
+    qt_.messaggi.clear();
+    Barra(m.C("tolComlin"), "Salva");
+    EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  }
+  // The serials sort as their letters do: the three typed after the stock one.
+  EXPECT_EQ(Elenco(elenco, {"Matricola"}), "QT-CELLA QT-DOPPIO QT-SELETTORE " + std::string(kMatricola3));
+  FotoControllata(m, "matr-riga-rifiutata.png");
   m.ButtonComando("Chiudi");
 }
 

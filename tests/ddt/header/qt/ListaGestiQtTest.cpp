@@ -96,4 +96,46 @@ TEST_F(ListaGestiQt, TheRowUnderThePointerBecomesCurrentWhenAsked) {
   EXPECT_TRUE(barra_.mostrati.empty());
 }
 
+// Each way of the mouse on a row (its row selector, a cell, a double click
+// on a cell) chooses the DDT of the row clicked, whichever row was current;
+// the toolbar's "Seleziona" then chooses that row again.
+TEST_F(ListaGestiQt, EveryMouseWayOnARowChoosesTheDdtOfThatRow) {
+  Lista();
+  ASSERT_EQ(Cerca(), (std::vector<long>{1, 2, 3, 4}));
+  QTableView* v = Vista();
+  ASSERT_NE(v, nullptr);
+  const int col = l_->ColonnaChiave(2);
+  QHeaderView* h = v->verticalHeader();
+  struct Caso {
+    const char* nome;
+    int riga;
+    int modo;  // 0 row selector, 1 cell, 2 double click
+  };
+  const Caso casi[] = {{"selettore", 2, 0}, {"cella", 1, 1}, {"doppio clic", 3, 2}, {"selettore dopo", 0, 0}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    barra_.mostrati.clear();
+    if (c.modo == 0) {
+      Clic(h->viewport(), QPoint(h->width() / 2, h->sectionViewportPosition(c.riga) + h->sectionSize(c.riga) / 2));
+    } else {
+      const QPoint p = v->visualRect(v->model()->index(c.riga, col)).center();
+      Clic(v->viewport(), p);
+      if (c.modo == 2) {
+        Mouse(v->viewport(), QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+        Mouse(v->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+      }
+    }
+    prova::LasciaLavorare();
+    const std::string atteso = "Anno=2026,NumRif=" + std::to_string(c.riga + 1);
+    ASSERT_FALSE(barra_.mostrati.empty());
+    EXPECT_EQ(barra_.mostrati.back(), atteso);
+    EXPECT_EQ(l_->C("txtRiga").Text(), std::to_string(c.riga + 1) + " / 4");
+    barra_.mostrati.clear();
+    l_->ButtonComando("Seleziona");
+    prova::LasciaLavorare();
+    ASSERT_FALSE(barra_.mostrati.empty());
+    EXPECT_EQ(barra_.mostrati.back(), atteso);
+  }
+}
+
 }  // namespace
