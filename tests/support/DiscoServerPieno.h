@@ -73,16 +73,30 @@ class DiscoServerPieno {
       // Without the note a killed test's disk stays full, as before it.
     }
   }
-  // A database a killed test left filling the disk: dropped, with its files.
+  // A database a killed test left filling the disk: dropped, with its
+  // files. The one the lock file names; and, the disk still holding more
+  // than the few empty tables the sweeps make there, any test's database
+  // with something there and no session on it (a test's company has its
+  // test's own session for as long as it lives), as a test killed before
+  // the lock file named its database left it.
   void LasciatoPieno() {
+    auto elimina = [](const std::string& nome) {
+      if (nome.rfind("ddt_t_", 0) != 0 ||
+          nome.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return;
+      ConAmministrazione([&](dati::Connessione& admin) { admin.Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)"); });
+    };
     char buf[128] = {};
     const ssize_t n = ::pread(fd_, buf, sizeof buf - 1, 0);
-    if (n <= 0) return;
-    const std::string nome(buf, static_cast<size_t>(n));
-    if (nome.rfind("ddt_t_", 0) != 0 || nome.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
-      return;
     try {
-      ConAmministrazione([&](dati::Connessione& admin) { admin.Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)"); });
+      if (n > 0) elimina(std::string(buf, static_cast<size_t>(n)));
+      const dati::Risultato lasciati = ConAmministrazione([](dati::Connessione& admin) {
+        return admin.Interroga(
+            "SELECT d.datname::text FROM pg_database d WHERE pg_tablespace_size('ddt_piccolo') > 1048576"
+            " AND d.oid IN (SELECT pg_tablespace_databases(t.oid) FROM pg_tablespace t WHERE t.spcname = 'ddt_piccolo')"
+            " AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.datid = d.oid)");
+      });
+      for (const auto& r : lasciati.righe) elimina(r.at(0).ToString());
     } catch (const vb::Errore&) {
       // Still full: the filling below meets it, and the test fails saying so.
     }
