@@ -19,3 +19,4 @@ endforeach()
 foreach(_nome IN LISTS _disco_pieno)
   set_tests_properties("${_nome}" PROPERTIES RESOURCE_LOCK ddt_disco_server_pieno)
 endforeach()
+
