@@ -60,5 +60,19 @@ cd "$BUILD_DIR"
 # One job a processor. A test waits about a third of its time (on the
 # database server, on its desktop, on the programs it starts), but one job
 # more on two cores, tried, starved the shared database server: a login
-# ran out of its 20 s (bench/studies/two-commands.md).
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# ran out of its 20 s (bench/studies/two-commands.md). The tests that do
+# little but wait (on a silent server's limit, on data another session
+# holds: tests/risorse.cmake) count for half a job: ctest gets two slots a
+# processor and a resource "cpu" of as many, of which every other test
+# takes two and those one (CMakeLists.txt).
+# One processor alone runs one test at a time (the standalone compile check
+# takes two processors, four slots).
+processori=$(nproc)
+if [ "$processori" -lt 2 ]; then
+  ctest --output-on-failure --parallel 1 --timeout 600
+else
+  slot=$((2 * processori))
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$slot" \
+    >processori.json
+  ctest --output-on-failure --parallel "$slot" --resource-spec-file processori.json --timeout 600
+fi

@@ -7,17 +7,54 @@ set(_costi
   [==[Scenario.WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu]==] 60.9
   [==[Motori/DuplicaProcessi.AKillAtAnyMomentLeavesNoCopyOrAWholeOne/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 55.8
   [==[TaglioServer.TheLinesCommit]==] 54.0
-  [==[TaglioServer.DuplicaFailingAfterItsFirstCommit]==] 47.2
-  [==[TaglioServer.TheLinesCommitFailingAfterItsCommit]==] 44.1
-  [==[TaglioServer.ANewDdtFailingAfterItsCommit]==] 42.1
-  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommit]==] 30.7
-  [==[TaglioServer.RipristinoFailingAfterItsFirstCommit]==] 27.1
-  [==[TaglioServer.TheDeletionFailingAfterItsCommit]==] 12.4
-  [==[TaglioServer.DuplicaMeetingTheServersFaults]==] 43.5
-  [==[TaglioServer.TheLinesCommitMeetingTheServersFaults]==] 34.0
-  [==[TaglioServer.RipristinoMeetingTheServersFaults]==] 30.8
-  [==[TaglioServer.TheDeletionMeetingTheServersFaults]==] 29.5
-  [==[TaglioServer.TheHeadersSaveMeetingTheServersFaults]==] 24.9
+  [==[TaglioServer.DuplicaFailingAfterItsFirstCommitByACut]==] 35.0
+  [==[TaglioServer.DuplicaFailingAfterItsFirstCommitByARefusedConnection]==] 40.0
+  [==[TaglioServer.DuplicaFailingAfterItsFirstCommitByTheServersFaults]==] 30.0
+  [==[TaglioServer.DuplicaFailingAfterItsFirstCommitByTheSessionsEnd]==] 25.0
+  [==[TaglioServer.DuplicaFailingAfterItsFirstCommitByAFullDisk]==] 15.0
+  [==[TaglioServer.TheLinesCommitFailingAfterItsCommitByACut]==] 20.0
+  [==[TaglioServer.TheLinesCommitFailingAfterItsCommitByARefusedConnection]==] 25.0
+  [==[TaglioServer.TheLinesCommitFailingAfterItsCommitByTheServersFaults]==] 20.0
+  [==[TaglioServer.TheLinesCommitFailingAfterItsCommitByTheSessionsEnd]==] 15.0
+  [==[TaglioServer.TheLinesCommitFailingAfterItsCommitByAFullDisk]==] 10.0
+  [==[TaglioServer.ANewDdtFailingAfterItsCommitByACut]==] 20.0
+  [==[TaglioServer.ANewDdtFailingAfterItsCommitByARefusedConnection]==] 25.0
+  [==[TaglioServer.ANewDdtFailingAfterItsCommitByTheServersFaults]==] 20.0
+  [==[TaglioServer.ANewDdtFailingAfterItsCommitByTheSessionsEnd]==] 15.0
+  [==[TaglioServer.ANewDdtFailingAfterItsCommitByAFullDisk]==] 10.0
+  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommitByACut]==] 15.0
+  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommitByARefusedConnection]==] 18.0
+  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommitByTheServersFaults]==] 15.0
+  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommitByTheSessionsEnd]==] 12.0
+  [==[TaglioServer.TheHeadersSaveFailingAfterItsCommitByAFullDisk]==] 8.0
+  [==[TaglioServer.RipristinoFailingAfterItsFirstCommitByACut]==] 15.0
+  [==[TaglioServer.RipristinoFailingAfterItsFirstCommitByARefusedConnection]==] 18.0
+  [==[TaglioServer.RipristinoFailingAfterItsFirstCommitByTheServersFaults]==] 15.0
+  [==[TaglioServer.RipristinoFailingAfterItsFirstCommitByTheSessionsEnd]==] 12.0
+  [==[TaglioServer.RipristinoFailingAfterItsFirstCommitByAFullDisk]==] 8.0
+  [==[TaglioServer.TheDeletionFailingAfterItsCommitByACut]==] 6.0
+  [==[TaglioServer.TheDeletionFailingAfterItsCommitByARefusedConnection]==] 8.0
+  [==[TaglioServer.TheDeletionFailingAfterItsCommitByTheServersFaults]==] 6.0
+  [==[TaglioServer.TheDeletionFailingAfterItsCommitByTheSessionsEnd]==] 6.0
+  [==[TaglioServer.TheDeletionFailingAfterItsCommitByAFullDisk]==] 4.0
+  [==[TaglioServer.DuplicaMeetingTheServersFaults]==] 45.0
+  [==[TaglioServer.DuplicaMeetingTheServersFaultsAsItEndsTheSession]==] 25.0
+  [==[TaglioServer.DuplicaMeetingTheServersFaultsOnAFullDisk]==] 20.0
+  [==[TaglioServer.TheLinesCommitMeetingTheServersFaults]==] 35.0
+  [==[TaglioServer.TheLinesCommitMeetingTheServersFaultsAsItEndsTheSession]==] 20.0
+  [==[TaglioServer.TheLinesCommitMeetingTheServersFaultsOnAFullDisk]==] 15.0
+  [==[TaglioServer.RipristinoMeetingTheServersFaults]==] 35.0
+  [==[TaglioServer.RipristinoMeetingTheServersFaultsAsItEndsTheSession]==] 20.0
+  [==[TaglioServer.RipristinoMeetingTheServersFaultsOnAFullDisk]==] 15.0
+  [==[TaglioServer.TheDeletionMeetingTheServersFaults]==] 30.0
+  [==[TaglioServer.TheDeletionMeetingTheServersFaultsAsItEndsTheSession]==] 15.0
+  [==[TaglioServer.TheDeletionMeetingTheServersFaultsOnAFullDisk]==] 12.0
+  [==[TaglioServer.TheHeadersSaveMeetingTheServersFaults]==] 25.0
+  [==[TaglioServer.TheHeadersSaveMeetingTheServersFaultsAsItEndsTheSession]==] 12.0
+  [==[TaglioServer.TheHeadersSaveMeetingTheServersFaultsOnAFullDisk]==] 10.0
+  [==[TaglioServer.ANewDdtMeetingTheServersFaults]==] 18.0
+  [==[TaglioServer.ANewDdtMeetingTheServersFaultsAsItEndsTheSession]==] 9.0
+  [==[TaglioServer.ANewDdtMeetingTheServersFaultsOnAFullDisk]==] 9.0
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
   [==[TaglioServer.DuplicaAtEachOddMessage]==] 40.0
   [==[Motori/DuplicaFallita.EveryPointOfTheSecondStepLeavesTheSourceShownAndNothingOfTheCopy/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 38.0
@@ -86,7 +123,10 @@ set(_costi
   [==[1920x1080.ImpaginazioneQt.TheLinesOpenedAgainAtTheSameSize]==] 8.6
   [==[StatoCambiatoQt.BackAtTheFrontTheHeaderShowsTheDdtPrintedOnTheServer]==] 8.6
   [==[ChiaveListaCancellaQt.TheListClosedWithItsOwnChiudiOpensAgainOnTheServer]==] 8.6
-  [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWhole]==] 8.6
+  [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeFirstQuarter]==] 40.0
+  [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeSecondQuarter]==] 40.0
+  [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeThirdQuarter]==] 40.0
+  [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeFourthQuarter]==] 40.0
   [==[TaglioStampa.TheFirstPrintWithItsPostingTheNetworkStayingDown]==] 8.6
   [==[SalvaQt.AnUnknownVatCodeIsNotSavedOnSQLite]==] 8.5
   [==[InserimentoQt.OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle]==] 8.5
@@ -97,7 +137,10 @@ set(_costi
   [==[Scenario.TheListPrintedTwiceFromOneShowingOfItsDialog]==] 8.4
   [==[Decod.TheContractMarkCountsBlankAndNullLineContractsAsNone]==] 8.4
   [==[Motori/StampaMovimento.PrintProgramsTakingTheSameDdtsAtOncePrintEachOnce/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 8.4
-  [==[1920x1080.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWhole]==] 8.3
+  [==[1920x1080.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeFirstQuarter]==] 40.0
+  [==[1920x1080.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeSecondQuarter]==] 40.0
+  [==[1920x1080.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeThirdQuarter]==] 40.0
+  [==[1920x1080.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeFourthQuarter]==] 40.0
   [==[InserimentoQt.ALinePastedOnAnEcoFeeRowGoesBelowIt]==] 8.3
   [==[ProtezioniQtServer.ARowClickedDuringANewLineIsShownOnThePanel]==] 8.3
   [==[Scenario.ANewDdtMadeInTheWindowsIsPrintedAsTheHeaderShowsIt]==] 8.3
@@ -137,7 +180,10 @@ set(_costi
   [==[GuastiServerQt.EachFaultOfTheServerIsToldInTheWindowAndTheActionDoneAgain]==] 7.0
   [==[ChiaveQt.TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown]==] 7.1
   [==[Motori/Interrotti.ABadDdtOrNoLocksAreSaidPlainly/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 7.0
-  [==[ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWhole]==] 7.0
+  [==[ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeFirstQuarter]==] 40.0
+  [==[ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeSecondQuarter]==] 40.0
+  [==[ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeThirdQuarter]==] 40.0
+  [==[ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWholeFourthQuarter]==] 40.0
   [==[MatriceQt.TheMatrixOfALineOfMaglia]==] 7.0
   [==[Motori/PropagaProcessi.AProgramKilledInsideTheAfterSaveChainLeavesTheRowsWhole/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 7.0
   [==[ImpaginazioneFinestre.TheBatchLotSplitAndThePairsLoaded]==] 6.9

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dati/Motore.h"
+#include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
 
 namespace prova {
@@ -16,7 +17,12 @@ namespace prova {
 // The tablespace on a filesystem of a few MB the test server has when it
 // was started as root (scripts/pg.sh): a table of the database moved there,
 // and the filesystem filled with a table of its own, until the server's
-// next page there has no room. One test at a time fills it: a lock file.
+// next page there has no room. One test at a time fills it: a lock file,
+// held only while the disk must be full (every other test that fills it
+// waits meanwhile), which also names the database filled until it is
+// emptied. A test killed while holding it (ctest's time limit, a ^C) left
+// the disk full for every later one: the next holder finds that name and
+// drops the database it left, as the killed test would have.
 class DiscoServerPieno {
  public:
   // False when the server has no small tablespace.
@@ -25,7 +31,11 @@ class DiscoServerPieno {
   }
   DiscoServerPieno(dati::Connessione& c, const std::vector<std::string>& tabelle) : c_(c) {
     fd_ = ::open("/tmp/ddt-disco-server-pieno.lock", O_CREAT | O_RDWR, 0600);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    if (fd_ >= 0) {
+      ::flock(fd_, LOCK_EX);
+      LasciatoPieno();
+      Annota(c_.Interroga("SELECT current_database()::text").righe.at(0).at(0).ToString());
+    }
     for (const std::string& t : tabelle) c_.Esegui("ALTER TABLE " + t + " SET TABLESPACE ddt_piccolo");
     // In a schema of its own: the snapshots of the company's tables do not see it.
     c_.Esegui("CREATE SCHEMA IF NOT EXISTS ddt_riempi");
@@ -49,10 +59,49 @@ class DiscoServerPieno {
     } catch (const vb::Errore&) {
       // The database goes with the test, and its files with it.
     }
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      Annota("");
+      ::close(fd_);
+    }
   }
 
  private:
+  // The database whose filling is in progress, written in the lock file
+  // ("" once emptied).
+  void Annota(const std::string& nome) {
+    if (::ftruncate(fd_, 0) != 0 || (!nome.empty() && ::pwrite(fd_, nome.data(), nome.size(), 0) < 0)) {
+      // Without the note a killed test's disk stays full, as before it.
+    }
+  }
+  // A database a killed test left filling the disk: dropped, with its
+  // files. The one the lock file names; and, the disk still holding more
+  // than the few empty tables the sweeps make there, any test's database
+  // with something there and no session on it (a test's company has its
+  // test's own session for as long as it lives), as a test killed before
+  // the lock file named its database left it.
+  void LasciatoPieno() {
+    auto elimina = [](const std::string& nome) {
+      if (nome.rfind("ddt_t_", 0) != 0 ||
+          nome.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return;
+      ConAmministrazione([&](dati::Connessione& admin) { admin.Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)"); });
+    };
+    char buf[128] = {};
+    const ssize_t n = ::pread(fd_, buf, sizeof buf - 1, 0);
+    try {
+      if (n > 0) elimina(std::string(buf, static_cast<size_t>(n)));
+      const dati::Risultato lasciati = ConAmministrazione([](dati::Connessione& admin) {
+        return admin.Interroga(
+            "SELECT d.datname::text FROM pg_database d WHERE pg_tablespace_size('ddt_piccolo') > 1048576"
+            " AND d.oid IN (SELECT pg_tablespace_databases(t.oid) FROM pg_tablespace t WHERE t.spcname = 'ddt_piccolo')"
+            " AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.datid = d.oid)");
+      });
+      for (const auto& r : lasciati.righe) elimina(r.at(0).ToString());
+    } catch (const vb::Errore&) {
+      // Still full: the filling below meets it, and the test fails saying so.
+    }
+  }
+
   dati::Connessione& c_;
   int fd_ = -1;
 };

@@ -997,6 +997,9 @@ class TaglioServer : public RigheProva {
     return {"sessione chiusa", "SELECT pg_terminate_backend(pg_backend_pid())",
             "La sessione del programma sul server del database è stata chiusa"};
   }
+  // The statements the server refuses for a fault of its own: cancelled,
+  // or forbidden.
+  static std::vector<GuastoServer> Rifiuti() { return {Annullata(), Permessi()}; }
   static GuastoServer DiscoPieno() {
     return {"disco del server pieno", "INSERT INTO pieno.t SELECT generate_series(1, 5000)",
             "Spazio su disco insufficiente sul server del database"};
@@ -1008,16 +1011,26 @@ class TaglioServer : public RigheProva {
   void PreparaGuasti() {
     TabelleDeiGuasti(*diretta_, disco_ != nullptr);
   }
-  // The small tablespace filled for the whole sweep, from a database of
-  // its own; false when the server has none.
+  // The small tablespace filled for the points of the full disk, from a
+  // database of its own; false when the server has none. Every other test
+  // that fills it waits until it is emptied (SvuotaDisco): filled for the
+  // whole of a sweep of several causes, it held them for minutes.
   bool RiempiDisco() {
-    auto c = server_->Apri(false);
-    if (!DiscoServerPieno::Disponibile(*c)) return false;
+    if (!ConAmministrazione([](dati::Connessione& c) { return DiscoServerPieno::Disponibile(c); })) {
+      std::fprintf(stderr, "no small tablespace (scripts/pg.sh started as root): full disk not tried\n");
+      return false;
+    }
     riempito_ = std::make_unique<DatabaseServer>();
     riempitoConn_ = riempito_->Apri(false);
     disco_ = std::make_unique<DiscoServerPieno>(*riempitoConn_, std::vector<std::string>{});
     return true;
   }
+  void SvuotaDisco() {
+    disco_.reset();
+    riempitoConn_.reset();
+    riempito_.reset();
+  }
+  static bool DelDisco(const char* nome) { return std::string(nome) == DiscoPieno().nome; }
 
   // The action with the fault at one statement after another (a spread in
   // CTest, every one with DDT_TAGLIO_TUTTI=1). At each: the tables as
@@ -1089,10 +1102,19 @@ class TaglioServer : public RigheProva {
                    finale == dopo ? "ok" : "DIVERSO", allaRipresa.c_str());
     }
   }
-  void PercorriGuasti(const Azione& a) {
-    for (const GuastoServer& g : {Annullata(), Permessi(), SessioneChiusa()})
-      if (CausaScelta(g.nome)) PercorriGuasto(a, g);
-    if (CausaScelta(DiscoPieno().nome) && RiempiDisco()) PercorriGuasto(a, DiscoPieno());
+  // The faults given, each swept whole in turn; the disk full only while
+  // its own points run. CTest runs them as tests of a few causes each, side
+  // by side.
+  void PercorriGuasti(const Azione& a, const std::vector<GuastoServer>& guasti) {
+    for (const GuastoServer& g : guasti) {
+      if (!CausaScelta(g.nome)) continue;
+      if (!DelDisco(g.nome)) {
+        PercorriGuasto(a, g);
+      } else if (RiempiDisco()) {
+        PercorriGuasto(a, g);
+        SvuotaDisco();
+      }
+    }
   }
   // DDT_TAGLIO_CAUSE="sessione chiusa,taglio" runs only the causes named.
   static bool CausaScelta(const std::string& nome) {
@@ -1171,15 +1193,17 @@ class TaglioServer : public RigheProva {
     DopoCommit tipo;
     GuastoServer guasto{};
   };
-  std::vector<CausaDopoCommit> CauseDopoCommit() {
+  // The causes named (every one when none is), those DDT_TAGLIO_CAUSE leaves.
+  static std::vector<CausaDopoCommit> CauseDopoCommit(const std::vector<std::string>& nomi = {}) {
     std::vector<CausaDopoCommit> out{{"taglio", DopoCommit::Taglio},
                                      {"connessione rifiutata", DopoCommit::Rifiuto},
                                      {"istruzione annullata", DopoCommit::Istruzione, Annullata()},
                                      {"permessi revocati", DopoCommit::Istruzione, Permessi()},
-                                     {"sessione chiusa", DopoCommit::Sessione}};
-    if (CausaScelta("disco del server pieno") && (disco_ || RiempiDisco()))
-      out.push_back({"disco del server pieno", DopoCommit::Istruzione, DiscoPieno()});
-    std::erase_if(out, [](const CausaDopoCommit& c) { return !CausaScelta(c.nome); });
+                                     {"sessione chiusa", DopoCommit::Sessione},
+                                     {"disco del server pieno", DopoCommit::Istruzione, DiscoPieno()}};
+    std::erase_if(out, [&nomi](const CausaDopoCommit& c) {
+      return !CausaScelta(c.nome) || (!nomi.empty() && std::find(nomi.begin(), nomi.end(), c.nome) == nomi.end());
+    });
     return out;
   }
   std::string NomeDb() { return diretta_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString(); }
@@ -1192,11 +1216,21 @@ class TaglioServer : public RigheProva {
   // sapere" only where a later commit's own answer was lost. The same
   // action again, once the fault is gone, leaves exactly the clean run's
   // tables.
-  void PercorriDopoCommit(const Azione& a) {
+  // `cause`: those named only, as CTest runs them (a test of one or two
+  // causes, side by side with the others); the disk full only while its
+  // own points run.
+  void PercorriDopoCommit(const Azione& a, const std::vector<std::string>& cause = {}) {
     Fresca();
-    for (const CausaDopoCommit& c : CauseDopoCommit()) PercorriDopoCommit(a, c);
+    for (const CausaDopoCommit& c : CauseDopoCommit(cause)) {
+      if (!DelDisco(c.nome)) {
+        PercorriCausaDopoCommit(a, c);
+      } else if (RiempiDisco()) {
+        PercorriCausaDopoCommit(a, c);
+        SvuotaDisco();
+      }
+    }
   }
-  void PercorriDopoCommit(const Azione& a, const CausaDopoCommit& c) {
+  void PercorriCausaDopoCommit(const Azione& a, const CausaDopoCommit& c) {
     const bool istruzione = c.tipo == DopoCommit::Istruzione;
     // The clean run, counting the messages (cut and refusal) or the
     // statements (the server's faults); run twice, as every point runs on
@@ -1923,7 +1957,11 @@ TEST_F(TaglioServer, Ripristino) { Percorri(Ripristinare()); }
 
 // "Ripristino" meeting the server's own faults: stops between its rows,
 // told as the fault, never as a lock; the same restore again ends it.
-TEST_F(TaglioServer, RipristinoMeetingTheServersFaults) { PercorriGuasti(Ripristinare()); }
+TEST_F(TaglioServer, RipristinoMeetingTheServersFaults) { PercorriGuasti(Ripristinare(), Rifiuti()); }
+TEST_F(TaglioServer, RipristinoMeetingTheServersFaultsAsItEndsTheSession) {
+  PercorriGuasti(Ripristinare(), {SessioneChiusa()});
+}
+TEST_F(TaglioServer, RipristinoMeetingTheServersFaultsOnAFullDisk) { PercorriGuasti(Ripristinare(), {DiscoPieno()}); }
 
 // The server silent until the restore is over, at a spread of points: one
 // wait, and the next try not refused.
@@ -2143,18 +2181,44 @@ TEST_F(TaglioServer, RipristinoMeetingRowsHeldByAnotherSession) {
 
 // ---------------------------------------------------------------- the server's own faults
 
-// A statement the server cancels, rights it refuses, its disk full, met by
-// one statement after another of each action: told in Italian as what it
-// is, never as another user's lock; never "non salvato" for a change that
-// stands; the same action again gives the clean run.
-TEST_F(TaglioServer, TheHeadersSaveMeetingTheServersFaults) { PercorriGuasti(SalvataggioTestata()); }
-TEST_F(TaglioServer, ANewDdtMeetingTheServersFaults) { PercorriGuasti(NuovoDdtSalvato()); }
-TEST_F(TaglioServer, TheLinesCommitMeetingTheServersFaults) { PercorriGuasti(RegistrazioneRighe()); }
-TEST_F(TaglioServer, DuplicaMeetingTheServersFaults) { PercorriGuasti(Duplicazione()); }
+// A statement the server cancels, rights it refuses, the session it ends,
+// its disk full, met by one statement after another of each action: told
+// in Italian as what it is, never as another user's lock; never "non
+// salvato" for a change that stands; the same action again gives the clean
+// run. Three tests an action (the statements refused, the session ended,
+// the disk full), which CTest runs side by side.
+TEST_F(TaglioServer, TheHeadersSaveMeetingTheServersFaults) { PercorriGuasti(SalvataggioTestata(), Rifiuti()); }
+TEST_F(TaglioServer, TheHeadersSaveMeetingTheServersFaultsAsItEndsTheSession) {
+  PercorriGuasti(SalvataggioTestata(), {SessioneChiusa()});
+}
+TEST_F(TaglioServer, TheHeadersSaveMeetingTheServersFaultsOnAFullDisk) {
+  PercorriGuasti(SalvataggioTestata(), {DiscoPieno()});
+}
+TEST_F(TaglioServer, ANewDdtMeetingTheServersFaults) { PercorriGuasti(NuovoDdtSalvato(), Rifiuti()); }
+TEST_F(TaglioServer, ANewDdtMeetingTheServersFaultsAsItEndsTheSession) {
+  PercorriGuasti(NuovoDdtSalvato(), {SessioneChiusa()});
+}
+TEST_F(TaglioServer, ANewDdtMeetingTheServersFaultsOnAFullDisk) { PercorriGuasti(NuovoDdtSalvato(), {DiscoPieno()}); }
+TEST_F(TaglioServer, TheLinesCommitMeetingTheServersFaults) { PercorriGuasti(RegistrazioneRighe(), Rifiuti()); }
+TEST_F(TaglioServer, TheLinesCommitMeetingTheServersFaultsAsItEndsTheSession) {
+  PercorriGuasti(RegistrazioneRighe(), {SessioneChiusa()});
+}
+TEST_F(TaglioServer, TheLinesCommitMeetingTheServersFaultsOnAFullDisk) {
+  PercorriGuasti(RegistrazioneRighe(), {DiscoPieno()});
+}
+TEST_F(TaglioServer, DuplicaMeetingTheServersFaults) { PercorriGuasti(Duplicazione(), Rifiuti()); }
+TEST_F(TaglioServer, DuplicaMeetingTheServersFaultsAsItEndsTheSession) {
+  PercorriGuasti(Duplicazione(), {SessioneChiusa()});
+}
+TEST_F(TaglioServer, DuplicaMeetingTheServersFaultsOnAFullDisk) { PercorriGuasti(Duplicazione(), {DiscoPieno()}); }
 
 // The DDT deleted with its rows, in one transaction: the server's fault at
 // any statement leaves it whole and is told; "Cancella" again deletes it.
-TEST_F(TaglioServer, TheDeletionMeetingTheServersFaults) { PercorriGuasti(Cancellazione()); }
+TEST_F(TaglioServer, TheDeletionMeetingTheServersFaults) { PercorriGuasti(Cancellazione(), Rifiuti()); }
+TEST_F(TaglioServer, TheDeletionMeetingTheServersFaultsAsItEndsTheSession) {
+  PercorriGuasti(Cancellazione(), {SessioneChiusa()});
+}
+TEST_F(TaglioServer, TheDeletionMeetingTheServersFaultsOnAFullDisk) { PercorriGuasti(Cancellazione(), {DiscoPieno()}); }
 
 // A commit that stored the work and still reports the server's cancel: the
 // work is read back and found, never told as not saved.
@@ -2167,13 +2231,91 @@ TEST_F(TaglioServer, ACommitStoredAndReportedCancelledIsToldAsStored) {
 
 // Each fault after the first commit of each action, the lines' "Chiudi"
 // closing its window as the user's one action: the work stored is told
-// stored, once, with what is left to do, never as not made.
-TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommit) { PercorriDopoCommit(SalvataggioTestata()); }
-TEST_F(TaglioServer, ANewDdtFailingAfterItsCommit) { PercorriDopoCommit(NuovoDdtSalvato()); }
-TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommit) { PercorriDopoCommit(RegistrazioneRighe()); }
-TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommit) { PercorriDopoCommit(Duplicazione()); }
-TEST_F(TaglioServer, TheDeletionFailingAfterItsCommit) { PercorriDopoCommit(Cancellazione()); }
-TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommit) { PercorriDopoCommit(Ripristinare()); }
+// stored, once, with what is left to do, never as not made. One test a
+// cause and an action (the statements refused, cancelled or forbidden, go
+// together), which CTest runs side by side.
+TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommitByACut) {
+  PercorriDopoCommit(SalvataggioTestata(), {"taglio"});
+}
+TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommitByARefusedConnection) {
+  PercorriDopoCommit(SalvataggioTestata(), {"connessione rifiutata"});
+}
+TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommitByTheServersFaults) {
+  PercorriDopoCommit(SalvataggioTestata(), {"istruzione annullata", "permessi revocati"});
+}
+TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommitByTheSessionsEnd) {
+  PercorriDopoCommit(SalvataggioTestata(), {"sessione chiusa"});
+}
+TEST_F(TaglioServer, TheHeadersSaveFailingAfterItsCommitByAFullDisk) {
+  PercorriDopoCommit(SalvataggioTestata(), {"disco del server pieno"});
+}
+TEST_F(TaglioServer, ANewDdtFailingAfterItsCommitByACut) { PercorriDopoCommit(NuovoDdtSalvato(), {"taglio"}); }
+TEST_F(TaglioServer, ANewDdtFailingAfterItsCommitByARefusedConnection) {
+  PercorriDopoCommit(NuovoDdtSalvato(), {"connessione rifiutata"});
+}
+TEST_F(TaglioServer, ANewDdtFailingAfterItsCommitByTheServersFaults) {
+  PercorriDopoCommit(NuovoDdtSalvato(), {"istruzione annullata", "permessi revocati"});
+}
+TEST_F(TaglioServer, ANewDdtFailingAfterItsCommitByTheSessionsEnd) {
+  PercorriDopoCommit(NuovoDdtSalvato(), {"sessione chiusa"});
+}
+TEST_F(TaglioServer, ANewDdtFailingAfterItsCommitByAFullDisk) {
+  PercorriDopoCommit(NuovoDdtSalvato(), {"disco del server pieno"});
+}
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByACut) {
+  PercorriDopoCommit(RegistrazioneRighe(), {"taglio"});
+}
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByARefusedConnection) {
+  PercorriDopoCommit(RegistrazioneRighe(), {"connessione rifiutata"});
+}
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByTheServersFaults) {
+  PercorriDopoCommit(RegistrazioneRighe(), {"istruzione annullata", "permessi revocati"});
+}
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByTheSessionsEnd) {
+  PercorriDopoCommit(RegistrazioneRighe(), {"sessione chiusa"});
+}
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByAFullDisk) {
+  PercorriDopoCommit(RegistrazioneRighe(), {"disco del server pieno"});
+}
+TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommitByACut) { PercorriDopoCommit(Duplicazione(), {"taglio"}); }
+TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommitByARefusedConnection) {
+  PercorriDopoCommit(Duplicazione(), {"connessione rifiutata"});
+}
+TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommitByTheServersFaults) {
+  PercorriDopoCommit(Duplicazione(), {"istruzione annullata", "permessi revocati"});
+}
+TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommitByTheSessionsEnd) {
+  PercorriDopoCommit(Duplicazione(), {"sessione chiusa"});
+}
+TEST_F(TaglioServer, DuplicaFailingAfterItsFirstCommitByAFullDisk) {
+  PercorriDopoCommit(Duplicazione(), {"disco del server pieno"});
+}
+TEST_F(TaglioServer, TheDeletionFailingAfterItsCommitByACut) { PercorriDopoCommit(Cancellazione(), {"taglio"}); }
+TEST_F(TaglioServer, TheDeletionFailingAfterItsCommitByARefusedConnection) {
+  PercorriDopoCommit(Cancellazione(), {"connessione rifiutata"});
+}
+TEST_F(TaglioServer, TheDeletionFailingAfterItsCommitByTheServersFaults) {
+  PercorriDopoCommit(Cancellazione(), {"istruzione annullata", "permessi revocati"});
+}
+TEST_F(TaglioServer, TheDeletionFailingAfterItsCommitByTheSessionsEnd) {
+  PercorriDopoCommit(Cancellazione(), {"sessione chiusa"});
+}
+TEST_F(TaglioServer, TheDeletionFailingAfterItsCommitByAFullDisk) {
+  PercorriDopoCommit(Cancellazione(), {"disco del server pieno"});
+}
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByACut) { PercorriDopoCommit(Ripristinare(), {"taglio"}); }
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByARefusedConnection) {
+  PercorriDopoCommit(Ripristinare(), {"connessione rifiutata"});
+}
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByTheServersFaults) {
+  PercorriDopoCommit(Ripristinare(), {"istruzione annullata", "permessi revocati"});
+}
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByTheSessionsEnd) {
+  PercorriDopoCommit(Ripristinare(), {"sessione chiusa"});
+}
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByAFullDisk) {
+  PercorriDopoCommit(Ripristinare(), {"disco del server pieno"});
+}
 
 // The connection cut right after the lines' commit, and the server then
 // giving the program's login read-only sessions (as a standby does): the

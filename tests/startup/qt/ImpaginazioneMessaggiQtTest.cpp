@@ -19,6 +19,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -600,18 +601,37 @@ TEST_F(ImpaginazioneMessaggi, TheSourcesAreRead) {
   })) << "the three buttons of RecordNonCaricato";
 }
 
-TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWhole) {
+// Every message of the program, each once (the same text with the same
+// buttons and sizes is one), in four shares of the same size: the k-th of
+// every four. Shown one after another, the whole took minutes at each
+// screen size; CTest runs the shares side by side.
+constexpr size_t kQuote = 4;
+void MostraQuota(size_t quota, const std::function<void(const Messaggio&)>& mostra) {
   const std::vector<Messaggio> tutti = MessaggiDelProgramma();
   ASSERT_FALSE(tutti.empty());
   std::set<std::string> fatti;
+  size_t n = 0;
   for (const Messaggio& m : tutti) {
     const std::string chiave = m.testo + "|" + m.com1 + "|" + std::to_string(m.box) + "|" + std::to_string(m.pulsanti) +
                                "|" + std::to_string(m.largForm) + "|" + (m.com2.IsMissing() ? "" : m.com2.ToString()) +
                                "|" + (m.com3.IsMissing() ? "" : m.com3.ToString());
     if (!fatti.insert(chiave).second) continue;
+    if (n++ % kQuote != quota) continue;
     SCOPED_TRACE(m.dove);
-    Mostra(m);
+    mostra(m);
   }
+}
+TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWholeFirstQuarter) {
+  MostraQuota(0, [this](const Messaggio& m) { Mostra(m); });
+}
+TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWholeSecondQuarter) {
+  MostraQuota(1, [this](const Messaggio& m) { Mostra(m); });
+}
+TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWholeThirdQuarter) {
+  MostraQuota(2, [this](const Messaggio& m) { Mostra(m); });
+}
+TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWholeFourthQuarter) {
+  MostraQuota(3, [this](const Messaggio& m) { Mostra(m); });
 }
 
 // The texts a window sends through a lambda or a variable are read too,
