@@ -108,7 +108,9 @@ class RigaScelta : public NumeriProva, public ::testing::WithParamInterface<Moto
           std::to_string(kDdt));
     frmDDTDett& d = Righe(kDdt);
     if (nuove) {
-      if (d.ogLinPag().Stato() != 2) EXPECT_EQ(d.ogLinPag().EseguiTasto("Nuovo"), "");
+      if (d.ogLinPag().Stato() != 2) {
+        EXPECT_EQ(d.ogLinPag().EseguiTasto("Nuovo"), "");
+      }
       for (const std::string& l : Cinque()) EXPECT_EQ(SalvaNuova(d, l), "");
       // The new line the last save went on with is left, unasked.
       if (d.ogLinPag().Stato() == 2) d.AnnullaIns(true);
@@ -342,8 +344,9 @@ TEST_P(RigaScelta, TheWindowsOfTheLineOpenOnTheLinePicked) {
         EXPECT_EQ(vista, (a.chiave ? std::to_string(100 + k) : std::string("- ") + a.articolo) + " L" +
                              std::to_string(k))
             << (messaggi_.empty() ? std::string() : messaggi_.back());
-        if (cambiata)
+        if (cambiata) {
           EXPECT_EQ(Valore("Select Qta from DdtDettApp Where NumRif = 3 And RigDet = 1", "Qta"), "3");
+        }
         frmDDTDett::Rilascia();
       }
     }
