@@ -111,6 +111,11 @@ void SelLottiSchermo::RifiutataPoiAltraRiga(bool dalOk, const std::string& foto)
   ASSERT_TRUE(s.Caricata());
   EXPECT_EQ(prova::Cella(g, due, "Valorenumero"), "0,00");
   if (dalOk) prova::ClicCella(g, uno, kColQta);
+  // The user types once the window, back from the question, has the
+  // keyboard on the grid again (the window manager gives it back some
+  // moments after the question closes).
+  ASSERT_TRUE(AttendiAttiva(s));
+  ASSERT_TRUE(AttendiFuoco(ui::BackendQt::Widget(g)));
   prova::Digita(fs, "3");
   prova::Tasto(fs, Qt::Key_Return, {.testo = "\r"});
   EXPECT_EQ(prova::Cella(g, uno, "Valorenumero"), "3,00");
