@@ -258,7 +258,12 @@ TEST_F(MatrFormSchermo, ARefusedRowKeepsTheHighlightWhereTheTypingGoes) {
     EXPECT_EQ(v->currentIndex().row(), nuova);
     EXPECT_EQ(selezionate(), std::set<int>{nuova});
     EXPECT_TRUE(g.SelBookmarks().empty());
+    // Typed once the window, back from the message, has the keyboard on
+    // the grid (keys sent meanwhile reach the view, not the editor the
+    // first opens, and a letter there searches the rows).
+    ASSERT_TRUE(AttendiAttiva(m));
     v->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(AttendiFuoco(v));
     Digita(v, c.matricola);
     Tasto(v, Qt::Key_Return);
     EXPECT_EQ(prova::Cella(g, nuova, "Matricola"), c.matricola);
