@@ -54,6 +54,8 @@ enum ErroreDb : long {
   ErrCampoPiccolo = 3163,          // text longer than its column
   ErrCampoNonAggiornabile = 3164,  // a field that cannot be written (computed, or of another table)
   ErrRigaCambiata = 3197,          // the row was changed or deleted by another user since it was read
+  ErrConflittoServer = 3218,       // the server ended the statement or its transaction for a conflict with another session
+                                   // (a serialization failure, a deadlock): nobody changed the data, a new try may pass
   ErrOperazioneNonValida = 3219,   // an operation the object does not allow (a command opened as rows)
   ErrAnnullataServer = 3234,       // the server cancelled the statement (its time limit, or an administrator)
   ErrBloccato = 3260,              // locked by another user (a writer that waited too long)

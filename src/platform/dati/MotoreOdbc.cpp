@@ -246,13 +246,19 @@ void ConnessioneOdbc::Collega() {
     const std::string driver = vb::LCase(std::string(nome));
     rollbackDelDriver_ = driver.find("psqlodbc") != std::string::npos && LivelloRollbackDriver(attr) == 2;
     // The session's own isolation level comes back in the same message.
+    // Its transactions, and the statements it runs alone, read committed
+    // rows whatever the database or the login sets by default: the program
+    // takes its own locks where it needs them, and a stricter default would
+    // end one of two users' saves of unrelated rows for a conflict. Whether
+    // it may write stays the server's to say.
     // The session tells the others who it is (who holds the rows they wait for).
     // The session's own wait; within an action that waited already, its
     // next statement shortens it (AttesaBlocchi).
     const int attesa = AttesaBloccoMs(gAttesaMs.load());
     attesaImpostata_ = attesaStabile_ = kAttesaInCollegamento;
     const Risultato ris = Interroga(
-        "SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(attesa) +
+        "SET client_encoding TO 'UTF8'; SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"
+        "; SET lock_timeout = " + std::to_string(attesa) +
             "; SET application_name = '" + NomeSessione() +
             "'; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
         {}, nullptr);
@@ -403,7 +409,7 @@ long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb:
   }
   if (!raccolte_.almenoUna.empty()) return InviaRaccolte(&sql, parametri);
   const std::string livelloNuovo = livello_ == 1 && transazioneVuota_ && parametri.empty() ? LivelloChiesto(sql) : "";
-  const long n = Protetta([&]() -> long {
+  const long n = Ritentata(sql, [&]() -> long {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::string w = Lega(st, sql, parametri, buf);
@@ -425,7 +431,7 @@ long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb:
 Risultato ConnessioneOdbc::InterrogaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
                                            const std::vector<TipoCampo>* tipi) {
   Svuota();
-  return Protetta([&]() -> Risultato {
+  return Ritentata(sql, [&]() -> Risultato {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::string w = Lega(st, sql, parametri, buf);

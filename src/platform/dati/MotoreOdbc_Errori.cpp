@@ -5,11 +5,17 @@
 // cause in Italian, the driver's words go to the log.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <functional>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
@@ -31,7 +37,8 @@ FineSessione FineDi(const Diagnosi& d) {
   const std::string m = vb::LCase(d.messaggio);
   if (d.stato == "57P01" || m.find("terminating connection due to administrator command") != std::string::npos)
     return FineSessione::Amministratore;
-  if (d.stato == "57P02" || d.stato == "57P03" || m.find("terminating connection due to") != std::string::npos ||
+  if (d.stato == "57P02" || d.stato == "57P03" || d.stato == "57P05" || d.stato == "25P03" ||
+      m.find("terminating connection due to") != std::string::npos ||
       m.find("terminating connection because") != std::string::npos)
     return FineSessione::Server;
   return FineSessione::Nessuna;
@@ -41,11 +48,35 @@ FineSessione FineDi(const Diagnosi& d) {
   tFineSessione = FineDi(d);
   const std::string persa = messaggi::Testo(tFineSessione == FineSessione::Nessuna ? MsgErroriDati::ConnessionePersa
                                                                                     : MsgErroriDati::SessioneChiusa);
-  RegistraGuasto(kOrigine, persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+  // The log names the cause the server gave, where it gave one.
+  const std::optional<MsgErroriDati> causa = CausaFineSessione(d);
+  RegistraGuasto(kOrigine, causa ? messaggi::Testo(*causa) : persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
   vb::Solleva(ErrConnessioneServer, persa, kOrigine);
 }
 
 }  // namespace
+
+std::optional<MsgErroriDati> CausaFineSessione(const Diagnosi& d) {
+  // The server's words first: psqlODBC passes its FATAL on under 08S01.
+  const std::string m = vb::LCase(d.messaggio);
+  struct Causa {
+    const char* stato;
+    const char* parole;
+    MsgErroriDati testo;
+  };
+  static constexpr Causa kCause[] = {
+      {"57P05", "due to idle-session timeout", MsgErroriDati::FineInattiva},
+      {"25P03", "due to idle-in-transaction timeout", MsgErroriDati::FineTransazioneInattiva},
+      {"57P01", "due to administrator command", MsgErroriDati::FineAmministratore},
+      {"57P02", "because of crash of another server process", MsgErroriDati::FineGuastoServer},
+      {"57P03", "the database system is", MsgErroriDati::FineNonAccetta},
+  };
+  for (const Causa& c : kCause)
+    if (m.find(c.parole) != std::string::npos) return c.testo;
+  for (const Causa& c : kCause)
+    if (d.stato == c.stato) return c.testo;
+  return std::nullopt;
+}
 
 Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h) {
   Diagnosi d;
@@ -107,7 +138,8 @@ bool LoginRifiutato(const Diagnosi& d) {
 // texts tell it where the state does not.
 bool ConnessionePersa(const Diagnosi& d) {
   const std::string& s = d.stato;
-  if (s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03") return true;
+  if (s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03" || s == "57P05" || s == "25P03")
+    return true;
   const std::string m = vb::LCase(d.messaggio);
   for (const char* t : {"server closed the connection", "connection lost", "no connection to the server",
                         "could not receive data from server", "could not send data to server",
@@ -207,6 +239,13 @@ std::string GuastoDopoConferma() {
   return s.dopoConferma;
 }
 
+void PausaConflitto(int prova) {
+  thread_local std::minstd_rand caso(static_cast<unsigned>(::getpid()) ^
+                                     static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+  const int ms = 5 * prova + static_cast<int>(caso() % static_cast<unsigned>(15 * prova));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 const std::string& UltimoStato() { return tUltimoStato; }
 
 FineSessione PrendiFineSessione() { return std::exchange(tFineSessione, FineSessione::Nessuna); }
@@ -229,10 +268,14 @@ FineSessione PrendiFineSessione() { return std::exchange(tFineSessione, FineSess
   if (s == "23505") {
     numero = ErrChiaveDuplicata;
     testo = MsgErroriDati::ChiaveDuplicata;
-  } else if (s == "40001") {
-    numero = ErrRigaCambiata;
-    testo = MsgErroriDati::DatiModificati;
-  } else if (s == "55P03" || s == "40P01") {
+  } else if (s == "40001" || s == "40P01") {
+    // Two sessions' transactions the server would not let both stand (one
+    // ran at a stricter level, or each waited for the other's rows): no
+    // user changed anything, a new try may pass. The server's words only
+    // for the technician.
+    vb::Solleva(ErrConflittoServer, messaggi::Testo(MsgErroriDati::ConflittoServer) + TestoDelServer(Pulisci(d.messaggio)),
+                kOrigine);
+  } else if (s == "55P03") {
     // The server's words, in its language, only for the technician.
     vb::Solleva(ErrBloccato, messaggi::Testo(MsgErroriDati::DatiBloccati) + TestoDelServer(Pulisci(d.messaggio)),
                 kOrigine);

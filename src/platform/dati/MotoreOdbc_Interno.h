@@ -63,6 +63,11 @@ const std::string& UltimoStato();
 // so the call that reads it had nothing stored; by the server otherwise
 // (a crash of another of its processes, its recovery); or not said.
 enum class FineSessione { Nessuna, Amministratore, Server };
+// The cause the server gave for ending the session, as the log tells it
+// (an idle session's or an idle transaction's time limit, an
+// administrator, a crash of another of its processes, a server not taking
+// connections); none when it gave none.
+std::optional<MsgErroriDati> CausaFineSessione(const Diagnosi& d);
 FineSessione PrendiFineSessione();
 // ` (messaggio del server: "...")`, "" for no words.
 std::string TestoDelServer(const std::string& m);
@@ -236,6 +241,9 @@ std::string Lega(const Istruzione& st, const std::string& sql, const std::vector
 class ConnessioneOdbc;
 bool BloccaLettori(std::string_view sql);
 bool UnaIstruzione(std::string_view sql);
+// Before the next try of a statement the server undid for a conflict (the
+// try's number, from 1).
+void PausaConflitto(int prova);
 
 // A server cursor read in blocks, in one of two ways.
 //
@@ -395,6 +403,9 @@ class ConnessioneOdbc final : public Connessione {
   // setting becomes. The next call outside a transaction opens a new one,
   // which reads the setting again.
   bool solaLettura_ = false;
+  // Whether a new session would still be read-only (the server a standby,
+  // the login's or the database's setting unchanged): no new one then.
+  bool SolaLetturaAncora();
   // The call that met the loss is made again on a new session (Guardata).
   // `senzaRaccolte`: it carried no writes gathered before it, which the
   // loss took away.
@@ -444,6 +455,11 @@ class ConnessioneOdbc final : public Connessione {
   void FineTransazione(SQLSMALLINT come, bool giaInviata = false);
   template <class F>
   auto Protetta(F&& f) -> decltype(f());
+  // Protetta, and a statement alone outside a transaction that the server
+  // undid for a conflict with another session (ErrConflittoServer) run
+  // again a few times: nothing of it stood.
+  template <class F>
+  auto Ritentata(const std::string& sql, F&& f) -> decltype(f());
   Risultato Leggi(const Istruzione& st, const std::vector<TipoCampo>* tipi);
 
   friend class CursoreOdbc;
@@ -639,6 +655,26 @@ auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
       // No engine error (no memory left): the first error is still the one reported.
     }
     throw;
+  }
+}
+
+// A serialization failure or a deadlock undoes the whole statement the
+// server ran alone: the same text again may pass once the other session's
+// transaction has gone. A few tries, each after a pause longer than the
+// last and not the same for two programs, so that they do not meet again
+// at the same moment. A text of several statements is not tried again: a
+// driver may have run its first ones alone. Inside a transaction the
+// conflict undid more than the statement: the caller's to redo.
+template <class F>
+auto ConnessioneOdbc::Ritentata(const std::string& sql, F&& f) -> decltype(f()) {
+  constexpr int kTentativi = 5;
+  for (int prova = 1;; ++prova) {
+    try {
+      return Protetta(f);
+    } catch (const vb::Errore& e) {
+      if (e.Number() != ErrConflittoServer || livello_ > 0 || prova >= kTentativi || !UnaIstruzione(sql)) throw;
+    }
+    PausaConflitto(prova);
   }
 }
 

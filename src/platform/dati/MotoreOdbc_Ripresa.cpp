@@ -206,6 +206,30 @@ bool ConnessioneOdbc::RiprendiSubito() {
 
 int ConnessioneOdbc::AttesaRipresaMs() { return CodaSilenzioMs(); }
 
+bool ConnessioneOdbc::SolaLetturaAncora() {
+  // A standby stays one (and once promoted lets this session write too); a
+  // login's or a database's setting is read by each new session as the
+  // catalog holds it now, the most specific first; the server's own file
+  // this session follows already.
+  try {
+    const Risultato r = InterrogaDentro(
+        "SELECT CASE WHEN pg_is_in_recovery() OR coalesce(("
+        "SELECT lower(split_part(c.v, '=', 2)) IN ('on', 'true', 'yes', '1', 't', 'y') "
+        "FROM pg_db_role_setting s CROSS JOIN LATERAL unnest(s.setconfig) AS c(v) "
+        "WHERE s.setdatabase IN (0, (SELECT oid FROM pg_database WHERE datname = current_database())) "
+        "AND s.setrole IN (0, (SELECT oid FROM pg_roles WHERE rolname = session_user)) "
+        "AND lower(split_part(c.v, '=', 1)) = 'default_transaction_read_only' "
+        "ORDER BY s.setrole <> 0 DESC, s.setdatabase <> 0 DESC LIMIT 1), "
+        "(SELECT setting = 'on' AND source = 'configuration file' FROM pg_settings "
+        "WHERE name = 'default_transaction_read_only')) THEN 1 ELSE 0 END",
+        {}, nullptr);
+    return r.righe.size() == 1 && !r.righe[0].empty() && r.righe[0][0].ToLong() == 1;
+  } catch (const vb::Errore&) {
+    // Not known (the session lost meanwhile, say): a new session tells.
+    return false;
+  }
+}
+
 bool ConnessioneOdbc::DaRifare(Momento m, bool senzaRaccolte) const {
   // A server that ended the session and goes on answering takes the call
   // again on a new one: a read outside a transaction always, a write only
@@ -224,6 +248,9 @@ void ConnessioneOdbc::Riprendi() {
       return !c->SuLettore();
     });
     if (!solaLettura_ || livello_ > 0 || inRipresa_ || cursoriQui) return;
+    // Not while the cause stands: a new session would be as read-only as
+    // this one (each call of a window's work would otherwise log in again).
+    if (SolaLetturaAncora()) return;
     solaLettura_ = false;
     perdita_ = vb::Errore(ErrNonAggiornabile, messaggi::Testo(MsgErroriDati::SolaLetturaServer), kOrigine);
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include "platform/dati/ErroriDati_Messaggi.h"
@@ -1015,6 +1016,115 @@ TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   b->AnnullaTransazione();
   a->ConfermaTransazione();
   EXPECT_EQ(b->Esegui("UPDATE t SET v = 3 WHERE id = 1"), 1);
+}
+
+// A server whose transactions default to a stricter isolation (set on the
+// database, or on the login in it): the program's sessions still read
+// committed rows, so a statement that waited for another session's update
+// of its row goes on over the committed row, where a stricter level would
+// end it for a conflict.
+TEST(MotoreOdbc, StatementsRunReadCommittedWhateverTheServersDefault) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto admin = db.Apri(false);
+  admin->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  admin->Esegui("INSERT INTO t VALUES (1, 0)");
+  const std::string nome = admin->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+  const std::string quale[] = {"ALTER DATABASE \"" + nome + "\" ",
+                               "ALTER ROLE CURRENT_USER IN DATABASE \"" + nome + "\" "};
+  long atteso = 0;
+  for (const std::string& alter : quale) {
+    SCOPED_TRACE(alter);
+    admin->Esegui(alter + "SET default_transaction_isolation = serializable");
+    struct Rimetti {
+      Connessione& c;
+      std::string alter;
+      ~Rimetti() { c.Esegui(alter + "RESET default_transaction_isolation"); }
+    } rimetti{*admin, alter};
+    auto a = db.Apri(false);
+    auto p = db.Apri(false);
+    EXPECT_EQ(p->Interroga("SHOW transaction_isolation").righe.at(0).at(0).ToString(), "read committed");
+    p->IniziaTransazione();
+    EXPECT_EQ(p->Interroga("SHOW transaction_isolation").righe.at(0).at(0).ToString(), "read committed");
+    p->AnnullaTransazione();
+    // Another session updates the row and commits while the program waits for it.
+    a->IniziaTransazione();
+    a->Esegui("UPDATE t SET v = v + 1 WHERE id = 1");
+    long numero = -1;
+    std::string d;
+    std::thread scrittore([&] { numero = NumeroErrore([&] { p->Esegui("UPDATE t SET v = v + 10 WHERE id = 1"); }, &d); });
+    bool inAttesa = false;
+    for (int i = 0; i < 1000 && !inAttesa; ++i) {
+      inAttesa = admin->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE datname = current_database() "
+                                  "AND wait_event_type = 'Lock'")
+                     .righe.at(0).at(0)
+                     .ToLong() > 0;
+      if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(inAttesa);
+    a->ConfermaTransazione();
+    scrittore.join();
+    EXPECT_EQ(numero, 0) << d;
+    atteso += 11;
+    EXPECT_EQ(admin->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0).ToLong(), atteso);
+  }
+}
+
+// A conflict the server reports (a serialization failure, a deadlock) on a
+// statement run alone is tried again, a few times; inside a transaction it
+// is the caller's, told once as a conflict and the transaction going on. A
+// text of several statements is not tried again. Never another user's change.
+TEST(MotoreOdbc, AConflictTheServerReportsIsTriedAgainAloneOrToldAsAConflict) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  c->Esegui("INSERT INTO t VALUES (1, 0)");
+  c->Esegui("CREATE SEQUENCE prove");
+  // Fails with `stato` until the sequence is past `fino`: the sequence is
+  // no part of the statement undone.
+  c->Esegui(
+      "CREATE FUNCTION conflitto(stato text, fino integer) RETURNS integer LANGUAGE plpgsql AS $$ "
+      "BEGIN IF nextval('prove') <= fino THEN RAISE EXCEPTION 'conflitto di prova' USING ERRCODE = stato; END IF; "
+      "RETURN 1; END $$");
+  auto prove = [&] {
+    const long n = c->Interroga("SELECT last_value - 1 + CASE WHEN is_called THEN 1 ELSE 0 END FROM prove")
+                       .righe.at(0).at(0).ToLong();
+    c->Esegui("SELECT setval('prove', 1, false)");
+    return n;
+  };
+  const std::string conflitto = messaggi::Testo(MsgErroriDati::ConflittoServer);
+  for (const char* stato : {"40001", "40P01"}) {
+    SCOPED_TRACE(stato);
+    prove();
+    // Two failures, then the third try passes: written once.
+    EXPECT_EQ(c->Esegui("UPDATE t SET v = v + conflitto('" + std::string(stato) + "', 2) WHERE id = 1"), 1);
+    EXPECT_EQ(prove(), 3);
+    EXPECT_EQ(c->Interroga("SELECT conflitto('" + std::string(stato) + "', 1)").righe.at(0).at(0).ToLong(), 1);
+    EXPECT_EQ(prove(), 2);
+    // A conflict that stays: five tries, then told as what it is.
+    std::string d;
+    EXPECT_EQ(NumeroErrore([&] { c->Esegui("UPDATE t SET v = conflitto('" + std::string(stato) + "', 99)"); }, &d),
+              ErrConflittoServer);
+    EXPECT_EQ(prove(), 5);
+    EXPECT_EQ(d.rfind(conflitto, 0), 0u) << d;
+    for (const char* p : {"modificat", "bloccat", "altro utente"}) EXPECT_EQ(d.find(p), std::string::npos) << d;
+    // Several statements in one text: once.
+    EXPECT_EQ(NumeroErrore([&] {
+                c->Esegui("UPDATE t SET v = v; UPDATE t SET v = conflitto('" + std::string(stato) + "', 99)");
+              }),
+              ErrConflittoServer);
+    EXPECT_EQ(prove(), 1);
+    // Inside a transaction: once, and the transaction goes on.
+    c->IniziaTransazione();
+    EXPECT_EQ(NumeroErrore([&] { c->Esegui("UPDATE t SET v = conflitto('" + std::string(stato) + "', 99)"); }),
+              ErrConflittoServer);
+    EXPECT_EQ(prove(), 1);
+    EXPECT_EQ(c->Esegui("UPDATE t SET v = v + 1"), 1);
+    c->ConfermaTransazione();
+  }
+  // Each pass added 1 alone, then 1 in the transaction.
+  EXPECT_EQ(c->Interroga("SELECT v FROM t").righe.at(0).at(0).ToLong(), 4);
 }
 
 // ---------------------------------------------------------------- catalog

@@ -12,12 +12,16 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/ui/Form.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Headless.h"
 #include "support/Errori.h"
 
@@ -329,9 +333,15 @@ TEST_F(ProxyTaglioServer, ASessionThatMayOnlyReadIsToldSoUntilTheServerLetsItWri
   // The cut inside a unit: the session taken up again at once is read-only.
   proxy_->Arma(1);
   EXPECT_EQ(prova::NumeroErrore([&] { Unita(1); }), dati::ErrConnessioneServer);
-  for (int volta = 0; volta < 2; ++volta) {
+  // Each try told, on the same session: a new one would be read-only as
+  // well while the login's setting stands.
+  auto sessione = [&] { return c_->Interroga("SELECT pg_backend_pid()").righe.at(0).at(0).ToLong(); };
+  long pid = 0;
+  for (int volta = 0; volta < 10; ++volta) {
     std::string d;
     EXPECT_EQ(prova::NumeroErrore([&] { Unita(1); }, &d), dati::ErrNonAggiornabile) << d;
+    if (volta == 0) pid = sessione();
+    EXPECT_EQ(sessione(), pid) << volta;
     EXPECT_NE(d.find("accetta solo letture"), std::string::npos) << d;
     EXPECT_EQ(d.find("Chiamata ODBC"), std::string::npos) << d;
     EXPECT_NE(dati::DopoSalvataggio(d).find("accetta solo letture"), std::string::npos);
@@ -341,6 +351,111 @@ TEST_F(ProxyTaglioServer, ASessionThatMayOnlyReadIsToldSoUntilTheServerLetsItWri
   admin_->Esegui("ALTER ROLE CURRENT_USER IN DATABASE " + db + " RESET default_transaction_read_only");
   Unita(1);
   EXPECT_EQ(Righe(), 1);
+}
+
+// The program's login refused when the connection is taken up again (its
+// password changed on the server): one account with one advice, the
+// server's technician restoring the access and then a new try, never a
+// restart of the program, which would throw away what the windows hold;
+// the access restored, the next call works.
+TEST_F(ProxyTaglioServer, ALoginRefusedAtTheTakingUpIsToldWithOneAdvice) {
+  const std::string ruolo = prova::NomeCasuale("ddt_pw_");
+  admin_->Esegui("CREATE ROLE " + ruolo + " LOGIN PASSWORD 'prima'");
+  struct Elimina {
+    dati::Connessione& c;
+    std::string r;
+    ~Elimina() {
+      c.Esegui("REVOKE ALL ON t FROM " + r);
+      c.Esegui("DROP ROLE IF EXISTS " + r);
+    }
+  } elimina{*admin_, ruolo};
+  admin_->Esegui("GRANT ALL ON t TO " + ruolo);
+  const std::string testo = prova::ConAttributo(
+      prova::SenzaAttributo(proxy_->Connessione(server_->Connessione()), "PWD"), "UID", ruolo);
+  auto c = dati::ApriOdbc(testo, ruolo, "prima");
+  c->Esegui("INSERT INTO t VALUES (1)");
+  admin_->Esegui("ALTER ROLE " + ruolo + " PASSWORD 'dopo'");
+  proxy_->Arma(1);
+  EXPECT_EQ(prova::NumeroErrore([&] { c->Interroga("SELECT count(*) FROM t"); }), dati::ErrConnessioneServer);
+  std::string d;
+  EXPECT_EQ(prova::NumeroErrore([&] { c->Esegui("INSERT INTO t VALUES (2)"); }, &d), dati::ErrConnessioneServer);
+  EXPECT_NE(d.find("rifiuta l'accesso"), std::string::npos) << d;
+  EXPECT_NE(d.find("tecnico del server"), std::string::npos) << d;
+  for (const char* p : {"riavviare", "chiudere", "Errore("}) EXPECT_EQ(d.find(p), std::string::npos) << d;
+  admin_->Esegui("ALTER ROLE " + ruolo + " PASSWORD 'prima'");
+  c->Esegui("INSERT INTO t VALUES (2)");
+  EXPECT_EQ(Righe(), 2);
+}
+
+// The program's session ended by the server: the log names the cause the
+// server gave (the idle session's limit, the idle transaction's, an
+// administrator), each in its own words.
+TEST_F(ProxyTaglioServer, TheLogNamesTheCauseTheServerGaveForEndingTheSession) {
+  std::vector<std::string> registro;
+  struct Registro {
+    dati::Registratore prima;
+    ~Registro() { dati::ImpostaRegistro(prima); }
+  } rimetti{dati::ImpostaRegistro([&registro](const std::string& r) { registro.push_back(r); })};
+  // The server ends the session by itself once it has been idle past its limit.
+  auto attendiFine = [&] {
+    const long pid = c_->Interroga("SELECT pg_backend_pid()").righe.at(0).at(0).ToLong();
+    return [this, pid] {
+      for (int i = 0; i < 1000; ++i) {
+        if (admin_->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE pid = " + std::to_string(pid))
+                .righe.at(0).at(0)
+                .ToLong() == 0)
+          return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    };
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    bool transazione;
+    MsgErroriDati causa;
+  };
+  const Caso casi[] = {
+      {"sessione inattiva",
+       [&] {
+         c_->Esegui("SET idle_session_timeout = 200");
+         attendiFine()();
+       },
+       false, MsgErroriDati::FineInattiva},
+      {"transazione inattiva",
+       [&] {
+         c_->Esegui("SET idle_in_transaction_session_timeout = 200");
+         const auto fine = attendiFine();
+         c_->IniziaTransazione();
+         c_->Esegui("INSERT INTO t VALUES (1)");
+         fine();
+       },
+       true, MsgErroriDati::FineTransazioneInattiva},
+      {"amministratore",
+       [&] {
+         admin_->Interroga(
+             "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity WHERE datname = current_database() "
+             "AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
+       },
+       false, MsgErroriDati::FineAmministratore},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    k.prepara();
+    registro.clear();
+    std::string d;
+    const long n = prova::NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (2)"); }, &d);
+    if (k.transazione) {
+      EXPECT_EQ(n, dati::ErrConnessioneServer) << d;
+      dati::AnnullaDopoErrore(*c_, 0);
+    }
+    std::string tutto;
+    for (const std::string& r : registro) tutto += r + "\n";
+    EXPECT_NE(tutto.find(messaggi::Testo(k.causa)), std::string::npos) << tutto;
+    if (k.causa != MsgErroriDati::FineAmministratore)
+      EXPECT_EQ(tutto.find("da un amministratore"), std::string::npos) << tutto;
+    c_->Esegui("DELETE FROM t");
+  }
 }
 
 // Two windows' timers due at one moment right after an action of the
