@@ -203,8 +203,9 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
           }
         }
         const long codice = FC().CodiceErrore(err.Number());
-        if (codice == dati::ErrBloccato || codice == dati::ErrRigaCambiata) {
-          const bool bloccati = codice == dati::ErrBloccato;
+        // The server's conflict with another session (a deadlock) is one of rows in use by others.
+        if (codice == dati::ErrBloccato || codice == dati::ErrRigaCambiata || codice == dati::ErrConflittoServer) {
+          const bool bloccati = codice != dati::ErrRigaCambiata;
           if (tentativi < 10) {
             ++tentativi;
           } else {

@@ -30,7 +30,8 @@ using enum CampiDett::Campo;
 
 using vb::FC;
 
-// Error 3197 (the row changed under us) is worth a few more tries; then,
+// Error 3197 (the row changed under us), or the server undoing the work
+// for a conflict with another session, is worth a few more tries; then,
 // like any other error, it reaches the caller.
 template <class F>
 void Ripeti(F&& passo) {
@@ -39,7 +40,7 @@ void Ripeti(F&& passo) {
       passo();
       return;
     } catch (const vb::Errore& e) {
-      if (e.Number() != dati::ErrRigaCambiata || tentativo >= 3) throw;
+      if ((e.Number() != dati::ErrRigaCambiata && e.Number() != dati::ErrConflittoServer) || tentativo >= 3) throw;
     }
   }
 }

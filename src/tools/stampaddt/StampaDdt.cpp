@@ -544,7 +544,7 @@ constexpr int kTentativiBlocco = 3;
 // How many tries a failure allows in all (1: none again).
 int Tentativi(const vb::Errore& e) {
   const long n = FC().CodiceErrore(e.Number());
-  if (n == dati::ErrRigaCambiata) return kTentativiConflitto;
+  if (n == dati::ErrRigaCambiata || n == dati::ErrConflittoServer) return kTentativiConflitto;
   if (n == dati::ErrBloccato) return kTentativiBlocco;
   return 1;
 }

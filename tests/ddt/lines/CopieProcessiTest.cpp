@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -232,6 +233,71 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
   EXPECT_EQ(Testo("Select RigDet As T from DdtDettApp Where Anno = 2026 And NumRif = 3 Order By RigDet"), numeri);
   EXPECT_EQ(Blocchi(), "mario:3:7;");
   EXPECT_TRUE(messaggi.empty()) << messaggi[0];
+}
+
+// Two users saving the lines of two DDTs over and over at once, on a
+// server whose transactions default to a stricter isolation than the
+// program's (set on the database, then on the login): neither is ever told
+// of a change nobody made, nor of any failure, and every save is stored.
+TEST_P(CopieProcessi, TwoProgramsSavingTwoDdtsOverAndOverStoreEverySaveWhateverTheServersDefault) {
+  constexpr int kCicli = 100;
+  const bool server = GetParam() == Motore::Server;
+  struct Caso {
+    const char* nome;
+    const char* imposta;  // an ALTER of the server's default, "%1" standing for it
+  };
+  std::vector<Caso> casi = {{"predefinito", ""}};
+  if (server)
+    casi = {{"database", "ALTER DATABASE %I %1"}, {"utente", "ALTER ROLE CURRENT_USER IN DATABASE %I %1"}};
+  auto imposta = [&](const Caso& k, const std::string& cosa) {
+    if (*k.imposta == 0) return;
+    std::string alter = k.imposta;
+    alter.replace(alter.find("%1"), 2, cosa);
+    Esegui("DO $$ BEGIN EXECUTE format('" + alter + "', current_database()); END $$", 64);
+  };
+  const std::string somma = "Select Sum(Qta) As T from DdtDett Where Anno = 2026 And NumRif = ";
+  const std::string conta = "Select Count(*) As T from DdtDett Where Anno = 2026 And NumRif = ";
+  auto numero = [&](const std::string& sql) {
+    std::string t = Testo(sql);
+    for (char& c : t)
+      if (c == ',') c = '.';
+    return std::stod(t);
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    imposta(k, "SET default_transaction_isolation = serializable");
+    const double prima2 = numero(somma + "2"), prima3 = numero(somma + "3");
+    const double righe2 = numero(conta + "2"), righe3 = numero(conta + "3");
+    ASSERT_GT(righe2, 0);
+    ASSERT_GT(righe3, 0);
+    controllo_.reset();
+    auto utente = [&](const std::string& nome, long doc) {
+      return prova::Figlio([&, nome, doc] {
+        std::vector<std::string> messaggi;
+        Programma(nome, messaggi);
+        for (int i = 0; i < kCicli; ++i) {
+          if (!ApriRighe(doc)) return 101;
+          Modifica(doc, 1);
+          if (!Chiudi(doc)) return 102;
+          if (!messaggi.empty()) {
+            std::fprintf(stderr, "%s, ciclo %d: %s\n", nome.c_str(), i, messaggi[0].c_str());
+            return 103;
+          }
+        }
+        return 0;
+      });
+    };
+    const pid_t luigi = utente("luigi", 2);
+    const pid_t mario = utente("mario", 3);
+    EXPECT_EQ(prova::Attendi(luigi), 0);
+    EXPECT_EQ(prova::Attendi(mario), 0);
+    EXPECT_DOUBLE_EQ(numero(somma + "2"), prima2 + kCicli * righe2);
+    EXPECT_DOUBLE_EQ(numero(somma + "3"), prima3 + kCicli * righe3);
+    EXPECT_EQ(Documento(true, 2), kVuoto);
+    EXPECT_EQ(Documento(true, 3), kVuoto);
+    EXPECT_EQ(Blocchi(), "");
+    imposta(k, "RESET default_transaction_isolation");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, CopieProcessi, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
