@@ -350,13 +350,17 @@ inline vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t pl
 // NumReg. The document's rows already in the target, under the key the
 // copies will carry (the pairs may move them to another document), are
 // replaced. 0 when all were copied; 1 after the message of the failure, the
-// target's rows of that key deleted again when pbCancDestErr.
+// target's rows of that key deleted again when pbCancDestErr. Given
+// `causa`, the failure is not shown but written there, for the caller's
+// own account of it.
 vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOrig, const std::string& pvTabDest,
-                       bool pbCancDestErr, bool pbNumRif, const Coppie& pvCoppie = {});
+                       bool pbCancDestErr, bool pbNumRif, const Coppie& pvCoppie = {}, std::string* causa = nullptr);
 // Copies the rows of a document (NumRif tables) under a new year and
 // number, then the override pairs; rows already under the new key stay.
-// 0 done; 1 failed (the rows saved so far stay; an error is shown).
+// 0 done; 1 failed (the rows saved so far stay; an error is shown, or
+// written in `causa` when given).
 vb::Variant DuplRighe(int16_t piAnno, int32_t plNumRif, int16_t piAnnoNew, int32_t plNumRifNew,
-                      const std::string& pvTabOrig, const std::string& pvTabDest, const Coppie& pvCoppie = {});
+                      const std::string& pvTabOrig, const std::string& pvTabDest, const Coppie& pvCoppie = {},
+                      std::string* causa = nullptr);
 
 }  // namespace UtilDocFattGest

@@ -7,6 +7,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -166,7 +167,7 @@ void CopiaDocumento(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOr
 }
 
 vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOrig, const std::string& pvTabDest,
-                       bool pbCancDestErr, bool pbNumRif, const Coppie& pvCoppie) {
+                       bool pbCancDestErr, bool pbNumRif, const Coppie& pvCoppie, std::string* causa) {
   const std::string doveDest = DoveDestinazione(piAnno, plNumRif, pbNumRif ? "NumRif" : "NumReg", pvCoppie);
 
   dati::GestDatabase& db = servizi::DbDitta();
@@ -175,7 +176,8 @@ vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTa
     CopiaDocumento(piAnno, plNumRif, pvTabOrig, pvTabDest, pbNumRif, pvCoppie);
     return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
-    Avvisi::MsgErrfrm(e);
+    if (causa) *causa = dati::SenzaOrigine(e.Description());
+    else Avvisi::MsgErrfrm(e);
   }
   if (pbCancDestErr) {
     // What this copy added goes again: the target keeps no half document.
@@ -189,7 +191,8 @@ vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTa
 }
 
 vb::Variant DuplRighe(int16_t piAnno, int32_t plNumRif, int16_t piAnnoNew, int32_t plNumRifNew,
-                      const std::string& pvTabOrig, const std::string& pvTabDest, const Coppie& pvCoppie) {
+                      const std::string& pvTabOrig, const std::string& pvTabDest, const Coppie& pvCoppie,
+                      std::string* causa) {
   try {
     Coppie coppie = {"Anno", piAnnoNew, "NumRif", plNumRifNew};
     coppie.insert(coppie.end(), pvCoppie.begin(), pvCoppie.end());
@@ -197,7 +200,8 @@ vb::Variant DuplRighe(int16_t piAnno, int32_t plNumRif, int16_t piAnnoNew, int32
                                  SqlCopia(pvTabOrig, pvTabDest, Dove(piAnno, "NumRif", plNumRif), coppie));
     return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
-    Avvisi::MsgErrfrm(e);
+    if (causa) *causa = dati::SenzaOrigine(e.Description());
+    else Avvisi::MsgErrfrm(e);
     return vb::Variant(int16_t(1));
   }
 }

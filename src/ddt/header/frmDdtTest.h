@@ -155,7 +155,9 @@ class frmDdtTest : public ui::Form {
   bool InVar();
   bool VerifCambioLotti();
   bool CampiInErrore();
-  bool FineTransDupl(bool pbConferma);
+  // `causa`: where a failed commit's error goes instead of being shown,
+  // for the caller's one account of the copy.
+  bool FineTransDupl(bool pbConferma, std::string* causa = nullptr);
   // True when the commit asked for answered that it stood.
   bool FineTransNuovo(bool pbConferma);
   // The change snapshot; pbDopoIns: right after the first save of a new DDT.

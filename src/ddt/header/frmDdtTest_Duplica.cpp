@@ -66,7 +66,7 @@ bool frmDdtTest::ConfermaDupl() {
 
 // Ends the transaction of the copy, committed or rolled back; false when
 // the commit did not go through (the copy is then not stored).
-bool frmDdtTest::FineTransDupl(bool pbConferma) {
+bool frmDdtTest::FineTransDupl(bool pbConferma, std::string* causa) {
   if (!mbTransDupl) return pbConferma;
   mbTransDupl = false;
   mbDuplIgnota = false;
@@ -89,7 +89,8 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
       // Unreadable as well: the loss's own words say that it cannot be
       // known; the caller leaves the copy shown for the user to look for.
       mbDuplIgnota = copia < 0 && e.Number() == dati::ErrConnessioneServer;
-      frmMsgCom::MsgErrfrm(e);
+      if (causa) *causa = dati::SenzaOrigine(e.Description());
+      else frmMsgCom::MsgErrfrm(e);
       ok = false;
     }
   }
@@ -244,6 +245,12 @@ bool frmDdtTest::DuplRigheDett() {
   static constexpr Parte kLivelli{MsgDdtTest::CopiaLivelliNonRiuscita, MsgDdtTest::CopiaLivelliNonRiuscitaSenzaRighe};
   static constexpr Parte kSpese{MsgDdtTest::CopiaSpeseNonRiuscita, MsgDdtTest::CopiaSpeseNonRiuscitaSenzaRighe};
   static constexpr Parte kDdt{MsgDdtTest::CopiaDdtNonRiuscita, MsgDdtTest::CopiaDdtNonRiuscitaSenzaRighe};
+  // One account of the copy: what failed, with its cause when the step
+  // that met it kept it for this message instead of showing it.
+  std::string causa;
+  auto conCausa = [&](std::string testo) {
+    return causa.empty() ? testo : messaggi::Testo(MsgDdtTest::ConCausa, {testo, causa});
+  };
   auto fallita = [&](const Parte& cosa) {
     const bool conTestata = intera;
     FineTransDupl(false);
@@ -262,16 +269,16 @@ bool frmDdtTest::DuplRigheDett() {
       mlNumRifDuplRighe = numero;
       // Not found then, it was never stored: nobody deleted it.
       if (HaBarra()) ogComPag().NonLettoSalvato();
-      Messaggio(messaggi::Testo(MsgDdtTest::DuplicatoIncerto, {std::to_string(numero), std::to_string(anno)}));
+      Messaggio(conCausa(messaggi::Testo(MsgDdtTest::DuplicatoIncerto, {std::to_string(numero), std::to_string(anno)})));
       return false;
     }
     if (conTestata) {
       // Told while the window still shows the copy's number; then the DDT
       // it was copied from, where "Duplica" makes the same copy again.
-      Messaggio(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)}));
+      Messaggio(conCausa(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)})));
       if (HaBarra() && ogComPag().oiFlagOpe() == 1) MostraOrigine();
     } else {
-      Messaggio(messaggi::Testo(cosa.senzaRighe, {std::to_string(numero), std::to_string(anno)}));
+      Messaggio(conCausa(messaggi::Testo(cosa.senzaRighe, {std::to_string(numero), std::to_string(anno)})));
     }
     return false;
   };
@@ -301,29 +308,29 @@ bool frmDdtTest::DuplRigheDett() {
     {
       utilprg::Transazione t;
       if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDett, true, true,
-                                      righe)
+                                      righe, &causa)
               .ToLong() != 0)
         nonCopiate = &kRighe;
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLiv, true, true,
-                                           livelli)
+                                           livelli, &causa)
                    .ToLong() != 0)
         nonCopiate = &kLivelli;
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDettApp, true,
-                                           true, righe)
+                                           true, righe, &causa)
                    .ToLong() != 0)
         nonCopiate = &kRighe;
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLivApp, true, true,
-                                           livelli)
+                                           livelli, &causa)
                    .ToLong() != 0)
         nonCopiate = &kLivelli;
       else if (UtilDocFattGest::DuplRighe(miAnnoDuplOrig, mlNumRifDuplOrig, anno, numero, g.gsTabSpese,
-                                          g.gsTabSpese)
+                                          g.gsTabSpese, {}, &causa)
                    .ToLong() != 0)
         nonCopiate = &kSpese;
       if (!nonCopiate) t.Conferma();
     }
     if (nonCopiate) return fallita(*nonCopiate);
-    if (!FineTransDupl(true)) return fallita(kDdt);
+    if (!FineTransDupl(true, &causa)) return fallita(kDdt);
     // The copy is stored: the lock's state for its lines is bookkeeping,
     // whose failure is not the user's to read over a copy that was made
     // (the lines open on their working rows all the same). It goes to the
@@ -340,7 +347,7 @@ bool frmDdtTest::DuplRigheDett() {
       dati::RegistraGuasto("DDT", "Stato del blocco della copia non aggiornato",
                            descrizione.empty() ? "errore " + std::to_string(errore) : descrizione);
   } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
+    causa = dati::SenzaOrigine(e.Description());
     return fallita(kRighe);
   }
   FunVarie::Clessidra(0);

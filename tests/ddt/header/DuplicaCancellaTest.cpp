@@ -516,8 +516,8 @@ TEST_F(DuplicaCancella, TheCopyOfAPrintedDdtShowsNoState) {
 }
 
 // A copy that fails: the new header stays alone, no working row and no
-// lock of it remain, the user is told; the line window does not open on
-// lines without their levels.
+// lock of it remain, the user is told once, with the cause; the line window
+// does not open on lines without their levels.
 TEST_F(DuplicaCancella, AFailedLineOrLevelCopyLeavesNoWorkingRowsNorLock) {
   struct Caso {
     const char* nome;
@@ -536,10 +536,12 @@ TEST_F(DuplicaCancella, AFailedLineOrLevelCopyLeavesNoWorkingRowsNorLock) {
     f.txt(10).SetText("9");
     const std::string vera = G().*c.tabella;
     G().*c.tabella = "TabellaCheNonEsiste";
+    messaggi_.clear();
     EXPECT_FALSE(f.DuplRigheDett());
     G().*c.tabella = vera;
-    ASSERT_FALSE(messaggi_.empty());
-    EXPECT_EQ(messaggi_.back(), c.messaggio);
+    ASSERT_EQ(messaggi_.size(), 1u) << messaggi_.front();
+    EXPECT_EQ(messaggi_.back().rfind(std::string(c.messaggio) + "\r\nCausa: ", 0), 0u) << messaggi_.back();
+    EXPECT_NE(messaggi_.back().find("TabellaCheNonEsiste"), std::string::npos) << messaggi_.back();
     EXPECT_EQ(Conta("DdtDettApp", Doc(2026, 9)), 0);
     EXPECT_EQ(Conta("DdtLivApp", Doc(2026, 9)), 0);
     EXPECT_EQ(Conta("LockGest", "1 = 1"), 0);

@@ -415,6 +415,10 @@ class TaglioServer : public RigheProva {
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      // A copy that failed is told once, its cause in that one message.
+      if (Detto("non riuscita: il nuovo DDT")) {
+        EXPECT_FALSE(Detto("Errore(")) << "the copy's failure told twice: " << detto;
+      }
       if (silenzio) {
         // Over soon: one wait for the silent call, never the network's own
         // timeouts; a failure told is told as the server's silence (a save
