@@ -185,7 +185,7 @@ TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
 
   const Esito rifiuto = DdtDb("interrotti --sblocca 2026/5");
   EXPECT_EQ(rifiuto.rc, 1);
-  EXPECT_TRUE(Contiene(rifiuto.err, "Impossibile sbloccare il DDT 2026/5: e' in uso da mario")) << rifiuto.err;
+  EXPECT_TRUE(Contiene(rifiuto.err, "Impossibile sbloccare il DDT 2026/5: è in uso da mario")) << rifiuto.err;
   EXPECT_EQ(Conta(), 2);
 
   Uccidi(morto);
@@ -201,7 +201,7 @@ TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
   // Nothing left to clear.
   const Esito ancora = DdtDb("interrotti --sblocca 2026/6");
   EXPECT_EQ(ancora.rc, 1);
-  EXPECT_TRUE(Contiene(ancora.err, "Il DDT 2026/6 non e' bloccato")) << ancora.err;
+  EXPECT_TRUE(Contiene(ancora.err, "Il DDT 2026/6 non è bloccato")) << ancora.err;
 }
 
 // The movements a restore killed half-way held under its DDT go with the
@@ -266,7 +266,7 @@ TEST_P(Interrotti, TheDdtsLockAndItsMovementsAreClearedTogetherOrTheUserIsToldWh
   Uccidi(vivo);
   const Esito niente = DdtDb("interrotti --sblocca 2026/11");
   EXPECT_EQ(niente.rc, 1);
-  EXPECT_TRUE(Contiene(niente.err, "Il DDT 2026/11 non e' bloccato")) << niente.err;
+  EXPECT_TRUE(Contiene(niente.err, "Il DDT 2026/11 non è bloccato")) << niente.err;
 }
 
 // A program of another machine is told by its session on the server only:
@@ -279,7 +279,7 @@ TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
   const Esito vivo = DdtDb("interrotti --sblocca 2026/8");
   EXPECT_EQ(vivo.rc, 1);
   if (GetParam() == Motore::SQLite) {
-    EXPECT_TRUE(Contiene(vivo.err, "e' stato preso sulla macchina cassa-2: eseguire il comando su quella macchina"))
+    EXPECT_TRUE(Contiene(vivo.err, "è stato preso sulla macchina cassa-2: eseguire il comando su quella macchina"))
         << vivo.err;
     Uccidi(figlio);
     EXPECT_EQ(DdtDb("interrotti --sblocca 2026/8").rc, 1);
@@ -294,7 +294,7 @@ TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const Esito sblocco = DdtDb("interrotti --sblocca 2026/8");
   EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
-  EXPECT_TRUE(Contiene(sblocco.out, "non e' piu' collegato al database")) << sblocco.out;
+  EXPECT_TRUE(Contiene(sblocco.out, "non è più collegato al database")) << sblocco.out;
   EXPECT_EQ(Conta(), 0);
 }
 
@@ -315,10 +315,10 @@ TEST_P(Interrotti, OnlyWhatCanBeVerifiedIsCleared) {
     const char* messaggio;
   } casi[] = {
       {11, qui, std::to_string(getpid()), "00000000-0000-0000-0000-000000000000/" + avvio.substr(avvio.find('/') + 1),
-       true, "non e' piu' in esecuzione"},
-      {12, qui, std::to_string(getpid()), boot + "/1", true, "non e' piu' in esecuzione"},
-      {13, qui, std::to_string(getpid()), avvio, false, "e' ancora in esecuzione"},
-      {14, "", "", "", false, "il blocco non dice su quale macchina e in quale processo e' stato preso"},
+       true, "non è più in esecuzione"},
+      {12, qui, std::to_string(getpid()), boot + "/1", true, "non è più in esecuzione"},
+      {13, qui, std::to_string(getpid()), avvio, false, "è ancora in esecuzione"},
+      {14, "", "", "", false, "il blocco non dice su quale macchina e in quale processo è stato preso"},
   };
   for (const auto& c : casi) {
     const std::string colonne = c.macchina.empty() ? "" : ", Macchina, Processo, AvvioProcesso";
