@@ -321,7 +321,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
     if (n == dati::ErrChiaveDuplicata) {
       esito = kBloccoConteso;
       if (a.piMsg != 0) vb::MsgBox(messaggi::Testo(MsgServizi::InUso, {a.psNomeDoc}), vb::vbCritical);
-    } else if (a.piMsg != 0) {
+    } else if (a.piMsg != 0 && !a.erroreAlChiamante) {
       Avvisi::MsgErr(e);
     }
   }

@@ -40,6 +40,10 @@ struct ParBloccaDoc {
   std::string* psStatoTrovato = nullptr;
   long* plErrore = nullptr;
   std::string* psDescErrore = nullptr;
+  // A failure (kBloccoErrore) is not shown even with piMsg non-zero, only
+  // returned in plErrore / psDescErrore: the caller tells it in its own
+  // account. The refusal of a document in use is shown as ever.
+  bool erroreAlChiamante = false;
 };
 
 // Takes (piNuovo -1), checks (piSoloVerifica non-zero) or updates (piNuovo

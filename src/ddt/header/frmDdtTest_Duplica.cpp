@@ -285,10 +285,17 @@ bool frmDdtTest::DuplRigheDett() {
   try {
     int16_t nuovo = -1;
     std::string chiave = "Standard", utente, gestione = g.gsTipoDoc, varie;
+    long erroreBlocco = 0;
+    std::string descBlocco;
     if (ComLock::BloccaDoc({.psStato = "U", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numero, .piNuovo = nuovo,
                             .piMsg = -1, .psKey = chiave, .psNomeDoc = g.gsNomeDoc, .psUtente = utente,
-                            .psGestione = gestione, .psVarie = varie}) > 0) {
-      // In use by another: the lock's own message has told who.
+                            .psGestione = gestione, .psVarie = varie, .plErrore = &erroreBlocco,
+                            .psDescErrore = &descBlocco, .erroreAlChiamante = true}) > 0) {
+      // In use by another: the lock's own message has told who. A failure
+      // is told with the copy's, or alone.
+      const bool guasto = erroreBlocco != 0 && erroreBlocco != dati::ErrChiaveDuplicata;
+      if (guasto && intera) causa = dati::SenzaOrigine(descBlocco);
+      else if (guasto) frmMsgCom::MsgErrfrm(vb::Errore(erroreBlocco, descBlocco));
       if (intera) return fallita(kRighe);
       ComLock::SbloccaDoc();
       FunVarie::Clessidra(0);
