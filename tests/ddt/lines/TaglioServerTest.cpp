@@ -2365,5 +2365,72 @@ TEST_F(TaglioServer, AConnectionTakenUpAgainIntoAReadOnlySessionIsToldSoUntilItM
   }
 }
 
+// The program's login refused once the connection is cut (its password
+// changed on the server meanwhile): at the failure and at the next try the
+// user reads one advice, the access restored by the server's technician,
+// then the window closed again; never to restart the program, which would
+// throw the lines typed away. The access back, the same close stores them
+// as the clean run.
+TEST_F(TaglioServer, ALoginRefusedAfterTheCutIsToldWithOneAdvice) {
+  const Azione a = RegistrazioneRighe();
+  const CorsaPulita pulita = Pulita(a);
+  Fresca();
+  // The program logs in with a login of its own, whose password the cut changes.
+  const std::string ruolo = NomeCasuale("ddt_pw_");
+  diretta_->Esegui("CREATE ROLE " + ruolo + " LOGIN PASSWORD 'prima'");
+  struct Elimina {
+    dati::Connessione& c;
+    std::string r;
+    ~Elimina() {
+      try {
+        c.Esegui("GRANT " + r + " TO CURRENT_USER");
+        c.Esegui("DROP OWNED BY " + r);
+        c.Esegui("DROP ROLE " + r);
+      } catch (const vb::Errore& e) {
+        ADD_FAILURE() << e.Description();
+      }
+    }
+  } elimina{*diretta_, ruolo};
+  for (const char* oggetti : {"SCHEMA public", "ALL TABLES IN SCHEMA public", "ALL SEQUENCES IN SCHEMA public"})
+    diretta_->Esegui(std::string("GRANT ALL ON ") + oggetti + " TO " + ruolo);
+  Chiudi();
+  db_ = std::make_shared<dati::GestDatabase>();
+  conn_ = db_->ApriDatabase(
+      "", {.connessione = ConAttributo(SenzaAttributo(proxy_->Connessione(server_->Connessione()), "PWD"), "UID", ruolo) +
+                          ";PWD=prima"});
+  G().goDbAzienda = db_;
+  G().gsConnAzienda = conn_;
+  ApriAiuti();
+  a.prepara();
+  messaggi_.clear();
+  proxy_->AlTaglio([this, ruolo] { diretta_->Esegui("ALTER ROLE " + ruolo + " PASSWORD 'dopo'"); });
+  proxy_->Arma(1);
+  Esegui(a.esegui);
+  EXPECT_TRUE(proxy_->Disarma().avvenuto);
+  proxy_->AlTaglio({});
+  const std::string alGuasto = Detti();
+  EXPECT_EQ(Foto(false), pulita.prima) << alGuasto;
+  messaggi_.clear();
+  Esegui(a.ripeti);
+  const std::string allaRipresa = Detti();
+  EXPECT_NE(allaRipresa.find("rifiuta l'accesso"), std::string::npos) << allaRipresa;
+  EXPECT_NE(allaRipresa.find("tecnico del server"), std::string::npos) << allaRipresa;
+  for (const std::string& detto : {alGuasto, allaRipresa}) {
+    EXPECT_FALSE(messaggi_.empty());
+    for (const char* p : {"riavviare", "Errore(", "Chiamata ODBC"}) EXPECT_EQ(detto.find(p), std::string::npos) << detto;
+  }
+  EXPECT_EQ(Foto(false), pulita.prima) << allaRipresa;
+  // The access restored: the same close stores the lines, once.
+  diretta_->Esegui("ALTER ROLE " + ruolo + " PASSWORD 'prima'");
+  messaggi_.clear();
+  Esegui(a.ripeti);
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == pulita.dopo) << Differenza(pulita.dopo, finale) << "told at the failure: " << alGuasto
+                                     << "\ntold at the next try: " << allaRipresa << "\nthen: " << Detti();
+  std::fprintf(stderr, "ACCESSO RIFIUTATO %s | %s | %s\n", alGuasto.c_str(), allaRipresa.c_str(), Detti().c_str());
+  Chiudi();
+  db_.reset();
+}
+
 }  // namespace
 }  // namespace prova
