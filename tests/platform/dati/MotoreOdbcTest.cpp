@@ -509,9 +509,9 @@ TEST(MotoreOdbc, ASetTransactionOutsideATransactionCostsNoRoundTrip) {
 // copy of rows inside the transaction of its header): there that level is
 // already in force and is not sent, where it was refused before. The level
 // the transaction was given still goes as it stands; one of another effect
-// is refused without a word to the server. On a database whose
-// transactions run at another level by default, the level asked at the
-// start is the one the transaction runs at.
+// is refused without a word to the server. A database whose transactions
+// run at another level by default leaves the program's at read committed;
+// another level asked at the start is the one the transaction runs at.
 TEST(MotoreOdbc, AnIsolationLevelAskedInsideATransactionAtWorkIsTheOneItRunsAt) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer db;
@@ -535,30 +535,40 @@ TEST(MotoreOdbc, AnIsolationLevelAskedInsideATransactionAtWorkIsTheOneItRunsAt) 
     EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(2));
     c->Esegui("ALTER DATABASE " + db.Nome() + " SET default_transaction_isolation = 'repeatable read'");
   }
+  // The database's default does not reach the program's sessions: their
+  // transactions read committed rows unless asked otherwise, and a level of
+  // that effect asked at the start costs no round trip there too.
   auto c = db.Apri(false);
   auto livello = [&] { return c->Interroga("SHOW transaction_isolation").righe.at(0).at(0).ToString(); };
   c->IniziaTransazione();
-  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
-  c->Esegui("INSERT INTO t VALUES (3)");
-  EXPECT_EQ(livello(), "read uncommitted");
-  c->IniziaTransazione();
   long prima = c->IstruzioniInviate();
-  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"); }, &d), 0) << d;
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
+  EXPECT_EQ(c->IstruzioniInviate(), prima);
+  EXPECT_EQ(livello(), "read committed");
+  c->AnnullaTransazione();
+  // Another level asked at the start is the one the transaction runs at.
+  c->IniziaTransazione();
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+  c->Esegui("INSERT INTO t VALUES (3)");
+  EXPECT_EQ(livello(), "repeatable read");
+  c->IniziaTransazione();
+  prima = c->IstruzioniInviate();
+  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"); }, &d), 0) << d;
   EXPECT_EQ(c->IstruzioniInviate(), prima + 1);
   c->Esegui("INSERT INTO t VALUES (4)");
   c->ConfermaTransazione();
   prima = c->IstruzioniInviate();
-  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"); }, &d), 0) << d;
+  for (const char* altro : {"READ COMMITTED", "SERIALIZABLE"}) {
+    EXPECT_EQ(NumeroErrore([&] { c->Esegui(std::string("SET TRANSACTION ISOLATION LEVEL ") + altro); }, &d), ErrOdbc);
+    EXPECT_NE(d.find("non applicato"), std::string::npos) << d;
+  }
   EXPECT_EQ(c->IstruzioniInviate(), prima);
-  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"); }, &d), ErrOdbc);
-  EXPECT_NE(d.find("non applicato"), std::string::npos) << d;
-  EXPECT_EQ(c->IstruzioniInviate(), prima);
-  EXPECT_EQ(livello(), "read uncommitted");
+  EXPECT_EQ(livello(), "repeatable read");
   c->ConfermaTransazione();
   EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(4));
-  // The next transaction starts from the database's level again.
+  // The next transaction starts from the program's level again, not the database's.
   c->IniziaTransazione();
-  EXPECT_EQ(livello(), "repeatable read");
+  EXPECT_EQ(livello(), "read committed");
   c->AnnullaTransazione();
 }
 
