@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>

@@ -401,7 +401,8 @@ class ConnessioneOdbc final : public Connessione {
   // session was opened so (a login whose transactions default to read
   // only, a standby), and keeps it to its end, whatever the server's
   // setting becomes. The next call outside a transaction opens a new one,
-  // which reads the setting again.
+  // which reads the setting again, once the server would give one that may
+  // write (SolaLetturaAncora).
   bool solaLettura_ = false;
   // Whether a new session would still be read-only (the server a standby,
   // the login's or the database's setting unchanged): no new one then.

@@ -57,6 +57,7 @@ const std::vector<Ridetto>& Ridetti() {
         {t(MsgErroriDati::RisorseServer), t(MsgErroriDati::RisorseServerDopo)},
         {t(MsgErroriDati::PermessiServer), t(MsgErroriDati::PermessiServerDopo)},
         {t(MsgErroriDati::SolaLetturaServer), t(MsgErroriDati::SolaLetturaServerDopo)},
+        {t(MsgErroriDati::ConflittoServer), t(MsgErroriDati::ConflittoServerDopo)},
         {t(MsgErroriDati::DiscoPieno), t(MsgErroriDati::DiscoPienoDopo)},
         {t(MsgErroriDati::DiscoORete), t(MsgErroriDati::DiscoOReteDopo)},
         // Data another session holds: what was stored stands, nothing to do again.

@@ -1330,6 +1330,8 @@ TEST(MotoreOdbc, EveryFailureToldAfterAStoredSaveKeepsItsCauseWithoutTheOperatio
       {messaggi::Testo(MsgErroriDati::RisorseServer), messaggi::Testo(MsgErroriDati::RisorseServerDopo)},
       {messaggi::Testo(MsgErroriDati::PermessiServer) + parole, messaggi::Testo(MsgErroriDati::PermessiServerDopo) + parole},
       {messaggi::Testo(MsgErroriDati::DiscoPieno), messaggi::Testo(MsgErroriDati::DiscoPienoDopo)},
+      {messaggi::Testo(MsgErroriDati::ConflittoServer) + parole,
+       messaggi::Testo(MsgErroriDati::ConflittoServerDopo) + parole},
       {messaggi::Testo(MsgErroriDati::GuastoAnnullata, {messaggi::Testo(MsgErroriDati::DiscoORete)}),
        messaggi::Testo(MsgErroriDati::DiscoOReteDopo)},
   };
