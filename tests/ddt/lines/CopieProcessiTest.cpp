@@ -237,8 +237,11 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
 
 // Two users saving the lines of two DDTs over and over at once, on a
 // server whose transactions default to a stricter isolation than the
-// program's (set on the database, then on the login): neither is ever told
-// of a change nobody made, nor of any failure, and every save is stored.
+// program's (set on the database, then on the login), and which reads
+// whole tables (as it plans the small tables of a new company): each
+// session's statements read what the other's write, where that default
+// would end one of them. Neither user is ever told of a change nobody
+// made, nor of any failure, and every save is stored.
 TEST_P(CopieProcessi, TwoProgramsSavingTwoDdtsOverAndOverStoreEverySaveWhateverTheServersDefault) {
   constexpr int kCicli = 100;
   const bool server = GetParam() == Motore::Server;
@@ -265,7 +268,9 @@ TEST_P(CopieProcessi, TwoProgramsSavingTwoDdtsOverAndOverStoreEverySaveWhateverT
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.nome);
-    imposta(k, "SET default_transaction_isolation = serializable");
+    const char* const impostazioni[] = {"default_transaction_isolation = serializable", "enable_indexscan = off",
+                                        "enable_indexonlyscan = off", "enable_bitmapscan = off"};
+    for (const char* i : impostazioni) imposta(k, std::string("SET ") + i);
     const double prima2 = numero(somma + "2"), prima3 = numero(somma + "3");
     const double righe2 = numero(conta + "2"), righe3 = numero(conta + "3");
     ASSERT_GT(righe2, 0);
@@ -296,7 +301,7 @@ TEST_P(CopieProcessi, TwoProgramsSavingTwoDdtsOverAndOverStoreEverySaveWhateverT
     EXPECT_EQ(Documento(true, 2), kVuoto);
     EXPECT_EQ(Documento(true, 3), kVuoto);
     EXPECT_EQ(Blocchi(), "");
-    imposta(k, "RESET default_transaction_isolation");
+    for (const std::string i : impostazioni) imposta(k, "RESET " + i.substr(0, i.find(' ')));
   }
 }
 
