@@ -6,6 +6,7 @@
 #include "platform/barre/ComandiLista.h"
 #include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
 
 #include <cmath>
 #include <limits>
@@ -606,6 +607,8 @@ void ComandiLista::ErroreDati(int piErrore, int& piRisposta, dati::Recordset*) {
     testo = messaggi::Testo(MsgComandiLista::DatiCambiatiLista);
   else if (piErrore == dati::ErrBloccato)
     testo = messaggi::Testo(MsgComandiLista::DatiBloccatiLista);
+  else if (piErrore == dati::ErrConflittoServer)
+    testo = messaggi::Testo(MsgErroriDati::ConflittoServer);
   if (!ignora.empty() && ignora.find(testo + ";") != std::string::npos) return;
   Messaggio(testo);
 }

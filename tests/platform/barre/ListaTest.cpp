@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/barre/ListaFormProva.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/OpzioniStampa.h"
@@ -271,6 +272,28 @@ TEST_F(Lista, AltLettersOpeningTheTooltipsPressTheirButtons) {
   EXPECT_EQ(f_->ogLisPag.TastoPremuto('S'), "Seleziona");
   EXPECT_EQ(f_->ogLisPag.TastoPremuto('1'), "");
   EXPECT_TRUE(f_->C("tolComlin").Elem("Stampa").Visible);
+}
+
+// A data error the grid meets is told by what it is: the server's conflict
+// with another session as such, never as another user's change.
+TEST_F(Lista, ADataErrorOfTheGridIsToldByWhatItIs) {
+  const struct {
+    long numero;
+    const char* testo;
+  } casi[] = {
+      {dati::ErrConflittoServer,
+       "Il server del database ha interrotto l'operazione per un conflitto con un'altra sessione: riprovare"},
+      {dati::ErrRigaCambiata, "I dati sono stati modificati da un altro utente"},
+      {dati::ErrBloccato, "I dati sono bloccati da un altro utente"},
+  };
+  for (const auto& k : casi) {
+    messaggi_.clear();
+    int risposta = -1;
+    f_->ogComlin.ErroreDati(static_cast<int>(k.numero), risposta);
+    EXPECT_EQ(risposta, 0);
+    ASSERT_EQ(messaggi_.size(), 1u) << k.numero;
+    EXPECT_EQ(messaggi_[0], k.testo);
+  }
 }
 
 TEST_F(Lista, EditableGridAddsSavesCancelsAndDeletesThroughTheRecordset) {
