@@ -29,6 +29,7 @@ namespace {
 
 thread_local std::string tUltimoStato;
 thread_local FineSessione tFineSessione = FineSessione::Nessuna;
+thread_local std::optional<MsgErroriDati> tCausaFine;
 
 // How the server ended the session, when it said so before closing it.
 // psqlODBC passes the server's FATAL on under a state of its own (08S01),
@@ -46,11 +47,11 @@ FineSessione FineDi(const Diagnosi& d) {
 
 [[noreturn]] void SollevaPersa(const Diagnosi& d) {
   tFineSessione = FineDi(d);
-  const std::string persa = messaggi::Testo(tFineSessione == FineSessione::Nessuna ? MsgErroriDati::ConnessionePersa
-                                                                                    : MsgErroriDati::SessioneChiusa);
+  tCausaFine = CausaFineSessione(d);
+  const std::string persa = tFineSessione == FineSessione::Nessuna ? messaggi::Testo(MsgErroriDati::ConnessionePersa)
+                                                                    : TestoSessioneChiusa(tCausaFine);
   // The log names the cause the server gave, where it gave one.
-  const std::optional<MsgErroriDati> causa = CausaFineSessione(d);
-  RegistraGuasto(kOrigine, causa ? messaggi::Testo(*causa) : persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+  RegistraGuasto(kOrigine, tCausaFine ? messaggi::Testo(*tCausaFine) : persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
   vb::Solleva(ErrConnessioneServer, persa, kOrigine);
 }
 
@@ -250,9 +251,19 @@ const std::string& UltimoStato() { return tUltimoStato; }
 
 FineSessione PrendiFineSessione() { return std::exchange(tFineSessione, FineSessione::Nessuna); }
 
+std::optional<MsgErroriDati> PrendiCausaFine() { return std::exchange(tCausaFine, std::nullopt); }
+
+std::string TestoSessioneChiusa(const std::optional<MsgErroriDati>& causa) {
+  // An administrator's end keeps the text that names the stopping server
+  // too: a fast shutdown ends the sessions with the same words.
+  if (!causa || *causa == MsgErroriDati::FineAmministratore) return messaggi::Testo(MsgErroriDati::SessioneChiusa);
+  return messaggi::Testo(*causa);
+}
+
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
   tUltimoStato = d.stato;
   tFineSessione = FineSessione::Nessuna;
+  tCausaFine.reset();
   if (ConnessionePersa(d)) SollevaPersa(d);
   const std::string& s = d.stato;
   long numero = ErrOdbc;

@@ -69,6 +69,11 @@ enum class FineSessione { Nessuna, Amministratore, Server };
 // connections); none when it gave none.
 std::optional<MsgErroriDati> CausaFineSessione(const Diagnosi& d);
 FineSessione PrendiFineSessione();
+// The cause of that end the server gave, taken once with it.
+std::optional<MsgErroriDati> PrendiCausaFine();
+// What the user reads of a session the server ended: its cause, where the
+// server gave one other than an administrator's.
+std::string TestoSessioneChiusa(const std::optional<MsgErroriDati>& causa);
 // ` (messaggio del server: "...")`, "" for no words.
 std::string TestoDelServer(const std::string& m);
 

@@ -80,7 +80,9 @@ std::string DopoSalvataggio(const std::string& descrizione) {
 
 bool DettoSessioneChiusa(const std::string& testo) {
   for (const MsgErroriDati t : {MsgErroriDati::SessioneChiusa, MsgErroriDati::SessioneChiusaAllaRipresa,
-                                MsgErroriDati::SessioneChiusaAllaRipresaDopo, MsgErroriDati::GiaRipresa})
+                                MsgErroriDati::SessioneChiusaAllaRipresaDopo, MsgErroriDati::GiaRipresa,
+                                MsgErroriDati::FineInattiva, MsgErroriDati::FineTransazioneInattiva,
+                                MsgErroriDati::FineGuastoServer, MsgErroriDati::FineNonAccetta})
     if (testo.find(messaggi::Testo(t)) != std::string::npos) return true;
   return false;
 }
@@ -138,9 +140,10 @@ void ConnessioneOdbc::Perdita(Momento m) {
     RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::NessunaRisposta, {std::to_string(secondi)}), "");
   }
   fineSessione_ = silenzio ? FineSessione::Nessuna : PrendiFineSessione();
+  const std::optional<MsgErroriDati> causa = PrendiCausaFine();
   if (!silenzio)
-    accaduto = messaggi::Testo(fineSessione_ == FineSessione::Nessuna ? MsgErroriDati::ConnessionePersa
-                                                                       : MsgErroriDati::SessioneChiusa);
+    accaduto = fineSessione_ == FineSessione::Nessuna ? messaggi::Testo(MsgErroriDati::ConnessionePersa)
+                                                      : TestoSessioneChiusa(causa);
   cursoriPersi_ = std::any_of(cursori_.begin(), cursori_.end(), [](const CursoreOdbc* c) { return !c->SuLettore(); });
   // A session an administrator ended answered the call with its end: the
   // commit or the write it carried was never done.

@@ -389,7 +389,8 @@ TEST_F(ProxyTaglioServer, ALoginRefusedAtTheTakingUpIsToldWithOneAdvice) {
 
 // The program's session ended by the server: the log names the cause the
 // server gave (the idle session's limit, the idle transaction's, an
-// administrator), each in its own words.
+// administrator), each in its own words, and so does what the user reads
+// of it, never an administrator for a limit.
 TEST_F(ProxyTaglioServer, TheLogNamesTheCauseTheServerGaveForEndingTheSession) {
   std::vector<std::string> registro;
   struct Registro {
@@ -445,15 +446,21 @@ TEST_F(ProxyTaglioServer, TheLogNamesTheCauseTheServerGaveForEndingTheSession) {
     registro.clear();
     std::string d;
     const long n = prova::NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (2)"); }, &d);
-    if (k.transazione) {
-      EXPECT_EQ(n, dati::ErrConnessioneServer) << d;
-      dati::AnnullaDopoErrore(*c_, 0);
-    }
+    if (k.transazione) dati::AnnullaDopoErrore(*c_, 0);
     std::string tutto;
     for (const std::string& r : registro) tutto += r + "\n";
-    EXPECT_NE(tutto.find(messaggi::Testo(k.causa)), std::string::npos) << tutto;
-    if (k.causa != MsgErroriDati::FineAmministratore)
-      EXPECT_EQ(tutto.find("da un amministratore"), std::string::npos) << tutto;
+    // The server's last words may be lost with the socket it closes: then
+    // the end is told as a connection lost, never as an administrator's.
+    const bool detta = tutto.find("terminating connection") != std::string::npos;
+    if (detta) EXPECT_NE(tutto.find(messaggi::Testo(k.causa)), std::string::npos) << tutto;
+    if (k.causa != MsgErroriDati::FineAmministratore) {
+      // A write the end did not answer is not made again: the user reads the end.
+      EXPECT_EQ(n, dati::ErrConnessioneServer) << d;
+      if (detta) EXPECT_NE(d.find(messaggi::Testo(k.causa)), std::string::npos) << d;
+      EXPECT_EQ(d.find("amministratore"), std::string::npos) << d;
+      EXPECT_EQ(tutto.find("amministratore"), std::string::npos) << tutto;
+      EXPECT_FALSE(dati::DettoServerMuto(d)) << d;
+    }
     c_->Esegui("DELETE FROM t");
   }
 }
