@@ -20,7 +20,25 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class ErroreQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {};
+class ErroreQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
+ protected:
+  // The lines of the demo DDT in front, a new line of the exempt article
+  // with that quantity typed, and the price typed and left.
+  frmDDTDett& NuovaRiga(const char* qta, const char* prezzo) {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    EXPECT_TRUE(AttendiAttiva(d));
+    fin_ = ui::BackendQt::Finestra(d);
+    Barra(d.tolLinPag(), "Nuovo");
+    Digita(d.txt(20), kArticoloEsente);
+    Tasto(fin_, Qt::Key_Tab);
+    Riscrivi(d.txt(30), qta);
+    Tasto(fin_, Qt::Key_Tab);
+    Riscrivi(d.txt(60), prezzo);
+    Tasto(fin_, Qt::Key_Tab);
+    return d;
+  }
+  QWidget* fin_ = nullptr;
+};
 
 TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
   struct Caso {
@@ -34,16 +52,8 @@ TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
   const long rosso = G().glColoreErrore;
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::string(c.qta) + " x " + c.giusto);
-    frmDDTDett& d = Righe(kDdtModificabile);
-    ASSERT_TRUE(AttendiAttiva(d));
-    QWidget* fin = ui::BackendQt::Finestra(d);
-    Barra(d.tolLinPag(), "Nuovo");
-    Digita(d.txt(20), kArticoloEsente);
-    Tasto(fin, Qt::Key_Tab);
-    Riscrivi(d.txt(30), c.qta);
-    Tasto(fin, Qt::Key_Tab);
-    Riscrivi(d.txt(60), c.sbagliato);
-    Tasto(fin, Qt::Key_Tab);
+    frmDDTDett& d = NuovaRiga(c.qta, c.sbagliato);
+    QWidget* fin = fin_;
     ASSERT_EQ(d.txt(60).BackColor(), rosso) << d.txt(60).Text();
     EXPECT_EQ(d.TestoPannello(), "Campo numerico: valore non valido");
     const std::string importo = d.txt(70).Text();
@@ -75,16 +85,8 @@ TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
 // computes the amount.
 TEST_F(ErroreQt, ARefusedPriceIsLeftAsTypedAndAPastedOneIsTaken) {
   const long rosso = G().glColoreErrore;
-  frmDDTDett& d = Righe(kDdtModificabile);
-  ASSERT_TRUE(AttendiAttiva(d));
-  QWidget* fin = ui::BackendQt::Finestra(d);
-  Barra(d.tolLinPag(), "Nuovo");
-  Digita(d.txt(20), kArticoloEsente);
-  Tasto(fin, Qt::Key_Tab);
-  Riscrivi(d.txt(30), "3");
-  Tasto(fin, Qt::Key_Tab);
-  Riscrivi(d.txt(60), "12,5%");
-  Tasto(fin, Qt::Key_Tab);
+  frmDDTDett& d = NuovaRiga("3", "12,5%");
+  QWidget* fin = fin_;
   ASSERT_EQ(d.txt(60).BackColor(), rosso) << d.txt(60).Text();
   EXPECT_EQ(d.TestoPannello(), "Campo numerico: valore non valido");
   Riscrivi(d.txt(70), "5,00");
