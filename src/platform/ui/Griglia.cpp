@@ -305,16 +305,18 @@ bool Griglia::LeggiCella(int col, const vb::Variant& digitato, vb::Variant& valo
   using dati::TipoCampo;
   const TipoCampo tipo = rs.Campo(campo).tipo;
   const std::string t = vb::PulisciDigitato(*testo);
+  const bool numero = tipo == TipoCampo::Byte || tipo == TipoCampo::Intero || tipo == TipoCampo::Lungo ||
+                      tipo == TipoCampo::Doppio || tipo == TipoCampo::Importo;
+  if ((numero || tipo == TipoCampo::Data) && t.empty()) {
+    valore = vb::Variant(vb::Null);
+    return true;
+  }
   switch (tipo) {
     case TipoCampo::Byte:
     case TipoCampo::Intero:
     case TipoCampo::Lungo:
     case TipoCampo::Doppio:
     case TipoCampo::Importo: {
-      if (t.empty()) {
-        valore = vb::Variant(vb::Null);
-        return true;
-      }
       vb::NumeroDigitato n;
       if (!vb::LeggiNumeroDigitato(t, n)) return false;
       if (tipo == TipoCampo::Doppio) {
@@ -334,10 +336,6 @@ bool Griglia::LeggiCella(int col, const vb::Variant& digitato, vb::Variant& valo
       return true;
     }
     case TipoCampo::Data: {
-      if (t.empty()) {
-        valore = vb::Variant(vb::Null);
-        return true;
-      }
       vb::Date d;
       if (!vb::LeggiDataDigitata(t, d)) return false;
       valore = d;
