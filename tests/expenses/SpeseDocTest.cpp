@@ -569,6 +569,72 @@ TEST_F(RigaRifiutata, StaysCurrentWhenAnotherRowIsClickedOnTheServer) {
   Testata().Unload();
 }
 
+// The amount typed into a new row's "Importo" (its cell's editor, then
+// Enter) is the one stored: the figures the keys give, what a paste brings
+// around them dropped. One the field cannot take is refused in the cell
+// with its message, before anything is written, and the row keeps the
+// master's amount until a good one is typed: never an error of the
+// database at the save. On the company file and on the test server.
+class ImportoDigitato : public SpeseDocProva {
+ protected:
+  void Prova() {
+    frmSpeseDoc& s = Apri();
+    ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+    ui::Griglia& g = s.dbgRiga();
+    struct Caso {
+      const char* digitato;
+      const char* rifiuto;  // nullptr: taken
+      const char* riga;     // the row stored
+    };
+    const Caso casi[] = {
+        {"12,5", nullptr, "2:INC:22:12.50:0:N;"},
+        {"12\t", nullptr, "3:INC:22:12.00:0:N;"},
+        {"2,75\r\n", nullptr, "4:INC:22:2.75:0:N;"},
+        {"1.234,5", nullptr, "5:INC:22:1234.50:0:N;"},
+        {"12.5", "Valore non valido nel campo Importo: 12.5", "6:INC:22:2.50:0:N;"},
+        {"1e3", "Valore non valido nel campo Importo: 1e3", "7:INC:22:2.50:0:N;"},
+        {"12,5%", "Valore non valido nel campo Importo: 12,5%", "8:INC:22:2.50:0:N;"},
+    };
+    std::string righe = "1:TRA:22:10.00:0:N;";
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.digitato);
+      s.ButtonComando("Nuovo");
+      ASSERT_TRUE(g.ScriviCella(Col(s, "Spesa"), vb::Variant(kSpesaIncasso))) << Messaggi();
+      ASSERT_EQ(g.ValoreCella(Col(s, "Importo")).ToDouble(), 2.5);
+      messaggi_.clear();
+      g.SetCol(Col(s, "Importo"));
+      s.ModificaCella(c.digitato, c.digitato);
+      ui::utente::TastoGriglia(g, 13);
+      EXPECT_EQ(Messaggi(), c.rifiuto ? c.rifiuto : "");
+      Tick();
+      messaggi_.clear();
+      if (c.rifiuto) {
+        // Refused: nothing written, the master's amount stays in the row.
+        EXPECT_EQ(g.ValoreCella(Col(s, "Importo")).ToDouble(), 2.5);
+        s.ModificaCella("", "");
+        s.ButtonComando("Annulla");
+        s.ButtonComando("Nuovo");
+        ASSERT_TRUE(g.ScriviCella(Col(s, "Spesa"), vb::Variant(kSpesaIncasso))) << Messaggi();
+      }
+      s.ButtonComando("Salva");
+      EXPECT_TRUE(messaggi_.empty()) << Messaggi();
+      righe += c.riga;
+      EXPECT_EQ(Righe(), righe);
+      Tick();
+    }
+  }
+};
+
+TEST_F(ImportoDigitato, IsStoredAsTypedOrRefusedInTheCell) { Prova(); }
+
+TEST_F(ImportoDigitato, IsStoredAsTypedOrRefusedInTheCellOnTheServer) {
+  std::unique_ptr<prova::DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  Prova();
+  FrmSpeseDoc().ButtonComando("Chiudi");
+  Testata().Unload();
+}
+
 // "Cancella" on a new row, typed or not, refused when another row was
 // clicked or not, drops that row and deletes no stored one (the row the
 // record falls back on is not the one the user stands on).

@@ -140,9 +140,15 @@ void frmDdtTest::txt_LostFocus(int Index) {
         if (data.IsDate()) {
           const int anno = data.ToDate().Year();
           if (anno != FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true)) {
-            // A stored DDT cannot move to another year by its date.
-            if (modo != 2 && modo != 0) t.SetBackColor(G().glColoreErrore);
-            else txt(kAnno).SetText(std::to_string(anno));
+            // A stored DDT cannot move to another year by its date. What
+            // the panel said of the date before (a date beyond today's,
+            // refused by the save) is no longer the reason.
+            if (modo != 2 && modo != 0) {
+              t.SetBackColor(G().glColoreErrore);
+              TogliMessaggioCampo(Index);
+            } else {
+              txt(kAnno).SetText(std::to_string(anno));
+            }
           }
         }
       }
@@ -189,12 +195,16 @@ void frmDdtTest::txt_LostFocus(int Index) {
     if (t.Enabled() && Esiste("txt", legato)) txt(legato).SetText(t.Text());
   } else if (HaBarra()) {
     const std::string scritto = vb::Trim(t.Text());
+    std::string motivo;
     try {
       const std::string col = ogComPag().CampoGotFocus(t);
       ogComPag().CampoLostFocus(col, vb::Variant(""), vb::Variant(""));
+      motivo = ogComPag().MotivoCampo(col);
     } catch (...) {
       // A box the bar does not bind has no exit of its own.
     }
+    // A box the bar turned red says why, as it turns.
+    if (!motivo.empty() && t.BackColor() == G().glColoreErrore) MessaggioCampo(Index, motivo);
     // Only "0" asks for a new DDT: "00" shown as "0" would ask for one the
     // user did not ask for. It stays as typed, a number like any other.
     if (Index == kNumRif && scritto != "0" && t.Text() == "0") t.SetText(scritto);

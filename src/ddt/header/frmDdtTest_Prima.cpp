@@ -15,6 +15,7 @@
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -300,6 +301,11 @@ bool frmDdtTest::CampiInErrore() {
         messaggio = MonetaDiversaDalListino();
       }
     }
+    // A date that reads, red for moving a stored DDT to another year, is
+    // refused for that, not as no date.
+    if (vb::Date d; c.n == kDataRif && vb::LeggiDataDigitata(t.Text(), d) &&
+                    d.Year() != FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true))
+      messaggio = messaggi::Testo(MsgDdtTest::DataAltroAnno);
     if (messaggio.empty()) messaggio = messaggi::Testo(c.messaggio);
     frmMsgCom::Avviso(messaggio);
     MessaggioCampo(c.n, messaggio);

@@ -13,6 +13,7 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Numeri.h"
 #include "services/UtilDocFattGest.h"
@@ -31,6 +32,7 @@ double Finito(double v) {
 // from a value the user never typed.
 double Valore(const ui::Controllo& c) {
   const std::string& t = c.Text();
+  if (vb::NumeroDigitato n; vb::LeggiNumeroDigitato(t, n)) return n.valore;
   vb::Decimale d;
   if (vb::LeggiDecimale(t, vb::StileNumero::Italiano, d) || vb::LeggiDecimale(t, vb::StileNumero::Punto, d))
     return Finito(vb::DoubleDaDecimale(d));
@@ -130,12 +132,13 @@ void frmDDTDett::CalcPrezzo(int16_t piBaseCalc) {
   // it, and what it would feed keeps its value until it is mended.
   const auto inErrore = [](const ui::Controllo& c) { return c.BackColor() == G().glColoreErrore; };
   if (inErrore(txt(kScontoTot))) return;
+  // Nor is anything worked back into a box in error: it keeps what the
+  // user typed there, to be mended, and a value computed over it would
+  // show a number the user never gave while the box still says it is
+  // wrong.
+  if (inErrore(txt(kQta)) || inErrore(txt(kValUnitario)) || inErrore(txt(kValTotale))) return;
   const double prezzo = Valore(txt(kValUnitario));
   const bool daUnitario = piBaseCalc != 2 && (piBaseCalc == 1 || prezzo != 0);
-  const bool senzaQta = Valore(txt(kQta)) == 0;
-  if (inErrore(txt(kQta)) || inErrore(txt(daUnitario ? kValUnitario : kValTotale)) ||
-      (senzaQta && inErrore(txt(daUnitario ? kValTotale : kValUnitario))))
-    return;
   if (daUnitario)
     CalcDaUnitario();
   else

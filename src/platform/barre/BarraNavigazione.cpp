@@ -22,6 +22,7 @@
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Numeri.h"
@@ -72,64 +73,27 @@ bool Uguali(const vb::Variant& a, const vb::Variant& b) {
   return a.ToString() == b.ToString();
 }
 
+// The number or the date typed into a box: the one reading of every
+// window's boxes and cells.
 bool LeggiNumero(const std::string& testo, double& out) {
-  vb::Decimale d;
-  if (vb::LeggiDecimale(testo, vb::StileNumero::Italiano, d) || vb::LeggiDecimale(testo, vb::StileNumero::Punto, d)) {
-    out = vb::DoubleDaDecimale(d);
-    return std::isfinite(out);
-  }
-  return false;
-}
-
-// A date as the user types it: dd/mm/yyyy (also "-" or "."; two-digit
-// years), ddmmyy or ddmmyyyy; a day the month does not have is refused.
-bool LeggiData(const std::string& t, vb::Date& out) {
-  std::vector<int> n;
-  std::vector<int> lung;
-  std::string cifre;
-  for (char ch : t) {
-    if (std::isdigit(static_cast<unsigned char>(ch))) {
-      cifre += ch;
-    } else if (ch == '/' || ch == '-' || ch == '.') {
-      if (cifre.empty() || cifre.size() > 4) return false;
-      n.push_back(std::stoi(cifre));
-      lung.push_back(static_cast<int>(cifre.size()));
-      cifre.clear();
-    } else {
-      return false;
-    }
-  }
-  if (n.empty()) {
-    if (cifre.size() != 6 && cifre.size() != 8) return false;
-    n = {std::stoi(cifre.substr(0, 2)), std::stoi(cifre.substr(2, 2)), std::stoi(cifre.substr(4))};
-    lung = {2, 2, static_cast<int>(cifre.size()) - 4};
-  } else {
-    if (cifre.empty() || cifre.size() > 4) return false;
-    n.push_back(std::stoi(cifre));
-    lung.push_back(static_cast<int>(cifre.size()));
-  }
-  if (n.size() != 3 || lung[0] > 2 || lung[1] > 2 || (lung[2] != 2 && lung[2] != 4)) return false;
-  int g = n[0], m = n[1], a = n[2];
-  if (lung[2] == 2) a += a < 30 ? 2000 : 1900;
-  if (m < 1 || m > 12 || g < 1 || a < 100 || a > 9999) return false;
-  static const int giorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int max = giorni[m - 1];
-  if (m == 2 && ((a % 4 == 0 && a % 100 != 0) || a % 400 == 0)) max = 29;
-  if (g > max) return false;
-  out = vb::Date::FromYmd(a, m, g);
+  vb::NumeroDigitato n;
+  if (!vb::LeggiNumeroDigitato(testo, n)) return false;
+  out = n.valore;
   return true;
 }
 
+bool LeggiData(const std::string& t, vb::Date& out) { return vb::LeggiDataDigitata(t, out); }
+
 // A time of day typed into a box over a date column ("8:12", "08.12",
-// "08:12:30"): the serial fraction of the day, as the legacy stored a bare
-// time.
+// "08,12" with the keypad's decimal key, "08:12:30"): the serial fraction
+// of the day, as the legacy stored a bare time.
 bool LeggiOra(const std::string& t, vb::Date& out) {
   std::vector<int> n;
   std::string cifre;
   for (char ch : t + ":") {
     if (std::isdigit(static_cast<unsigned char>(ch))) {
       cifre += ch;
-    } else if (ch == ':' || ch == '.') {
+    } else if (ch == ':' || ch == '.' || ch == ',') {
       if (cifre.empty() || cifre.size() > 2) return false;
       n.push_back(std::stoi(cifre));
       cifre.clear();
@@ -472,7 +436,10 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
   for (size_t i = 0; i < parti.size(); ++i) {
     const dati::TipoCampo tipo = c.tipi[i];
     const std::string p = c.Terna() ? vb::Trim(parti[i]) : parti[i];
-    const std::string pt = vb::Trim(p);
+    // A number's or a date's invisible characters around (a pasted
+    // spreadsheet cell's tab) are not read: the box shows the value alone.
+    const bool valore = Numerico(tipo) || tipo == dati::TipoCampo::Data;
+    const std::string pt = valore ? vb::PulisciDigitato(p) : vb::Trim(p);
     if (pt.empty()) continue;
     if (Numerico(tipo)) {
       double d = 0;
@@ -877,7 +844,7 @@ void BarraRecord::CampoGotFocusDati(const std::string& psColonna, const vb::Vari
   CampoBarra& c = Campi(psColonna);
   if (!c.Terna() && Numerico(c.tipi[0])) {
     double d = 0;
-    const std::string t = vb::Trim(c.ctl->Text());
+    const std::string t = vb::PulisciDigitato(c.ctl->Text());
     if (!t.empty() && LeggiNumero(t, d)) {
       const std::string s = Intero(c.tipi[0]) ? std::to_string(static_cast<long long>(d)) : vb::TestoDouble(d);
       if (s != c.ctl->Text()) {
@@ -914,6 +881,14 @@ void BarraRecord::CampoLostFocus(const std::string& psColonna, const vb::Variant
     c.ctl->SetText(t);
     if (pari) c.mostrato = t;
   }
+}
+
+std::string BarraRecord::MotivoCampo(const std::string& psColonna) {
+  CampoBarra& c = Campi(psColonna);
+  std::vector<vb::Variant> v;
+  std::string perche;
+  if (LeggiBox(c, v, perche)) return {};
+  return messaggi::Testo(MsgBarraNavigazione::ValoreNonValido, {c.Descrizione(), perche});
 }
 
 void BarraRecord::CampoModificato(int) {}

@@ -310,6 +310,10 @@ class BarraRecord : public BarraNavigazione {
                          const vb::Variant& = vb::Missing, bool = true);
   void CampoLostFocus(const std::string& psColonna, const vb::Variant& = vb::Missing,
                       const vb::Variant& = vb::Missing);
+  // Why the box of a column is refused, in the words the save would use
+  // ("Valore non valido nel campo ..."), for the window to tell as the box
+  // turns red; "" when it reads.
+  std::string MotivoCampo(const std::string& psColonna);
   void CampoModificato(int piOpz);
   void CampoCambiato() {}
 

@@ -9,6 +9,7 @@
 
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Controllo.h"
@@ -20,67 +21,19 @@ namespace navlib {
 
 namespace {
 
-bool Cifra(char c) { return c >= '0' && c <= '9'; }
-
-// An integer written with an optional sign and digits only.
+// A whole number as every box reads it ("1.234" is 1234); none with
+// decimals.
 std::optional<long long> Intero(const std::string& s) {
-  size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  if (i == s.size() || s.size() - i > 18) return std::nullopt;
-  long long v = 0;
-  for (; i < s.size(); ++i) {
-    if (!Cifra(s[i])) return std::nullopt;
-    v = v * 10 + (s[i] - '0');
-  }
-  return neg ? -v : v;
+  vb::NumeroDigitato n;
+  if (!vb::LeggiNumeroDigitato(s, n) || n.decimali > 0 || n.intere > 18) return std::nullopt;
+  return static_cast<long long>(n.valore);
 }
 
-// A decimal number in the Italian way: "1234,5", "1.234,5", "-0,25"; a point
-// alone followed by other than three digits is read as the decimal point
-// ("12.5"), as the utility object reads it.
+// A decimal number as every box reads it: "1234,5", "1.234,5", "-0,25".
 std::optional<double> Decimale(const std::string& s) {
-  size_t i = 0;
-  std::string norm;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) norm += s[i++];
-  const size_t virgola = s.find(',');
-  const size_t punti = s.find('.');
-  bool cifre = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (Cifra(c)) {
-      norm += c;
-      cifre = true;
-    } else if (c == ',') {
-      if (i != virgola) return std::nullopt;
-      norm += '.';
-    } else if (c == '.') {
-      if (virgola != std::string::npos) {
-        if (i > virgola) return std::nullopt;
-        // thousands point: exactly three digits follow before the next mark
-        size_t j = i + 1, n = 0;
-        while (j < s.size() && Cifra(s[j])) ++j, ++n;
-        if (n != 3) return std::nullopt;
-      } else if (s.find('.', punti + 1) != std::string::npos) {
-        size_t j = i + 1, n = 0;
-        while (j < s.size() && Cifra(s[j])) ++j, ++n;
-        if (n != 3) return std::nullopt;
-      } else {
-        norm += '.';
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!cifre) return std::nullopt;
-  try {
-    size_t usati = 0;
-    double v = std::stod(norm, &usati);
-    if (usati != norm.size()) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
-  }
+  vb::NumeroDigitato n;
+  if (!vb::LeggiNumeroDigitato(s, n)) return std::nullopt;
+  return n.valore;
 }
 
 }  // namespace
@@ -92,7 +45,9 @@ CampoLista::CampoLista(std::string nome, ui::Controllo* ctrl, std::string operat
 
 std::string CampoLista::Valore() const {
   if (!ctrl_) return {};
-  std::string v = vb::Trim(ctrl_->Text());
+  // A pasted value's invisible characters around (a spreadsheet cell's
+  // tab) are no part of what is looked for.
+  std::string v = vb::PulisciDigitato(ctrl_->Text());
   if (!v.empty() && !vuoto_.IsEmpty() && !vuoto_.IsNull() && !vuoto_.IsMissing() && v == vb::Trim(vuoto_.ToString()))
     return {};
   return v;
@@ -144,9 +99,9 @@ vb::Variant CampoLista::ValoreTipo() const {
       return *d;
     }
     case 8: {
-      auto d = vb::Date::Parse(v);
-      if (!d) return {};
-      return *d;
+      vb::Date d;
+      if (!vb::LeggiDataDigitata(v, d)) return {};
+      return d;
     }
     default:
       return v;

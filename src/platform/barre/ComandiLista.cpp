@@ -17,6 +17,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Chiusura.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -630,7 +631,23 @@ void ComandiLista::PrimaModCol(int piColonna, int, int& piCancel) {
 void ComandiLista::PrimaAggCol(int piColonna, const vb::Variant&, int& piCancel) {
   int c = 0;
   PrimaModCol(piColonna, 0, c);
-  if (c) piCancel = 1;
+  if (c) {
+    piCancel = 1;
+    return;
+  }
+  // A text its field cannot take is refused here, saying why, before the
+  // window's own checks and before anything is written: never an error of
+  // the database at the save.
+  const vb::Variant* digitato = griglia_ ? griglia_->ValoreInScrittura(piColonna) : nullptr;
+  vb::Variant letto;
+  if (!digitato || griglia_->LeggiCella(piColonna, *digitato, letto)) return;
+  const ui::ColonnaGriglia& col = griglia_->Colonna(piColonna);
+  const std::string nome = col.Caption.empty() ? col.DataField : col.Caption;
+  const std::string testo = vb::PulisciDigitato(vb::TestoOVuoto(*digitato));
+  const int campo = Recordset() ? Recordset()->Indice(col.DataField) : -1;
+  const bool data = campo >= 0 && Recordset()->Campo(campo).tipo == dati::TipoCampo::Data;
+  Messaggio(messaggi::Testo(data ? MsgComandiLista::DataNonValida : MsgComandiLista::ValoreNonValido, {nome, testo}));
+  piCancel = 1;
 }
 
 bool ComandiLista::PrimaAggiorna(bool) { return Scrivibile(); }

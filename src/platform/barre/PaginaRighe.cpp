@@ -17,6 +17,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/InputBox.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -30,42 +31,6 @@ namespace gridlib {
 namespace {
 
 using vb::Uguale;
-
-// A hook's answer that lets the operation go: nothing, 0 or "0".
-// Digits before and after the comma of a typed number; false when the text
-// is no number.
-bool LeggiNumero(const std::string& s, double& v, int& interi, int& decimali, bool& negativo) {
-  size_t i = 0;
-  negativo = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negativo = s[i++] == '-';
-  std::string norm = negativo ? "-" : "";
-  interi = decimali = 0;
-  bool virgola = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      norm += c;
-      (virgola ? decimali : interi)++;
-    } else if (c == ',' && !virgola) {
-      virgola = true;
-      norm += '.';
-    } else if (c == '.' && !virgola) {
-      // a thousands point: three digits follow
-      size_t j = i + 1;
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-      if (j - i - 1 != 3) return false;
-    } else {
-      return false;
-    }
-  }
-  if (interi + decimali == 0) return false;
-  try {
-    v = std::stod(norm);
-  } catch (...) {
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -467,7 +432,10 @@ vb::Variant PaginaRighe::VarDati(int) {
 
 bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string, vb::Variant>>& out,
                            std::string& psMotivo) const {
-  const std::string testo = vb::Trim(c.ctrl->Text());
+  // What cannot be seen around a pasted value (a spreadsheet cell's tab, a
+  // line end) is not read: the box shows the value alone. A note of
+  // several lines keeps its own.
+  const std::string testo = c.ctrl->MultiLine() ? vb::Trim(c.ctrl->Text()) : vb::PulisciDigitato(c.ctrl->Text());
   // A box of one column is its text as it is; a composite is split.
   std::vector<std::string> pezzi;
   if (c.parti.size() > 1) {
@@ -492,17 +460,18 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
                         tipoCol == static_cast<int>(dati::TipoCampo::Importo) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Doppio);
     if (tipoCol == static_cast<int>(dati::TipoCampo::Data)) {
-      auto d = vb::Date::Parse(t);
-      if (!d) {
+      vb::Date d;
+      if (!vb::LeggiDataDigitata(t, d)) {
         psMotivo = messaggi::Testo(MsgComandiLista::DataNonValida, {c.Nome(), t});
         return false;
       }
-      out.emplace_back(col, *d);
+      out.emplace_back(col, d);
     } else if (numero) {
-      double v = 0;
-      int interi = 0, decimali = 0;
-      bool neg = false;
-      bool ok = LeggiNumero(t, v, interi, decimali, neg);
+      vb::NumeroDigitato n;
+      bool ok = vb::LeggiNumeroDigitato(t, n);
+      const double v = n.valore;
+      const int interi = n.intere, decimali = n.decimali;
+      const bool neg = n.negativo;
       const double dim = c.odDim.ToDouble();
       if (ok && dim != 0) {
         const int maxInt = static_cast<int>(std::floor(std::fabs(dim)));

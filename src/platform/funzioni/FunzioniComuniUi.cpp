@@ -11,6 +11,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -44,15 +45,23 @@ std::string CodiceDi(const std::string& voce) {
 
 bool ConLista(const ui::Controllo& c) { return c.tipo() == ui::Tipo::ComboBox || c.tipo() == ui::Tipo::ListBox; }
 
+// The number a box shows, read as every box reads it.
+bool NumeroDelBox(const std::string& t, double& v) {
+  NumeroDigitato n;
+  if (!LeggiNumeroDigitato(t, n)) return false;
+  v = n.valore;
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ fields
 
 void EntraCampo(ui::Controllo& pgCtl, int piTipo, const std::string&, const Variant&, std::optional<long> pvColore) {
   if (TipoNumero(piTipo)) {
-    const std::string t = Trim(pgCtl.Text());
+    const std::string t = PulisciDigitato(pgCtl.Text());
     double v;
-    if (!t.empty() && LeggiNumeroTesto(t, v)) {
+    if (!t.empty() && NumeroDelBox(t, v)) {
       std::string modifica = TestoModifica(v);
       if (modifica != pgCtl.Text()) pgCtl.SetText(modifica);
     }
@@ -63,13 +72,13 @@ void EntraCampo(ui::Controllo& pgCtl, int piTipo, const std::string&, const Vari
 }
 
 bool EsceCampo(ui::Controllo& pgCtl, int piTipo, const std::string& psMaschera, const Variant&) {
-  const std::string t = Trim(pgCtl.Text());
+  const std::string t = PulisciDigitato(pgCtl.Text());
   if (!TipoNumero(piTipo) || t.empty()) {
     TogliErrore(pgCtl);
     return true;
   }
   double v;
-  bool ok = LeggiNumeroTesto(t, v);
+  bool ok = NumeroDelBox(t, v);
   if (ok && (piTipo == vbInteger || piTipo == vbLong)) {
     const double limite = piTipo == vbInteger ? 32767.0 : 2147483647.0;
     ok = v == std::floor(v) && v <= limite && v >= -limite - 1;
@@ -178,7 +187,7 @@ long ControllaData(ui::Controllo& pgCtl, const Variant& pvModo, bool pbMsg, std:
   };
   std::string t;
   try {
-    t = Trim(pgCtl.Text());
+    t = PulisciDigitato(pgCtl.Text());
   } catch (const Errore&) {
     return rifiuta(messaggi::Testo(MsgControllaData::DataNonValida), -2);
   }
@@ -190,11 +199,11 @@ long ControllaData(ui::Controllo& pgCtl, const Variant& pvModo, bool pbMsg, std:
     }
     return rifiuta(messaggi::Testo(MsgControllaData::DataObbligatoria), -657434);
   }
-  auto d = Date::Parse(t);
-  if (!d) return rifiuta(messaggi::Testo(MsgControllaData::DataNonValida), -657434);
-  const std::string normale = d->DateOnly().ToDateText();
+  Date d;
+  if (!LeggiDataDigitata(t, d)) return rifiuta(messaggi::Testo(MsgControllaData::DataNonValida), -657434);
+  const std::string normale = d.ToDateText();
   if (normale != pgCtl.Text()) pgCtl.SetText(normale);
-  return static_cast<long>(std::floor(d->DateOnly().Serial()));
+  return static_cast<long>(std::floor(d.Serial()));
 }
 
 Variant ControllaOra(const ui::Controllo& pgCtl, const std::string& psFormato, const Variant& pvOpz1, const Variant&,

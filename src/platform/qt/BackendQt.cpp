@@ -621,8 +621,12 @@ struct BackendQt::Impl : public QObject {
   // A key for a form: the model has it first (KeyDown, KeyPress, KeyUp, and
   // the text edit of a text box); the widget then gets what the model leaves
   // to it (answer false: Qt delivers it on).
+  // A key sent again with the character the model left (below): Qt
+  // delivers it, the model having had it already.
+  bool reinvio = false;
+
   bool Tasto(QWidget* ricevente, QKeyEvent* e) {
-    if (GiaConsegnato(ricevente, e)) return false;
+    if (reinvio || GiaConsegnato(ricevente, e)) return false;
     consegna = {};
     QWidget* wc = nullptr;
     Controllo* c = ControlloVicino(ricevente, &wc);
@@ -667,8 +671,25 @@ struct BackendQt::Impl : public QObject {
       if (!c || !passa || !vivo || ControlloDi(vivo) != c || f->ActiveControl() != c) return;
       nativo = g->tasto && g->tasto(*c, wc, e);
     });
-    if (nativo) consegna = {e, ricevente, e->key(), e->modifiers()};
-    return !nativo;
+    if (!nativo) return true;
+    // A grid's cell takes the character itself, from the key: when the
+    // form's KeyPress changed it (the keypad's decimal key typing a comma
+    // under "TastierinoVirgola"), the cell gets the character the model
+    // left, as a text box does.
+    const int scelto = f->CarattereDelTasto();
+    if (c && c->tipo() == Tipo::DataGrid && carattere >= 32 && scelto >= 32 && scelto != carattere) {
+      const char32_t ch = static_cast<char32_t>(scelto);
+      const QString testo = QString::fromUcs4(&ch, 1);
+      QKeyEvent altro(QEvent::KeyPress, testo == QStringLiteral(",") ? Qt::Key_Comma : Qt::Key_unknown,
+                      e->modifiers() & ~Qt::KeypadModifier, testo, e->isAutoRepeat());
+      reinvio = true;
+      QCoreApplication::sendEvent(ricevente, &altro);
+      reinvio = false;
+      e->accept();
+      return true;
+    }
+    consegna = {e, ricevente, e->key(), e->modifiers()};
+    return false;
   }
 
   // One MouseUp per release, for the control under the pointer (the one

@@ -163,6 +163,11 @@ class Form {
     int carattere = 0;
   };
   bool PremiTasto(int codice, const OpzTasto& o) { return PremiTasto(codice, o.shift, o.carattere); }
+  // The character the last key left after KeyPress (the form's preview may
+  // have changed it: the keypad's decimal key typing a comma); 0 when it
+  // had none or KeyPress cancelled it. A control that takes the character
+  // on its own (a grid's open cell) takes this one.
+  int CarattereDelTasto() const { return carattereDelTasto_; }
   // A toolbar command as the user gives it, by a click on the button or by
   // the Alt key its tooltip names ("(S) Salva": Alt+S): ButtonClick, unless
   // the program-wide command filter takes it (see ImpostaFiltroComandi).
@@ -276,6 +281,7 @@ class Form {
   long left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   long back_ = vbButtonFace;
   bool enabled_ = true, keyPreview_ = false, caricata_ = false, visibile_ = false, modale_ = false;
+  int carattereDelTasto_ = 0;
   bool inScarico_ = false;
   int stato_ = vbNormal;
   int bordoForm_ = 2;

@@ -5,8 +5,11 @@
 #include "platform/ui/Griglia.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Formati.h"
 #include "platform/ui/Backend.h"
@@ -292,6 +295,61 @@ std::string Griglia::TestoCella(long riga, int col) {
 
 bool Griglia::InModifica() const { return dati_ && dati_->Recordset() && dati_->Recordset()->InModifica(); }
 
+bool Griglia::LeggiCella(int col, const vb::Variant& digitato, vb::Variant& valore) const {
+  valore = digitato;
+  const std::string* testo = digitato.StringPtr();
+  if (!testo || !dati_ || !dati_->Recordset()) return true;
+  const dati::Recordset& rs = *dati_->Recordset();
+  const int campo = rs.Indice(const_cast<Griglia*>(this)->Colonna(col).DataField);
+  if (campo < 0) return true;
+  using dati::TipoCampo;
+  const TipoCampo tipo = rs.Campo(campo).tipo;
+  const std::string t = vb::PulisciDigitato(*testo);
+  const bool numero = tipo == TipoCampo::Byte || tipo == TipoCampo::Intero || tipo == TipoCampo::Lungo ||
+                      tipo == TipoCampo::Doppio || tipo == TipoCampo::Importo;
+  if ((numero || tipo == TipoCampo::Data) && t.empty()) {
+    valore = vb::Variant(vb::Null);
+    return true;
+  }
+  switch (tipo) {
+    case TipoCampo::Byte:
+    case TipoCampo::Intero:
+    case TipoCampo::Lungo:
+    case TipoCampo::Doppio:
+    case TipoCampo::Importo: {
+      vb::NumeroDigitato n;
+      if (!vb::LeggiNumeroDigitato(t, n)) return false;
+      if (tipo == TipoCampo::Doppio) {
+        valore = n.valore;
+        return true;
+      }
+      if (tipo == TipoCampo::Importo) {
+        if (std::fabs(n.valore) > 9e14) return false;
+        valore = vb::Currency::FromDouble(n.valore);
+        return true;
+      }
+      const double limite = tipo == TipoCampo::Byte ? 255 : tipo == TipoCampo::Intero ? 32767 : 2147483647.0;
+      const double minimo = tipo == TipoCampo::Byte ? 0 : -limite - 1;
+      if (n.decimali > 0 || n.valore > limite || n.valore < minimo) return false;
+      if (tipo == TipoCampo::Lungo) valore = static_cast<int32_t>(n.valore);
+      else valore = static_cast<int16_t>(n.valore);
+      return true;
+    }
+    case TipoCampo::Data: {
+      vb::Date d;
+      if (!vb::LeggiDataDigitata(t, d)) return false;
+      valore = d;
+      return true;
+    }
+    case TipoCampo::Testo:
+    case TipoCampo::Memo:
+      valore = t;
+      return true;
+    default:
+      return true;
+  }
+}
+
 bool Griglia::ScriviCella(int col, const vb::Variant& valore) {
   ColonnaGriglia& c = Colonna(col);
   if (!allowUpdate_ || c.Locked || Locked()) return false;
@@ -314,8 +372,10 @@ bool Griglia::ScriviCella(int col, const vb::Variant& valore) {
   inScrittura_ = fuori;
   colScrittura_ = colFuori;
   if (annulla) return false;
+  vb::Variant letto;
+  if (!LeggiCella(col, valore, letto)) return false;
   if (!rs.InModifica()) rs.Edit();
-  rs.Scrivi(c.DataField, valore);
+  rs.Scrivi(c.DataField, letto);
   Notifica(Prop::Griglia);
   Parent().AfterColUpdate(*this, col);
   return true;

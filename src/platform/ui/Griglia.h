@@ -160,8 +160,15 @@ class Griglia : public Controllo {
   std::string TestoCella(long riga, int col);
   vb::Variant ValoreCella(int col) const;
   // A value typed into a cell of the current record: BeforeColUpdate, the
-  // write, AfterColUpdate. False when refused.
+  // write, AfterColUpdate. False when refused. A text is written as
+  // LeggiCella reads it; one it cannot read is refused, nothing written.
   bool ScriviCella(int col, const vb::Variant& valore);
+  // The value a text typed or pasted into column `col` gives its field: a
+  // number or a date read as every box reads them, the invisible
+  // characters around it dropped, an empty one Null. False when the field
+  // cannot take it (a number or a date that is none, a whole number with
+  // decimals or beyond its kind). A value that is no text stays as it is.
+  bool LeggiCella(int col, const vb::Variant& digitato, vb::Variant& valore) const;
   // The value being written into column `col` while its BeforeColUpdate
   // runs (the cell's new text, not yet in the record); nullptr otherwise.
   const vb::Variant* ValoreInScrittura(int col) const { return col == colScrittura_ ? inScrittura_ : nullptr; }

@@ -1063,6 +1063,7 @@ bool Form::BottoneDelTasto(int codice, Controllo*& barra, std::string& key) cons
 bool Form::PremiTasto(int codice, int shift, int carattere) {
   // A disabled window (its child window is up) takes no key at all: not its
   // preview, not its controls', not the default or cancel button.
+  carattereDelTasto_ = 0;
   if (!enabled_ || !caricata_) return false;
   Controllo* prima = attivo_ && attivo_->Attivo() ? attivo_ : nullptr;
   Form_PrimaDelTasto(codice, shift);
@@ -1115,6 +1116,7 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
   if (kc != 0 && ka != 0) {
     if (keyPreview_) Form_KeyPress(ka);
     if (ka != 0 && attivo_) KeyPress(*attivo_, ka);
+    carattereDelTasto_ = ka;
     Controllo* t = attivo_;
     if (ka != 0 && t && !t->Locked() && (t->tipo() == Tipo::TextBox || (t->tipo() == Tipo::ComboBox && t->Style() != 2))) {
       if (ka == 8) {

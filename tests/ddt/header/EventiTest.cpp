@@ -63,6 +63,11 @@ TEST_F(Eventi, AValueThatDoesNotReadTurnsRedWithItsMessageAndNoDialog) {
       {1, 240, 230, "10+-5", "Sconto non valido"},
       {1, 230, 240, "10+-5", "Sconto non valido"},
       {1, 50, 90, "C", "Prefisso DDT inesistente nella lista validi"},
+      // a number the bar cannot read says so as the box turns red; the
+      // header reads numbers as every box does
+      {1, 420, 90, "12,5%", "Valore non valido nel campo \"Acconto\": \"12,5%\" non è un numero"},
+      {1, 420, 90, "12.5", "Valore non valido nel campo \"Acconto\": \"12.5\" non è un numero"},
+      {1, 420, 90, "1e3", "Valore non valido nel campo \"Acconto\": \"1e3\" non è un numero"},
   };
   Param("Fat.ElePrefDdt", "A;B");
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
@@ -90,6 +95,8 @@ TEST_F(Eventi, ValidValuesClearTheRedMark) {
   };
   const Caso casi[] = {
       {1, 70, 90, "31/02/2026", "01/12/2026", "01/12/2026"},
+      // the keypad's decimal key typing commas in a date
+      {1, 70, 90, "31/02/2026", "07,12,26", "07/12/2026"},
       {4, 1200, 1190, "25:61", "8:05", "08:05"},
       {1, 240, 230, "10+-5", "10+5-3", "10+5-3"},
   };
@@ -105,11 +112,23 @@ TEST_F(Eventi, ValidValuesClearTheRedMark) {
   }
 }
 
+// What the panel said of the date before is no longer its reason: the
+// save then says why the date stops it.
 TEST_F(Eventi, TheDateOfAStoredDdtStaysInItsYear) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  Scrivi(f, 30, "31/02/2026", 90);
+  ASSERT_EQ(Pannello(f, "Messaggio"), "Data non valida");
   Scrivi(f, 30, "15/01/2025", 90);
   EXPECT_TRUE(Rosso(f, 30));
   EXPECT_EQ(f.txt(20).Text(), "2026");
+  EXPECT_EQ(f.txt(30).Text(), "15/01/2025");
+  EXPECT_EQ(Pannello(f, "Messaggio"), "");
+  messaggi_.clear();
+  f.ButtonComando("Salva");
+  const std::string altroAnno = "Data non valida: un DDT già memorizzato non può passare a un altro anno";
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_EQ(messaggi_.front(), altroAnno);
+  EXPECT_EQ(Pannello(f, "Messaggio"), altroAnno);
   EXPECT_EQ(f.txt(30).Text(), "15/01/2025");
 }
 

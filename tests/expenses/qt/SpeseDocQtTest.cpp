@@ -4,7 +4,9 @@
 // Closed, it leaves a header that has stored the totals its new expense
 // changed.
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -21,6 +23,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/qt/ControlliInteri.h"
 #include "platform/ui/Griglia.h"
 
@@ -143,6 +146,67 @@ TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
   Barra(f.C("tolComPag"), "Precedente");
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
   EXPECT_NE(f.txt(10).Text(), "3");
+}
+
+// An amount typed into a new row's "Importo" cell with the keys a user
+// presses is the one stored: the keypad's 1, 2, decimal key and 5 with
+// "TastierinoVirgola" on show 12,5 in the cell, as in every box, and store
+// 12,5; a spreadsheet's cell pasted through the clipboard with its tab
+// ("12\t") stores 12, as the cell shows.
+TEST_F(SpeseDocQt, TheAmountTypedOnTheKeypadOrPastedIsStoredAsTheCellShowsIt) {
+  G().gsTastierinoVirgola = "S";
+  ASSERT_NO_FATAL_FAILURE(ApriConRighe({}));
+  frmSpeseDoc& s = FrmSpeseDoc();
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(s.dbgRiga()));
+  ASSERT_NE(v, nullptr);
+  QWidget* fin = ui::BackendQt::Finestra(s);
+  const int col = s.Colonna("Importo");
+  struct Caso {
+    const char* nome;
+    bool incolla;
+    const char* mostrato;
+    double importo;  // stored
+  };
+  const Caso casi[] = {{"tastierino", false, "12,5", 12.5}, {"incollato", true, "12", 12}};
+  int riga = 1;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++riga;
+    Barra(s.C("tolComlin"), "Nuovo");
+    ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
+    LasciaLavorare();
+    const int r = v->model()->rowCount() - 1;
+    ClicCella(s.dbgRiga(), r, col);
+    ASSERT_TRUE(AttendiFinche([&] { return QApplication::focusWidget() == v && v->currentIndex().column() == col; },
+                              "il fuoco sulla cella dell'importo"));
+    if (c.incolla) {
+      // The cell's editor opened as a double click opens it, the clipboard
+      // pasted over its text.
+      v->edit(v->currentIndex());
+      ASSERT_TRUE(AttendiFinche([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; },
+                                "l'editor della cella"));
+      QGuiApplication::clipboard()->setText(QStringLiteral("12\t"));
+      Tasto(fin, Qt::Key_A, Qt::ControlModifier);
+      Tasto(fin, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      Tasto(fin, Qt::Key_1, {.tasti = Qt::KeypadModifier, .testo = "1", .poi = false});
+      Tasto(fin, Qt::Key_2, {.tasti = Qt::KeypadModifier, .testo = "2", .poi = false});
+      Tasto(fin, Qt::Key_Period, {.tasti = Qt::KeypadModifier, .testo = ".", .poi = false});
+      Tasto(fin, Qt::Key_5, {.tasti = Qt::KeypadModifier, .testo = "5"});
+    }
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(vb::PulisciDigitato(editor->text().toStdString()), c.mostrato);
+    qt_.messaggi.clear();
+    Tasto(fin, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+    EXPECT_TRUE(AttendiFinche([&] { return !s.ogComlin().InModifica(); }, "la riga salvata"));
+    const std::string sql = "Select Importo As V From DdtSpese Where Anno = 2026 And NumRif = 3 And Riga = " +
+                            std::to_string(riga);
+    EXPECT_DOUBLE_EQ(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(Valore(sql, "V")), true), c.importo)
+        << Valore(sql, "V");
+  }
+  s.ButtonComando("Chiudi");
 }
 
 }  // namespace

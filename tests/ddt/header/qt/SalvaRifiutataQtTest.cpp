@@ -163,14 +163,17 @@ class SalvaQt : public prova::TestataQt {
   std::unique_ptr<prova::DatabaseServer> server_;
 };
 
-TEST_F(SalvaQt, AHugeDepositIsRefusedOnSQLite) { NumeroEnorme(false, 0, 420, "Acconto", "1e308", false); }
-TEST_F(SalvaQt, AHugeDepositIsRefusedOnTheServer) { NumeroEnorme(true, 0, 420, "Acconto", "1e308", false); }
-TEST_F(SalvaQt, AHugeNegativeDepositIsRefusedOnSQLite) { NumeroEnorme(false, 0, 420, "Acconto", "-1e308", false); }
+// 10^308 written out, as a box reads numbers (an exponent is none).
+const std::string kEnorme = "1" + std::string(308, '0');
+
+TEST_F(SalvaQt, AHugeDepositIsRefusedOnSQLite) { NumeroEnorme(false, 0, 420, "Acconto", kEnorme, false); }
+TEST_F(SalvaQt, AHugeDepositIsRefusedOnTheServer) { NumeroEnorme(true, 0, 420, "Acconto", kEnorme, false); }
+TEST_F(SalvaQt, AHugeNegativeDepositIsRefusedOnSQLite) { NumeroEnorme(false, 0, 420, "Acconto", "-" + kEnorme, false); }
 TEST_F(SalvaQt, AHugeNegativeDepositIsRefusedOnTheServer) {
-  NumeroEnorme(true, 0, 420, "Acconto", "-1e308", false);
+  NumeroEnorme(true, 0, 420, "Acconto", "-" + kEnorme, false);
 }
-TEST_F(SalvaQt, AHugeWeightPastedIsRefusedOnSQLite) { NumeroEnorme(false, 3, 1210, "Peso", "1e308", true); }
-TEST_F(SalvaQt, AHugeWeightPastedIsRefusedOnTheServer) { NumeroEnorme(true, 3, 1210, "Peso", "1e308", true); }
+TEST_F(SalvaQt, AHugeWeightPastedIsRefusedOnSQLite) { NumeroEnorme(false, 3, 1210, "Peso", kEnorme, true); }
+TEST_F(SalvaQt, AHugeWeightPastedIsRefusedOnTheServer) { NumeroEnorme(true, 3, 1210, "Peso", kEnorme, true); }
 
 TEST_F(SalvaQt, AnUnknownVatCodeIsNotSavedOnSQLite) {
   CodiceRosso(false, 0, 270, "Iva", "ZZ9", "Codice Iva non valido", "testata-iva-non-valida.png");
