@@ -237,8 +237,8 @@ class frmDdtTest : public ui::Form {
   };
   Riquadro AreaPagine() const;
   Riquadro PostoLinguetta(int n) const;
-  // The factor the form was scaled to the screen by (1 unscaled): the tab
-  // row and the edges of the design scale with it.
+  // The factor the form was scaled down to the screen by (1 unscaled or
+  // scaled up): the tab row and the edges of the design shrink with it.
   double ScalaPagine() const;
 
   // ---- field entry and exit (frmDdtTest_Eventi.cpp)

@@ -45,13 +45,15 @@ double frmDdtTest::ScalaPagine() const {
       // Not scaled yet: the design's own measures.
     }
   }
-  return k > 0 ? k : 1;
+  // Scaled up, the row of tabs keeps the design's height, which its text
+  // fills: the pages of a larger form start right under it.
+  return k > 0 && k < 1 ? k : 1;
 }
 
 frmDdtTest::Riquadro frmDdtTest::AreaPagine() const {
-  // The strip was scaled with the form, so are its row of tabs and its
-  // edge: a page placed by the design's measures on a form scaled down
-  // would sit lower than the pages behind it, which would show above it.
+  // A form scaled down scales its row of tabs and its edge with it: a page
+  // placed by the design's measures would sit lower than the pages behind
+  // it, which would show above it, and lose its last row at the bottom.
   const double k = ScalaPagine();
   const long linguette = std::lround(kAltLinguette * k), bordo = std::lround(kBordo * k);
   const ui::Controllo& s = C("TasPagine");
