@@ -7,7 +7,9 @@
 #
 #   bash scripts/desktop.sh <command> [arguments...]
 #
-# The screen's size: DDT_SCHERMO ("1280x800"), else 1600 x 1000.
+# The screen's size: DDT_SCHERMO ("1280x800"), else 1600 x 1000; with a
+# scale after "@" ("1280x720@1.5") Qt draws the program that much larger
+# (QT_SCALE_FACTOR), as on a screen set to a larger text size.
 # DDT_DESKTOP_ATTESA: the seconds the X server and the window manager may
 # each take to start (180).
 # DDT_DESKTOP_FOTO=<file.png>: a picture of the whole screen is taken when
@@ -27,9 +29,13 @@ if [ $# -eq 0 ]; then
 fi
 
 misura=${DDT_SCHERMO:-1600x1000}
-if ! [[ $misura =~ ^[0-9]+x[0-9]+$ ]]; then
-  echo "desktop: DDT_SCHERMO must read WIDTHxHEIGHT, not '$misura'" >&2
+if ! [[ $misura =~ ^[0-9]+x[0-9]+(@[0-9]+(\.[0-9]+)?)?$ ]]; then
+  echo "desktop: DDT_SCHERMO must read WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE, not '$misura'" >&2
   exit 2
+fi
+if [[ $misura == *@* ]]; then
+  export QT_SCALE_FACTOR=${misura#*@}
+  misura=${misura%@*}
 fi
 
 # How long the X server and the window manager may take to start, each:

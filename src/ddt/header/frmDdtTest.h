@@ -239,6 +239,9 @@ class frmDdtTest : public ui::Form {
   };
   Riquadro AreaPagine() const;
   Riquadro PostoLinguetta(int n) const;
+  // The factor the form was scaled down to the screen by (1 unscaled or
+  // scaled up): the tab row and the edges of the design shrink with it.
+  double ScalaPagine() const;
 
   // ---- field entry and exit (frmDdtTest_Eventi.cpp)
   void txt_Change(int Index);
@@ -430,6 +433,8 @@ class frmDdtTest : public ui::Form {
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Form_PrimaDelTasto(int& KeyCode, int Shift) override;
   void Form_Activate() override;
+  // The lines' grid reaches down to the status bar of the window as shown.
+  void Form_Resize() override;
   void Form_Riattivata() override;
   void Form_KeyPress(int& KeyAscii) override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;

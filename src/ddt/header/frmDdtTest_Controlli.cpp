@@ -686,6 +686,17 @@ std::span<const barre::Comando> frmDdtTest::Bottoni() {
   return bottoni;
 }
 
+void frmDdtTest::Form_Resize() {
+  // The design's height scaled is not the window's: its frame is not
+  // scaled. The grid ends above the status bar the window shows, with room
+  // for the bar's text a little taller than its design on a small scale.
+  ui::Controllo* griglia = Trova("dbgDett");
+  const ui::Controllo* stato = Trova("staMessaggi");
+  if (!griglia || !stato) return;
+  const long alto = ScaleHeight() - stato->Height() - 90 - griglia->Top();
+  if (alto > 300 && alto != griglia->Height()) griglia->SetHeight(alto);
+}
+
 void frmDdtTest::CreaControlli() {
   SetCaption(messaggi::Testo(M::Titolo));
   Move(0, 0, 12000, 8700);
@@ -697,7 +708,10 @@ void frmDdtTest::CreaControlli() {
   Immagini(d);
   StrisciaChiave(d);
 
-  auto& dett = d.Contenitore(ui::Tipo::PictureBox, "PicDett", -1, 0, 990, larghezza, 4890);
+  // As wide as what it holds and their margin on the right: the window's
+  // frame is not scaled with the form, and a container reaching its very
+  // edge would be cut by it on a screen the form is scaled down for.
+  auto& dett = d.Contenitore(ui::Tipo::PictureBox, "PicDett", -1, 0, 990, larghezza - kMargine, 4890);
   dett.SetBorderStyle(0);
   d.cont = &dett;
   StrisciaTestata(d, interno);

@@ -153,6 +153,14 @@ void frmDdtTest::txt_LostFocus(int Index) {
         }
       }
       if (txt(kDataRif).BackColor() != G().glColoreErrore) VerificaCambiati(Index, "");
+      // A time is the hour of its day: the day cleared, its hour goes with
+      // it, or the DDT would keep an hour of no day.
+      const int ora = Index == kDataInizioTrasp ? kOraInizioTrasp : Index == kDataRitiroMerce ? kOraRitiroMerce : 0;
+      if (ora && t.Text().empty() && !msValEntrata[Index].empty() && Esiste("txt", ora)) {
+        txt(ora).SetText("");
+        txt(ora).SetBackColor(G().glColoreSfondo);
+        TogliMessaggioCampo(ora);
+      }
     }
   } else if (Tra(Index, {kOraRitiroMerce, kOraInizioTrasp})) {
     std::string msg;
@@ -226,8 +234,10 @@ void frmDdtTest::txt_LostFocus(int Index) {
   } else if (Index == kPercRitAcc) {
     if (t.Text() != msValEntrata[kPercRitAcc]) MostraRitAcc();
   } else if (Index == kPreDoc) {
+    // No prefix is no prefix out of the list: a DDT is stored without one
+    // (the print gives it its own), so only a prefix typed is checked.
     std::string prefisso = t.Text();
-    if (!AziendaUtil::VerifPrefDdt(prefisso, modo == 0 ? -1 : 0)) {
+    if (!AziendaUtil::VerifPrefDdt(prefisso, -1)) {
       t.SetBackColor(G().glColoreErrore);
       MessaggioCampo(Index, messaggi::Testo(MsgDdtTest::PrefissoNonValido));
     }

@@ -2,6 +2,7 @@
 // front at a time, laid over the strip's client area, with the red marker
 // `PicEvid`(0) under its tab.
 #include <algorithm>
+#include <cmath>
 
 #include "common/MembriForm.h"
 #include "ddt/header/frmDdtTest.h"
@@ -35,13 +36,32 @@ int CampoFuoco(const frmDdtTest& f, int pagina) {
 
 }  // namespace
 
+double frmDdtTest::ScalaPagine() const {
+  double k = 0;
+  if (barra_) {
+    try {
+      k = barra_->LeggiVarBarra("RisVid", 12).ToDouble();
+    } catch (...) {
+      // Not scaled yet: the design's own measures.
+    }
+  }
+  // Scaled up, the row of tabs keeps the design's height, which its text
+  // fills: the pages of a larger form start right under it.
+  return k > 0 && k < 1 ? k : 1;
+}
+
 frmDdtTest::Riquadro frmDdtTest::AreaPagine() const {
+  // A form scaled down scales its row of tabs and its edge with it: a page
+  // placed by the design's measures would sit lower than the pages behind
+  // it, which would show above it, and lose its last row at the bottom.
+  const double k = ScalaPagine();
+  const long linguette = std::lround(kAltLinguette * k), bordo = std::lround(kBordo * k);
   const ui::Controllo& s = C("TasPagine");
   Riquadro r;
-  r.Left = s.Left() + kBordo;
-  r.Top = s.Top() + kAltLinguette + kBordo;
-  r.Width = std::max(0L, s.Width() - 2 * kBordo);
-  r.Height = std::max(0L, s.Height() - kAltLinguette - 2 * kBordo);
+  r.Left = s.Left() + bordo;
+  r.Top = s.Top() + linguette + bordo;
+  r.Width = std::max(0L, s.Width() - 2 * bordo);
+  r.Height = std::max(0L, s.Height() - linguette - 2 * bordo);
   return r;
 }
 
@@ -50,7 +70,7 @@ frmDdtTest::Riquadro frmDdtTest::PostoLinguetta(int n) const {
   Riquadro r;
   r.Left = s.Left();
   r.Top = s.Top();
-  r.Height = kAltLinguette;
+  r.Height = std::lround(kAltLinguette * ScalaPagine());
   // Tabs without a width of their own share the row.
   const long uguale = s.NumElementi() > 0 ? s.Width() / s.NumElementi() : s.Width();
   for (int i = 1; i <= s.NumElementi(); ++i) {
@@ -124,6 +144,7 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   // 8. The marker under the selected tab.
   const Riquadro tab = PostoLinguetta(schede.SelectedTab());
   ui::Controllo& segno = C("PicEvid", 0);
-  segno.Move(tab.Left, tab.Top + tab.Height - kAltSegno / 2, tab.Width, kAltSegno);
+  const long altSegno = std::lround(kAltSegno * ScalaPagine());
+  segno.Move(tab.Left, tab.Top + tab.Height - altSegno / 2, tab.Width, altSegno);
   segno.ZOrder();
 }

@@ -294,7 +294,7 @@ void AdattaBarra(QToolBar* b, int altezza) {
   if (altezza > 0) {
     b->setProperty(kAltezzaBarra, altezza);
     auto prova = [b, altezza] {
-      for (int lato : {24, 22, 20, 18, 16}) {
+      for (int lato : {24, 22, 20, 18, 16, 14, 12}) {
         b->setIconSize(QSize(lato, lato));
         if (b->sizeHint().height() <= altezza) return true;
       }

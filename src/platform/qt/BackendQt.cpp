@@ -246,8 +246,17 @@ void ApplicaGeometria(const Controllo& c, QWidget* w) {
   QWidget* p = w->parentWidget();
   if (g.allineamento && p) {
     // Toolbars and status bars keep to their edge of the form, full width.
+    // A bar chooses its pictures for the height the form gives it first:
+    // measured with the pictures of a taller bar (the form before it was
+    // scaled down), it would keep their height and cover what is below.
+    auto* barra = qobject_cast<QToolBar*>(w);
+    if (barra) AdattaBarra(barra, PxY(c.Height()));
     const int h = std::max(PxY(c.Height()), w->sizeHint().height());
     w->setGeometry(0, g.allineamento == 1 ? 0 : p->height() - h, p->width(), h);
+    // A toolbar is as high as its buttons, as the legacy one was: even its
+    // smallest pictures taller than the form gave it, the form reads the
+    // height it has, and lays what stands under it below.
+    if (barra && h > PxY(c.Height())) const_cast<Controllo&>(c).SetHeight(TwY(h));
     return;
   }
   int larghezza = std::max(PxX(c.Width()), 0), altezza = std::max(PxY(c.Height()), 0);

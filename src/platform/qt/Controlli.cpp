@@ -150,7 +150,7 @@ void TestoDaEditor(QWidget* editor, QWidget* w) {
         le->setCursorPosition(pos);
       }
     }
-    c->SetText(TestoPerModello(TestoEditor(editor), Multi(editor)));
+    c->SetTextDallUtente(TestoPerModello(TestoEditor(editor), Multi(editor)));
     PrendiSelezione(*c, editor);
   });
 }
@@ -225,7 +225,9 @@ void AggiornaTesto(Controllo& c, QWidget* w, Prop p) {
     case Prop::Testo: {
       const QString t = TestoPerWidget(c.Text(), pe != nullptr);
       if (le) {
-        le->setMaxLength(c.MaxLength() > 0 ? c.MaxLength() : 32767);
+        // The model cuts what goes past the box's MaxLength, and says so:
+        // the editor, cutting first, would leave it nothing to tell.
+        le->setMaxLength(32767);
         le->setEchoMode(c.PasswordChar().empty() ? QLineEdit::Normal : QLineEdit::Password);
         if (le->text() != t) le->setText(t);
       } else if (pe && pe->toPlainText() != t) {

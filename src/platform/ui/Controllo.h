@@ -148,6 +148,10 @@ class Controllo {
   void SetSelLength(int v);
   std::string SelText() const;
   void SetSelText(const std::string& v);
+  // The whole text as the user's editor made it (a paste, a cut, a drop):
+  // a text box with a MaxLength keeps of what was put in only as much as
+  // fits, the text around it whole, and tells its form (TestoTagliato).
+  void SetTextDallUtente(const std::string& v);
   // Labels: size to the caption, wrap lines.
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool v);

@@ -201,6 +201,13 @@ class Form {
   virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
   virtual void Form_Click() {}
 
+  // A text box cut what the user put in to its MaxLength: `tenuti`
+  // characters of a paste kept (`incollato`), or a key typed into a full
+  // box refused. The notice goes to the panel "Messaggio" of the window's
+  // status bar; a window without one tells a paste in a message box, and
+  // refuses a key past the end without a word, as any full box does.
+  virtual void TestoTagliato(Controllo& c, int tenuti, bool incollato);
+
   virtual void Change(Controllo& c) { (void)c; }
   virtual void Click(Controllo& c) { (void)c; }
   virtual void DblClick(Controllo& c) { (void)c; }

@@ -106,6 +106,18 @@ void Digita(Controllo& c, const std::string& testo) {
   }
 }
 
+void Incolla(Controllo& c, const std::string& testo) {
+  Evento evento;
+  if (c.Parent().ActiveControl() != &c && !Fuoco(c)) return;
+  if (c.Locked()) return;
+  const int dopo = c.SelStart() + static_cast<int>(vb::Len(testo));
+  const std::string t = c.Text();
+  const std::string nuovo = vb::Left(t, c.SelStart()) + testo + vb::Mid(t, c.SelStart() + c.SelLength() + 1);
+  c.SetTextDallUtente(nuovo);
+  // Whole, the caret follows what was pasted; cut, the box has put it.
+  if (c.Text() == nuovo) c.SetSelStart(dopo);
+}
+
 void Premi(Form& f, int codice, int shift) {
   Evento evento;
   f.PremiTasto(codice, shift);

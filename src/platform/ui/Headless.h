@@ -75,6 +75,9 @@ namespace utente {
 bool Fuoco(Controllo& c);
 // Types text into the focused control (or `c`, focusing it first), key by key.
 void Digita(Controllo& c, const std::string& testo);
+// Pastes text into `c` (focusing it first) over its selection, as the
+// clipboard's paste does in a window system's editor.
+void Incolla(Controllo& c, const std::string& testo);
 // A key with shift state on the active form.
 void Premi(Form& f, int codice, int shift = 0);
 // A click: command buttons, check boxes (0 <-> 1), option buttons, labels.

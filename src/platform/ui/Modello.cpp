@@ -14,6 +14,7 @@
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
@@ -494,6 +495,33 @@ void Controllo::SetSelText(const std::string& v) {
   selStart_ = dopo;
   selLength_ = 0;
   Notifica(Prop::Selezione);
+}
+
+void Controllo::SetTextDallUtente(const std::string& v) {
+  if (tipo_ != Tipo::TextBox || maxLength_ <= 0 || vb::Len(v) <= maxLength_) {
+    SetText(v);
+    return;
+  }
+  // What the editor kept of the old text before and after the caret is the
+  // text around what was put in; of that only as much as fits is kept.
+  const std::u32string prima = vb::InCodici(testo_), dopo = vb::InCodici(v);
+  size_t davanti = 0;
+  while (davanti < prima.size() && davanti < dopo.size() && prima[davanti] == dopo[davanti]) ++davanti;
+  size_t dietro = 0;
+  while (dietro < prima.size() - davanti && dietro < dopo.size() - davanti &&
+         prima[prima.size() - 1 - dietro] == dopo[dopo.size() - 1 - dietro])
+    ++dietro;
+  const size_t massimo = static_cast<size_t>(maxLength_);
+  const size_t intorno = std::min(davanti + dietro, massimo);
+  const size_t messo = dopo.size() - davanti - dietro;
+  const size_t tenuti = std::min(messo, massimo - intorno);
+  std::u32string nuovo = dopo.substr(0, davanti) + dopo.substr(davanti, tenuti) + dopo.substr(dopo.size() - dietro);
+  if (nuovo.size() > massimo) nuovo.resize(massimo);
+  CambiaTesto(vb::DaCodici(nuovo));
+  selStart_ = static_cast<int>(std::min(davanti + tenuti, nuovo.size()));
+  selLength_ = 0;
+  Notifica(Prop::Selezione);
+  form_.TestoTagliato(*this, static_cast<int>(tenuti), true);
 }
 
 void Controllo::SetAutoSize(bool v) {
@@ -1130,7 +1158,11 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
         }
       } else if (ka >= 32 || (ka == 13 && t->MultiLine())) {
         std::string ch = ka == 13 ? std::string("\r\n") : vb::DaCodici(std::u32string(1, static_cast<char32_t>(ka)));
-        t->SetSelText(ch);
+        if (t->tipo() == Tipo::TextBox && t->MaxLength() > 0 &&
+            vb::Len(t->Text()) - t->SelLength() + vb::Len(ch) > t->MaxLength())
+          TestoTagliato(*t, 0, false);
+        else
+          t->SetSelText(ch);
       }
     }
   }
@@ -1144,6 +1176,21 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
   if (keyPreview_) Form_KeyUp(ku, shift);
   if (ku != 0 && attivo_) KeyUp(*attivo_, ku, shift);
   return kc != 0;
+}
+
+void Form::TestoTagliato(Controllo& c, int tenuti, bool incollato) {
+  const std::string avviso =
+      !incollato ? messaggi::Testo(MsgErroriUi::CasellaPiena, {std::to_string(c.MaxLength())})
+      : tenuti > 0 ? messaggi::Testo(MsgErroriUi::IncollatoTagliato, {std::to_string(tenuti)})
+                   : messaggi::Testo(MsgErroriUi::IncollatoNonEntra, {std::to_string(c.MaxLength())});
+  bool detto = false;
+  for (const auto& b : controlli_)
+    if (b->tipo() == Tipo::StatusBar && b->HaElem("Messaggio")) {
+      b->Elem("Messaggio").Caption = avviso;
+      b->ElementoCambiato();
+      detto = true;
+    }
+  if (!detto && incollato) vb::MsgBox(avviso, vb::vbOKOnly | vb::vbExclamation, Caption());
 }
 
 const Membri& Form::MembriPerNome() const {

@@ -153,7 +153,7 @@ TEST_F(Campi, DiscountChainsAndPrefixesAreCheckedOnExit) {
     bool errore;
   };
   const Caso casi[] = {{240, "10+5-3", false}, {240, "10+-5", true}, {230, "2", false},
-                       {50, "A", false},       {50, "C", true},      {50, "", true}};
+                       {50, "A", false},       {50, "C", true},      {50, "", false}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.campo) + " " + c.testo);
     f.txt(c.campo).SetBackColor(G().glColoreSfondo);
@@ -161,7 +161,8 @@ TEST_F(Campi, DiscountChainsAndPrefixesAreCheckedOnExit) {
     f.txt_LostFocus(c.campo);
     EXPECT_EQ(f.txt(c.campo).BackColor() == G().glColoreErrore, c.errore);
   }
-  EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "Prefisso DDT inesistente nella lista validi");
+  // The last case, no prefix, took the mark off.
+  EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "");
 }
 
 TEST_F(Campi, TimesAreShownAndCheckedAsHoursAndMinutes) {

@@ -3,6 +3,8 @@
 // failed and its message in the status bar; the decode on exit; the gates
 // that hold the exits and the combo clicks while a command runs or while
 // the hidden fields are copied into the controls; the check and combo boxes.
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,68 @@ TEST_F(Eventi, TheDateOfAStoredDdtStaysInItsYear) {
   EXPECT_EQ(messaggi_.front(), altroAnno);
   EXPECT_EQ(Pannello(f, "Messaggio"), altroAnno);
   EXPECT_EQ(f.txt(30).Text(), "15/01/2025");
+}
+
+// No prefix is none out of the list: a new DDT and a stored one are left
+// with an empty prefix unmarked, and saved so; a prefix typed is checked.
+TEST_F(Eventi, AnEmptyPrefixIsNotToldAsOneOutOfTheList) {
+  Param("Fat.ElePrefDdt", "A;B");
+  for (bool nuovo : {true, false}) {
+    SCOPED_TRACE(nuovo ? "new DDT" : "stored DDT");
+    frmDdtTest& f = nuovo ? Nuovo() : Mostra(demo::kDdtModificabile);
+    messaggi_.clear();
+    Scrivi(f, 50, "", 60);
+    EXPECT_FALSE(Rosso(f, 50));
+    EXPECT_EQ(Pannello(f, "Messaggio"), "");
+    Scrivi(f, 50, "C", 60);
+    EXPECT_TRUE(Rosso(f, 50));
+    EXPECT_EQ(Pannello(f, "Messaggio"), "Prefisso DDT inesistente nella lista validi");
+    Scrivi(f, 50, "", 60);
+    EXPECT_FALSE(Rosso(f, 50));
+    EXPECT_EQ(Pannello(f, "Messaggio"), "");
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+    ChiudiTestata();
+  }
+}
+
+// A transport's day cleared takes its hour with it, and the DDT stores
+// neither, on the company file and on the server.
+TEST_F(Eventi, ClearingADayOfTheTransportClearsItsHour) {
+  std::unique_ptr<prova::DatabaseServer> server;
+  for (bool suServer : {false, true}) {
+    SCOPED_TRACE(suServer ? "server" : "SQLite");
+    if (suServer) {
+      ChiudiTestata();
+      if (!ApriSuServer(server)) {
+        std::cout << "DDT_PG_CONNECT non impostata: il caso sul server saltato\n";
+        continue;
+      }
+    }
+    frmDdtTest& f = Mostra(demo::kDdtModificabile);
+    Pagina(f, 4);
+    Scrivi(f, 1190, "04/12/2026", 1200);
+    Scrivi(f, 1200, "17:45", 1220);
+    ASSERT_EQ(f.txt(1220).Text(), "05/12/2026");
+    ASSERT_EQ(f.txt(1230).Text(), "08:30");
+    // Left unchanged, a day keeps its hour.
+    Scrivi(f, 1220, "05/12/2026", 1190);
+    EXPECT_EQ(f.txt(1230).Text(), "08:30");
+    Scrivi(f, 1220, "", 1190);
+    EXPECT_EQ(f.txt(1230).Text(), "");
+    Scrivi(f, 1190, "", 1220);
+    EXPECT_EQ(f.txt(1200).Text(), "");
+    for (int n : {1190, 1200, 1220, 1230}) EXPECT_FALSE(Rosso(f, n)) << n;
+    f.ButtonComando("Salva");
+    EXPECT_TRUE(f.ogComPag().VarDati(-1).ToString().empty()) << (messaggi_.empty() ? "" : messaggi_.back());
+    EXPECT_EQ(Valore("Select Count(*) As n From DdtTest Where Anno = 2026 And NumRif = " +
+                         std::to_string(demo::kDdtModificabile) +
+                         " And DataInizioTrasp Is Null And OraInizioTrasp Is Null"
+                         " And DataRitiroMerce Is Null And OraRitiroMerce Is Null",
+                     "n"),
+              "1");
+    ChiudiTestata();
+  }
+  db_.reset();
 }
 
 // ---------------------------------------------------------------- decoders

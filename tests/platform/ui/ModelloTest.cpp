@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "support/DittaConWal.h"
@@ -115,6 +116,73 @@ TEST_F(Modello, CodeAndTypingRaiseChangeAndClick) {
   EXPECT_EQ(f.C("txt", 20).Text(), "1234");
   utente::Premi(f, vbKeyBack);
   EXPECT_EQ(f.C("txt", 20).Text(), "123");
+}
+
+// A box with a maximum length keeps of a paste what fits, the text around
+// the caret whole, and says so on the window's status bar; a key typed into
+// a full box too. A window without a status bar tells a paste in a message
+// box and refuses a key without one.
+TEST_F(Modello, WhatABoxCutsOfAPasteOrATypedKeyIsToldOnTheStatusBar) {
+  struct Caso {
+    const char* nome;
+    const char* prima;
+    int selStart, selLength;
+    const char* incollato;  // nullptr: the key "x" typed
+    const char* dopo;
+    int caret;
+    const char* avviso;
+  };
+  const Caso casi[] = {
+      {"paste into an empty box", "", 0, 0, "1234567890", "123456", 6,
+       "Testo incollato troppo lungo: tenuti i primi 6 caratteri"},
+      {"paste in the middle", "abcd", 2, 0, "XYZW", "abXYcd", 4,
+       "Testo incollato troppo lungo: tenuti i primi 2 caratteri"},
+      {"paste over a selection", "abcdef", 1, 2, "XYZWV", "aXYdef", 3,
+       "Testo incollato troppo lungo: tenuti i primi 2 caratteri"},
+      {"paste into a full box", "abcdef", 6, 0, "XY", "abcdef", 6,
+       "Testo incollato non inserito: la casella è piena (al massimo 6 caratteri)"},
+      {"paste that fits", "ab", 2, 0, "XY", "abXY", 4, ""},
+      {"key into a full box", "abcdef", 3, 0, nullptr, "abcdef", 3, "Casella piena: al massimo 6 caratteri"},
+      {"key over a selection of a full box", "abcdef", 3, 1, nullptr, "abcxef", 4, ""},
+  };
+  std::vector<std::string> scatole;
+  vb::GestoreMsgBox prec = vb::ImpostaGestoreMsgBox([&](const std::string& t, int, const std::string&) {
+    scatole.push_back(t);
+    return vb::vbOK;
+  });
+  for (bool conBarra : {true, false}) {
+    Registro f;
+    if (conBarra) {
+      auto& sta = f.Crea(Tipo::StatusBar, "staMessaggi");
+      for (const char* k : {"DescrCampo", "Messaggio"}) sta.AggiungiElemento(k);
+    }
+    f.Show();
+    Controllo& t = f.C("txt", 20);
+    t.SetMaxLength(6);
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.nome) + (conBarra ? ", status bar" : ", no status bar"));
+      scatole.clear();
+      if (conBarra) f.C("staMessaggi").Elem("Messaggio").Caption = "";
+      t.SetText(c.prima);
+      ASSERT_TRUE(utente::Fuoco(t));
+      t.SetSelStart(c.selStart);
+      t.SetSelLength(c.selLength);
+      if (c.incollato) utente::Incolla(t, c.incollato);
+      else utente::Digita(t, "x");
+      EXPECT_EQ(t.Text(), c.dopo);
+      EXPECT_EQ(t.SelStart(), c.caret);
+      if (conBarra) {
+        EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, c.avviso);
+        EXPECT_TRUE(scatole.empty());
+      } else if (c.incollato && *c.avviso) {
+        EXPECT_EQ(scatole, std::vector<std::string>{c.avviso});
+      } else {
+        EXPECT_TRUE(scatole.empty());
+      }
+    }
+    f.Unload();
+  }
+  vb::ImpostaGestoreMsgBox(prec);
 }
 
 TEST_F(Modello, KeyPreviewAndKeyPressMayChangeOrCancelTheCharacter) {

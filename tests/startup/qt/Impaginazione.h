@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -132,7 +133,14 @@ struct Impaginazione {
       o.text = k->text();
       const QRect r = k->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, k);
       const int serve = QFontMetrics(k->font()).horizontalAdvance(Senza(k->text()));
-      if (serve > r.width() - 2) Errore(f, nome, "check box", k->text(), serve, r.width() - 2);
+      if (Senza(k->text()).isEmpty()) {
+        // No caption: the mark alone must show whole.
+        const QRect m = k->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, k);
+        if (m.right() > k->width() || m.bottom() > k->height())
+          Errore(f, nome, "check box's mark", k->text(), m.right() + 1, k->width());
+      } else if (serve > r.width() - 2) {
+        Errore(f, nome, "check box", k->text(), serve, r.width() - 2);
+      }
       return;
     }
     if (auto* k = qobject_cast<QRadioButton*>(w)) {
@@ -214,7 +222,9 @@ struct Impaginazione {
     const QRect r = l->contentsRect();
     const QImage img = l->grab(r).toImage();
     const QFontMetrics fm(l->font());
-    const int da = fm.lineSpacing() + 1;
+    // The picture is in the screen's pixels: a scaled screen (QT_SCALE_FACTOR)
+    // has more of them to a line.
+    const int da = static_cast<int>(std::ceil((fm.lineSpacing() + 1) * img.devicePixelRatio()));
     if (img.height() <= da) return true;
     const QRgb sfondo = img.pixel(img.width() - 1, img.height() - 1);
     for (int y = da; y < img.height(); ++y)
@@ -569,12 +579,22 @@ struct Impaginazione {
 };
 
 // The size of the desktop the layout tests run on: DDT_SCHERMO
-// ("1280x800"), else 1600 x 1000.
+// ("1280x800"), else 1600 x 1000. A scale after it ("1280x720@1.5") is
+// the factor Qt draws the program larger by (QT_SCALE_FACTOR): the screen
+// the program sees is that much smaller.
 inline QSize DimensioniSchermo() {
   const char* e = std::getenv("DDT_SCHERMO");
   int w = 0, h = 0;
   if (e && std::sscanf(e, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return QSize(w, h);
   return QSize(1600, 1000);
+}
+
+// The scale of DDT_SCHERMO ("@1.5"), else 1.
+inline double ScalaSchermo() {
+  const char* e = std::getenv("DDT_SCHERMO");
+  const char* a = e ? std::strchr(e, '@') : nullptr;
+  const double s = a ? std::atof(a + 1) : 1;
+  return s > 0 ? s : 1;
 }
 
 // A real desktop (scripts/desktop.sh, its screen already of that size) is
@@ -584,6 +604,8 @@ inline void SchermoVero() {
   const char* piattaforma = std::getenv("QT_QPA_PLATFORM");
   const char* display = std::getenv("DISPLAY");
   if (piattaforma && std::string(piattaforma) == "xcb" && display && *display) return;
+  // The desktop sets the scale itself; offscreen it is set here.
+  if (ScalaSchermo() != 1) setenv("QT_SCALE_FACTOR", std::to_string(ScalaSchermo()).c_str(), 1);
   // Each test runs as a process of its own, several at once: the file is
   // never removed (as a picture's name is before it is written) but
   // replaced whole, QSaveFile renaming it into place, so that a process

@@ -1,7 +1,8 @@
 // A one-line box of the header on the screen (Qt, offscreen) stores what
 // it shows: a name of two lines pasted into the destination's "Rag.Soc."
 // of page (4) shows on one line with a space, and the DDT saved holds the
-// same, without a line break.
+// same, without a line break; a text longer than the box is cut to it, and
+// the status bar says so.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -99,6 +100,53 @@ TEST_F(IncollaQt, ANulPastedIsRefusedAtTheSaveWithTheFieldsMessage) {
   EXPECT_TRUE(detto) << (qt_.messaggi.empty() ? "nessun messaggio" : qt_.messaggi.back());
   EXPECT_EQ(Valore("Select RifCli from DdtTest Where Anno = 2026 And NumRif = 3", "RifCli"), prima);
   EXPECT_EQ(f.txt(CampiTest::kRifCli).BackColor(), G().glColoreErrore);
+}
+
+// A text longer than "Rif. Ord. Cliente" pasted with Ctrl+V from the real
+// clipboard, at the start and between the characters already there: the
+// box keeps of it what fits, the text around it whole, the status bar tells
+// how much was kept, and the DDT saved stores what the box shows.
+TEST_F(IncollaQt, APasteLongerThanTheBoxIsCutAndSaysSo) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  EXPECT_TRUE(prova::AttendiAttiva(f));
+  ui::Controllo& rif = f.txt(CampiTest::kRifCli);
+  const int massimo = rif.MaxLength();
+  ASSERT_EQ(massimo, 50);
+  auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(rif));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui::utente::Fuoco(rif));
+  prova::LasciaLavorare();
+  auto pannello = [&] { return f.C("staMessaggi").Elem("Messaggio").Caption; };
+  QGuiApplication::clipboard()->setText(QString(10000, QChar('x')));
+  Tasto(box, Qt::Key_A, Qt::ControlModifier);
+  Tasto(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(rif.Text(), std::string(50, 'x'));
+  EXPECT_EQ(box->text().toStdString(), std::string(50, 'x'));
+  EXPECT_EQ(pannello(), "Testo incollato troppo lungo: tenuti i primi 50 caratteri");
+  // A key past the end is refused, and said so.
+  Tasto(box, Qt::Key_End);
+  Tasto(box, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+  EXPECT_EQ(rif.Text(), std::string(50, 'x'));
+  EXPECT_EQ(pannello(), "Casella piena: al massimo 50 caratteri");
+  // "Ordine 12" with 45 characters pasted between "Ordine" and " 12".
+  rif.SetText("Ordine 12");
+  prova::LasciaLavorare();
+  box->setCursorPosition(6);
+  prova::LasciaLavorare();
+  QGuiApplication::clipboard()->setText(QString(45, QChar('-')));
+  Tasto(box, Qt::Key_V, Qt::ControlModifier);
+  const std::string atteso = "Ordine" + std::string(41, '-') + " 12";
+  EXPECT_EQ(rif.Text(), atteso);
+  EXPECT_EQ(box->text().toStdString(), atteso);
+  EXPECT_EQ(box->cursorPosition(), 47);
+  EXPECT_EQ(pannello(), "Testo incollato troppo lungo: tenuti i primi 41 caratteri");
+  Tasto(box, Qt::Key_Tab);
+  qt_.messaggi.clear();
+  ui::utente::BottoneBarra(f.C("tolComPag"), "Salva");
+  prova::LasciaLavorare();
+  EXPECT_EQ(Valore("Select RifCli from DdtTest Where Anno = 2026 And NumRif = 3", "RifCli"), atteso)
+      << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
 }
 
 // The header's note on page (3), a box of several lines (a memo, no length

@@ -263,11 +263,15 @@ TEST_F(RigheQt, ABoxTakesWhatItsColumnHoldsAndARefusalIsAWindow) {
   digita('d', 300);
   EXPECT_EQ(d.txt(26).Text(), std::string(100, 'd'));
   EXPECT_EQ(box->text().toStdString(), std::string(100, 'd'));
-  QGuiApplication::clipboard()->setText(QString(300, QChar('e')));
+  // The keys past the end were refused with a word on the status bar.
+  EXPECT_EQ(d.C("staMessaggi").Elem("Messaggio").Caption, "Casella piena: al massimo 100 caratteri");
+  QGuiApplication::clipboard()->setText(QString(10000, QChar('e')));
   tasto(Qt::Key_A, Qt::ControlModifier);
   tasto(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(d.txt(26).Text(), std::string(100, 'e'));
   EXPECT_EQ(box->text().toStdString(), std::string(100, 'e'));
+  EXPECT_EQ(d.C("staMessaggi").Elem("Messaggio").Caption,
+            "Testo incollato troppo lungo: tenuti i primi 100 caratteri");
 
   // Refused by the table all the same: the user reads why.
   db_->Motore(conn_).Esegui("CREATE TRIGGER RigaRifiutata BEFORE INSERT ON DdtDettApp WHEN NEW.Descrizione Like 'eee%' "
