@@ -4,8 +4,9 @@
 // was typed is what the row and the line store, with no question on the
 // way: the price of the row (never the list's, searched again), the line's
 // amount from it and the footer with it, the codes as the level table
-// spells them; a code the table does not have is refused. On the company
-// file and on the test server.
+// spells them; a code the table does not have is refused. The codes typed
+// on the line's own panel likewise. On the company file and on the test
+// server.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -128,6 +129,27 @@ class PrezzoDigitato : public LivelliProva {
       EXPECT_NEAR(Num(d.lab(CampiDett::kTotaleMerce).Caption()), totalePrima + importo, 0.005);
       frmDDTDett::Rilascia();
     }
+    // On the line's own panel: the codes typed in lower case, left with
+    // Tab, then the quantity, "Salva": the line's one row holds them as
+    // the table does.
+    frmDDTDett& d = Righe(kDdtModificabile);
+    NuovaRiga(d);
+    ui::utente::Digita(d.txt(20), kArticoloTaglie);
+    ui::utente::Premi(d, ui::vbKeyTab);
+    ASSERT_TRUE(d.C("picLivelli").Visible());
+    for (auto [n, testo] : {std::pair{21, "m"}, std::pair{22, "ros"}}) {
+      ui::utente::Digita(d.txt(n), testo);
+      ui::utente::Premi(d, ui::vbKeyTab);
+    }
+    EXPECT_EQ(d.txt(21).Text(), kTagliaM);
+    EXPECT_EQ(d.txt(22).Text(), kColoreRosso);
+    d.txt(30).SetText("");
+    ui::utente::Digita(d.txt(30), "2");
+    ASSERT_EQ(vb::TestoOVuoto(d.ButtonComando("Salva")), "") << vb::Join(messaggi_, " / ");
+    rigLiv_ = Valore("Select Max(RigLiv) as v from DdtDettApp Where Anno = 2026 And NumRif = 3", "v");
+    EXPECT_EQ(Dett("Articolo"), kArticoloTaglie);
+    EXPECT_EQ(Liv("Livello1") + "/" + Liv("Livello2"), std::string(kTagliaM) + "/" + kColoreRosso);
+    EXPECT_EQ(Num(Liv("Qta")), 2);
   }
 };
 
