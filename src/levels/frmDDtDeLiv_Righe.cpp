@@ -134,19 +134,6 @@ barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       lab(140).SetCaption("");
       label1(140).SetVisible(false);
       break;
-    case Op::Salva:
-      // A level code the level table does not have for the article (its box
-      // left red by the decoder) would store a row no price list, stock or
-      // print knows: the row waits for a code the table has.
-      for (int n : {30, 40}) {
-        if (txt(n).BackColor() != G().glColoreErrore) continue;
-        const std::string testo = messaggi::Testo(MsgDDtDeLiv::LivelloNonValido);
-        frmMsgCom::msgCom(testo);
-        MsgPannello(testo);
-        if (txt(n).PuoFuoco()) txt(n).SetFocus();
-        return barre::Risposta::Ferma(n == 30 ? "Livello1" : "Livello2");
-      }
-      break;
     case Op::ScritturaRiga:
       if (p.Stato() == 1) {
         mbPrezzoCambiato = fc.ValDouble(vb::Variant(txt(60).Text()), true) != fc.ValDouble(memorizzato("ValUnitario"), true);

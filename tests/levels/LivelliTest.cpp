@@ -258,12 +258,6 @@ class Creazione : public Livelli {
     for (const char* l : {"A", "B", "C"}) Sql(std::string("Insert Into LivComp (LivGruppo, Livello) Values ('G3', '") + l + "')");
     for (const char* l : {"W", "X", "Y", "Z"})
       Sql(std::string("Insert Into LivComp (LivGruppo, Livello) Values ('G4', '") + l + "')");
-    // Levels of the level table, the article's groups: a row saved takes
-    // only codes the table has for the article.
-    for (const char* l : {"A", "B", "C", "W", "X", "Y", "Z"})
-      Sql(std::string("Insert Into Livelli (Livello, Descrizione) Values ('") + l + "', '" + l + "')");
-    Sql(std::string("Update Articoli Set LivGruppo1 = 'G3', LivGruppo2 = 'G4' Where Articolo = '") +
-        kArticoloTaglie + "'");
   }
   // The line opened, then its level rows replaced by `esistenti`.
   frmDDTDett& LineaCon(const std::vector<std::pair<const char*, const char*>>& esistenti, const char* qta = "1") {

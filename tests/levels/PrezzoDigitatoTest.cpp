@@ -4,7 +4,8 @@
 // was typed is what the row and the line store, with no question on the
 // way: the price of the row (never the list's, searched again), the line's
 // amount from it and the footer with it, the codes as the level table
-// spells them; a code the table does not have is refused. The codes typed
+// spells them; a colour the table does not have is told on the status
+// panel as the box is left (the editor refuses no row for it). The codes typed
 // on the line's own panel likewise. On the company file and on the test
 // server.
 #include <gtest/gtest.h>
@@ -87,6 +88,11 @@ class PrezzoDigitato : public LivelliProva {
         // Left, each code takes the table's spelling.
         EXPECT_EQ(f.txt(30).Text(), kTagliaM);
         EXPECT_EQ(f.txt(40).Text(), kColoreRosso);
+      } else {
+        // Kept as typed, marked, and told as it is left.
+        EXPECT_EQ(f.txt(40).Text(), "ROZ");
+        EXPECT_EQ(f.txt(40).BackColor(), G().glColoreErrore);
+        EXPECT_EQ(f.TestoPannello(), "Codice Livello non valido");
       }
       // The list's price, found for the pair, typed over.
       const double listino = Num(f.txt(60).Text());
@@ -97,11 +103,6 @@ class PrezzoDigitato : public LivelliProva {
       const std::string esito = f.ButtonComando("Salva");
       Tick(f);
       if (!c.valido) {
-        EXPECT_NE(esito, "");
-        EXPECT_TRUE(MessaggioCon("Codice Livello non valido")) << vb::Join(messaggi_, " / ");
-        EXPECT_EQ(Liv("Count(*)"), "0");
-        EXPECT_EQ(f.ogLinPag().Stato(), 2);
-        EXPECT_EQ(f.txt(40).Text(), "ROZ");
         frmDDTDett::Rilascia();
         continue;
       }
