@@ -238,6 +238,11 @@ struct OpzDecod {
 // nothing, and decodes the code chosen there.
 vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
                         const OpzDecod& o = {});
+// A level code (kind "Livello") decoded as DecodCodice decodes it. A code
+// found takes the spelling of the level table: the code typed "m" is the
+// level "M", and the level rows hold it as the table, the price lists and
+// the stock do.
+vb::Variant DecodLivello(ui::Controllo& pgCodice, ui::Controllo* pgDescr, OpzDecod o = {});
 // The arguments of DecodCodiceOpz, named at the call; the optional ones as
 // the legacy leaves them (no key, options 0, no fields, no filter, help and
 // waiting on) unless named.

@@ -580,9 +580,9 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
         if (miPrezzoDaRiga != 1) ElaboraSconti(true, true);
         CalcPrezzo(1);
       }
-      AziendaUtil::DecodCodice("Livello", t, &lab(Index),
-                               {.chiave = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)},
-                                .griglia = static_cast<ui::Griglia*>(&C("dbgRiga"))});
+      AziendaUtil::DecodLivello(t, &lab(Index),
+                                {.chiave = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)},
+                                 .griglia = static_cast<ui::Griglia*>(&C("dbgRiga"))});
       if (Index == 40 && t.BackColor() == G().glColoreErrore)
         MsgPannello(messaggi::Testo(MsgDDtDeLiv::LivelloNonValido));
       break;

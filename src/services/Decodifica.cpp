@@ -161,6 +161,16 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
   }
 }
 
+vb::Variant DecodLivello(ui::Controllo& pgCodice, ui::Controllo* pgDescr, OpzDecod o) {
+  std::vector<vb::Variant> campi{vb::Variant("Livello")};
+  o.campi = &campi;
+  const vb::Variant r = DecodCodice("Livello", pgCodice, pgDescr, o);
+  if (!r.IsNumeric() || r.ToInt() != -1) return r;
+  const std::string codice = vb::TestoOVuoto(campi.front());
+  if (!codice.empty() && codice != pgCodice.Text()) pgCodice.SetText(codice);
+  return r;
+}
+
 vb::Variant DecodCodiceOpz(const ParDecodCodiceOpz& a) {
   const auto& [psTipo, pgCodice, pgDescr, pvParAgg, piOpz1, piOpz2, psOpz3, pvCampi, psFiltro, pbNoAiuto, pbNoAttesa] =
       a;

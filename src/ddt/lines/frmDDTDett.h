@@ -558,6 +558,10 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::array<std::string, kUltimoCampo + 1> masNomeCampo{};
   // Per field, the text on entry; "~ç§@*+" when the box was in error.
   std::array<std::string, kUltimoCampo + 1> masValIngresso{};
+  // The box being edited takes what it shows now as its text on entry: the
+  // program put it there (a line shown, the level rows handed back), and
+  // leaving the box must not take it for the user's typing.
+  void IngressoDaMostrato();
   std::array<vb::Variant, 4> mavStampaNota{};
   std::array<vb::Variant, 9> mavComandiRiga{};
 

@@ -338,11 +338,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
   if (miStatoTimer == 4) ArmaTimer(2);
 
   // From here on the line is shown: what fails is left alone.
-  SenzaErrori([&] {
-    ui::Controllo* a = ActiveControl();
-    if (a && Uguale(a->Name(), "txt") && ValidoIndice(a->Index()))
-      masValIngresso[static_cast<size_t>(a->Index())] = a->Text();
-  });
+  SenzaErrori([&] { IngressoDaMostrato(); });
   SenzaErrori([&] { miRigaArtMostrata = fc.ValInt(vb::Variant(txt(kRigDet).Text())); });
   if (daCodBar) {
     SenzaErrori([&] {

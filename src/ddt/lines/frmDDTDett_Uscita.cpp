@@ -83,6 +83,12 @@ void frmDDTDett::txt_LostFocus(int Index) {
   }
 }
 
+void frmDDTDett::IngressoDaMostrato() {
+  ui::Controllo* a = ActiveControl();
+  if (a && Uguale(a->Name(), "txt") && ValidoIndice(a->Index()))
+    masValIngresso[static_cast<size_t>(a->Index())] = a->Text();
+}
+
 void frmDDTDett::CampoDaCodice(int piIndice, const std::string& psTesto) {
   if (!ValidoIndice(piIndice) || !Esiste("txt", piIndice)) return;
   ui::Controllo& t = txt(piIndice);
@@ -143,8 +149,8 @@ void frmDDTDett::UscitaCampo(int Index) {
         CalcPrezzo(1);
       }
       TracciaCampi("DecodCodice(Livello)");
-      AziendaUtil::DecodCodice(
-          "Livello", t, &lab(Index),
+      AziendaUtil::DecodLivello(
+          t, &lab(Index),
           {.chiave = {aiuti::ChiaveAgg(txt(kArticolo)), aiuti::ChiaveAgg(Index == kGruppoLiv1 ? 1 : 2)},
            .aiuto = true});
       if (Index == kGruppoLiv2 && inErrore(t)) MsgPannello(messaggi::Testo(MsgDDTDett::LivelloNonValidoPannello));

@@ -150,6 +150,9 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
   try {
     MostraScontoTot(false, true);
     CalcPrezzo(2);
+    // The figures are the rows' as the user typed them there: the save's
+    // exit of the box being edited must not price the line again.
+    IngressoDaMostrato();
     const bool insInPos = mbInsInMezzo;
     ris = ButtonComando("Salva");
     mbInsInMezzo = insInPos;
@@ -178,6 +181,11 @@ void frmDDTDett::DopoGestLivelli() {
   }
   AbilLivelliCrea();
   DisabSeLivelli(true, true);
+  // The panel now shows the codes of the line's one level row, which the
+  // user typed in the editor and the line has stored: leaving the box that
+  // had the keyboard before the editor opened does not change the codes,
+  // nor search the price again over the one typed for the row.
+  IngressoDaMostrato();
   auto& p = ogLinPag();
   if (mlInsPosizSalv > 0) {
     p.Riposiziona(true, {.secondo = 1, .posizione = mlInsPosizSalv, .riga = miInsRigaSalv});
