@@ -115,6 +115,13 @@ enum class OperazioneRighe : int16_t {
   NonUsata20 = 20,
 };
 
+// How a window took the row being edited being left (RigaLasciata).
+enum class EsitoRigaLasciata {
+  Lasciata,  // nothing more to do
+  Riscritta,  // the window wrote the row back as stored before: read it again
+  Rimasta,   // it could not give back what it should, and said so: the row stays
+};
+
 // What a window with a line page answers it.
 class ProtFormLinPag : public ProtFormComlin {
  public:
@@ -125,6 +132,16 @@ class ProtFormLinPag : public ProtFormComlin {
   // here, having told the user; nothing is asked and no hook runs. The
   // reason becomes the command's ("Operazione annullata" when none).
   virtual Risposta CancellaAmmessa() { return Risposta::Prosegui(); }
+  // Every way out of the row being edited (a move, a new row, the close,
+  // "Annulla") ends here once its question, if any, is answered:
+  // `pbTenuta` false when the row's change is dropped ("No", "Annulla",
+  // a move told to ask nothing), true when it was stored or had nothing
+  // to ask. A window that keeps rows of its own for the row gives them
+  // back, or makes them the row's, here.
+  virtual EsitoRigaLasciata RigaLasciata(bool pbTenuta) {
+    (void)pbTenuta;
+    return EsitoRigaLasciata::Lasciata;
+  }
   std::string ColToSourceField(int) override { return {}; }
 };
 
@@ -360,6 +377,10 @@ class PaginaRighe : public barre::PaginaRighe {
   void BloccaChiavi();
   // Asks about pending changes before leaving the row: "" to go on.
   std::string LasciaRiga();
+  // The window told the row is left (ProtFormLinPag::RigaLasciata); the
+  // row read again when the window wrote it back. A reason when the row
+  // stays.
+  std::string Lasciata(bool pbTenuta);
   void CambiaStato(int piNuovo);
   std::string TestoDa(const CampoRiga& c, const vb::Variant& v) const;
   // The value of a box for its column; false with the reason when it does

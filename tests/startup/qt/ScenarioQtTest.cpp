@@ -588,6 +588,23 @@ TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTypedOnTheServer) {
   VerificaSpese();
 }
 
+// The matrix's change to a stored line dropped by "No" to the line's
+// question: the line and its level rows stay as stored before the matrix.
+TEST_F(ScenarioFinestre, NoToTheLinesQuestionAfterTheMatrixKeepsTheStoredLineAndLevels) {
+  Avvia("matrice-no", false);
+  Verifica();
+  const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
+                          " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
+  const std::string riga = ddt + " And Articolo = '" + dati::demo::kArticoloTaglie + "'";
+  ASSERT_EQ(Primo("Select Count(*) As V from DdtDett Where " + riga), "1");
+  EXPECT_EQ(Primo("Select Qta As V from DdtDett Where " + riga), "2");
+  const std::string liv = Primo("Select RigLiv As V from DdtDett Where " + riga);
+  const std::string livelli = "from DdtLiv Where " + ddt + " And RigLiv = " + liv;
+  EXPECT_EQ(Primo("Select Count(*) As V " + livelli), "1");
+  EXPECT_EQ(Primo("Select Qta As V " + livelli + " And Livello1 = 'M' And Livello2 = 'BLU'"), "2");
+  EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+}
+
 TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLine) {
   Avvia("lettura-scarti", false);
   Verifica();
