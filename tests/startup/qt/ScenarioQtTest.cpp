@@ -590,8 +590,10 @@ TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTypedOnTheServer) {
 
 // The matrix's change to a stored line dropped by "No" to the line's
 // question: the line and its level rows stay as stored before the matrix.
-TEST_F(ScenarioFinestre, NoToTheLinesQuestionAfterTheMatrixKeepsTheStoredLineAndLevels) {
-  Avvia("matrice-no", false);
+class ScenarioMatriceNo : public ScenarioFinestre, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScenarioMatriceNo, NoToTheLinesQuestionAfterTheMatrixKeepsTheStoredLineAndLevels) {
+  if (!Avvia("matrice-no", GetParam())) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   Verifica();
   const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
                           " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
@@ -604,6 +606,9 @@ TEST_F(ScenarioFinestre, NoToTheLinesQuestionAfterTheMatrixKeepsTheStoredLineAnd
   EXPECT_EQ(Primo("Select Qta As V " + livelli + " And Livello1 = 'M' And Livello2 = 'BLU'"), "2");
   EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, ScenarioMatriceNo, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Server" : "File"; });
 
 TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLine) {
   Avvia("lettura-scarti", false);
