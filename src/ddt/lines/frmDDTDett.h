@@ -315,6 +315,11 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // The line as it was before its editors. False, after telling why, when
   // it could not be written back.
   bool RipristinaRiga();
+  // A child window closed: a stored line shown with nothing pending (the
+  // window handed nothing back, or the line's save of its totals went
+  // through and left it as stored) keeps what the window wrote, as leaving
+  // it would.
+  void RigaDopoFiglia();
   // barre::ProtFormLinPag: the page's one way out of a line.
   barre::EsitoRigaLasciata RigaLasciata(bool pbTenuta) override;
 

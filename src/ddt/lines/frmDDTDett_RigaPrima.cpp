@@ -122,6 +122,12 @@ bool frmDDTDett::RipristinaRiga() {
   }
 }
 
+void frmDDTDett::RigaDopoFiglia() {
+  if (!moRigaPrima || !HaPagina()) return;
+  auto& p = ogLinPag();
+  if (p.Stato() == 1 && vb::TestoOVuoto(p.VarDati(-1)).empty()) moRigaPrima.reset();
+}
+
 barre::EsitoRigaLasciata frmDDTDett::RigaLasciata(bool pbTenuta) {
   using E = barre::EsitoRigaLasciata;
   if (!moRigaPrima) return E::Lasciata;

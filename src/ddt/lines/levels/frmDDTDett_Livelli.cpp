@@ -171,10 +171,7 @@ void frmDDTDett::DopoGestLivelli() {
   AbilLivelliCrea();
   DisabSeLivelli(true, true);
   auto& p = ogLinPag();
-  // The line shown with nothing pending (the editor handed nothing back, or
-  // the line's save of its totals went through and left it as stored):
-  // what the editor wrote is the line's, as leaving it would make it.
-  if (moRigaPrima && p.Stato() == 1 && vb::TestoOVuoto(p.VarDati(-1)).empty()) moRigaPrima.reset();
+  RigaDopoFiglia();
   if (mlInsPosizSalv > 0) {
     p.Riposiziona(true, {.secondo = 1, .posizione = mlInsPosizSalv, .riga = miInsRigaSalv});
     mlInsPosizSalv = 0;
