@@ -669,20 +669,24 @@ std::string PaginaRighe::Lasciata(bool pbTenuta) {
     // The row's values as the table holds them again: what a move shows
     // next, or "Annulla" puts back in the boxes.
     if (rs->InModifica()) rs->CancelUpdate();
-    const std::string chiave = CriterioChiave(true);
-    bool riletta = false;
-    inMostra_ = true;
-    try {
-      riletta = !chiave.empty() && rs->RileggiCorrente(chiave);
-      if (riletta && dati_) dati_->Riposizionato();
-    } catch (...) {
-      inMostra_ = false;
-      throw;
-    }
-    inMostra_ = false;
-    if (!riletta) Rileggi();
+    if (!RileggiCorrente(*rs)) Rileggi();
   }
   return {};
+}
+
+bool PaginaRighe::RileggiCorrente(dati::Recordset& rs) {
+  const std::string chiave = CriterioChiave(true);
+  bool riletta = false;
+  inMostra_ = true;
+  try {
+    riletta = !chiave.empty() && rs.RileggiCorrente(chiave);
+    if (riletta && dati_) dati_->Riposizionato();
+  } catch (...) {
+    inMostra_ = false;
+    throw;
+  }
+  inMostra_ = false;
+  return riletta;
 }
 
 std::string PaginaRighe::Muovi(const std::string& psKey) {
@@ -971,18 +975,7 @@ void PaginaRighe::RileggiNuova() {
     // The new row is the last of the order, where the save left it: read
     // alone, by its key, the save costs the same on a long list as on a
     // short one.
-    const std::string chiave = CriterioChiave(true);
-    bool riletta = false;
-    inMostra_ = true;
-    try {
-      riletta = !chiave.empty() && rs->RileggiCorrente(chiave);
-      if (riletta && dati_) dati_->Riposizionato();
-    } catch (...) {
-      inMostra_ = false;
-      throw;
-    }
-    inMostra_ = false;
-    if (riletta) return;
+    if (RileggiCorrente(*rs)) return;
   }
   const long pos = rs->AbsolutePosition();
   // The grid's move to its first row on the new rows is no row chosen by

@@ -362,6 +362,9 @@ class PaginaRighe : public barre::PaginaRighe {
   std::string CriterioChiave(bool pbNellaQuery = false) const;
   // A new row just stored, read again from the table where it stands.
   void RileggiNuova();
+  // The current row alone read again by its key, the grid told; false when
+  // it could not be (no key, or the query no longer gives it).
+  bool RileggiCorrente(dati::Recordset& rs);
   void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
   void MostraRiga();
   void Azzera();

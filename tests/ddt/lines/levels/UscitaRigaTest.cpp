@@ -6,7 +6,6 @@
 // file and on the server.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,14 +130,8 @@ void UscitaRiga::Prova(bool server) {
     for (const Uscita& u : uscite)
       for (const bool si : {false, true}) {
         SCOPED_TRACE(std::string(fg.nome) + ", " + u.nome + (si ? ", Sì" : ", No"));
-        TearDown();
-        db_.reset();
-        std::filesystem::remove(dir_.Percorso("ditta.db"));
-        messaggi_.clear();
-        risposteBox_.clear();
-        SetUp();
         std::unique_ptr<DatabaseServer> srv;
-        if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+        if (!DittaNuova(server, srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
         frmDDTDett& d = DueRighe();
         if (HasFailure()) return;
         const std::string righePrima = LivelliRiga1("DdtLivApp");

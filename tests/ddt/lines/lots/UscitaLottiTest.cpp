@@ -7,7 +7,6 @@
 // file and on the server.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,14 +68,8 @@ void UscitaLotti::Prova(bool server) {
   for (const Uscita& u : uscite)
     for (const bool cambiata : {false, true}) {
       SCOPED_TRACE(std::string(u.nome) + (cambiata ? ", quantità cambiata, No" : ", senza cambi"));
-      TearDown();
-      db_.reset();
-      std::filesystem::remove(dir_.Percorso("ditta.db"));
-      messaggi_.clear();
-      risposteBox_.clear();
-      SetUp();
       std::unique_ptr<DatabaseServer> srv;
-      if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+      if (!DittaNuova(server, srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
       frmDDTDett& d = Righe(kDdtModificabile);
       ASSERT_EQ(d.txt(20).Text(), kArticoloLotti);
       rigLiv_ = d.lab(frmDDTDett::kRigLiv).Caption();
