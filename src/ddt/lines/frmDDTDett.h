@@ -301,6 +301,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // dropped, gives all of it back, any other way out makes it the line's.
   struct TabellaPrima {
     std::string tabella;
+    std::string numero;  // its column of the document's number
     std::vector<std::string> colonne;
     std::vector<std::vector<vb::Variant>> righe;
   };
@@ -313,7 +314,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // while the change it waits on is pending.
   void FotografaRiga();
   // The line as it was before its editors. False, after telling why, when
-  // it could not be written back.
+  // it could not be written back (kept for the next try).
   bool RipristinaRiga();
   // A child window closed: a stored line shown with nothing pending (the
   // window handed nothing back, or the line's save of its totals went

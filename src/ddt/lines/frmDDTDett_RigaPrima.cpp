@@ -67,6 +67,7 @@ void frmDDTDett::FotografaRiga() {
     if (!tab) continue;
     TabellaPrima tp;
     tp.tabella = t.tabella;
+    tp.numero = t.numero;
     for (const dati::ColonnaCat& c : tab->colonne) tp.colonne.push_back(c.nome);
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
@@ -89,8 +90,7 @@ void frmDDTDett::FotografaRiga() {
 
 bool frmDDTDett::RipristinaRiga() {
   if (!moRigaPrima) return true;
-  const RigaPrima foto = std::move(*moRigaPrima);
-  moRigaPrima.reset();
+  const RigaPrima& foto = *moRigaPrima;
   const Globali& g = G();
   dati::GestRecordset rs;
   std::string k;
@@ -98,8 +98,7 @@ bool frmDDTDett::RipristinaRiga() {
     // All of it back, or nothing changed.
     utilprg::Transazione tr;
     for (const TabellaPrima& t : foto.tabelle) {
-      const std::string numero = t.tabella == g.gsTabRintracciaApp ? "NumReg" : "NumRif";
-      const std::string dove = DoveRiga(*this, t.tabella, numero, foto.rigLiv);
+      const std::string dove = DoveRiga(*this, t.tabella, t.numero, foto.rigLiv);
       g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete * from " + t.tabella + dove);
       if (t.righe.empty()) continue;
       k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from " + t.tabella + dove,
@@ -114,6 +113,7 @@ bool frmDDTDett::RipristinaRiga() {
       k.clear();
     }
     tr.Conferma();
+    moRigaPrima.reset();
     return true;
   } catch (const vb::Errore& e) {
     vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
