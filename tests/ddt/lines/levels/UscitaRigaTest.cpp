@@ -1,9 +1,9 @@
 // Every way out of a line after a level editor wrote its rows, the line's
 // own save of their totals refused (its contract's code no longer valid):
 // the line's question comes once, "No" leaves the line and its level rows
-// as they were before the editor, "Sì" stores both; what the lines commit
-// then holds a level total equal to the line's quantity. On the company
-// file and on the server.
+// as they were before the editor, "Sì" stores both ("Annulla" confirmed
+// drops them as "No" does); what the lines commit then holds a level total
+// equal to the line's quantity. On the company file and on the server.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,6 +95,9 @@ struct Uscita {
   std::function<void(frmDDTDett&)> esci;
   bool chiude;    // the lines close with it
   int altreNo;    // questions at the close about the row it changed (answered "No")
+  // Its own question, which drops the change when answered "Sì" ("Annulla"):
+  // the case "No" only.
+  const char* annulla = nullptr;
 };
 
 void UscitaRiga::Prova(bool server) {
@@ -120,6 +123,8 @@ void UscitaRiga::Prova(bool server) {
        false, 0},
       {"Chiudi", [](frmDDTDett& d) { d.ButtonComando("Chiudi"); }, true, 0},
       {"chiusura della finestra", [](frmDDTDett& d) { ui::utente::Chiudi(d); }, true, 0},
+      {"Annulla", [](frmDDTDett& d) { d.ButtonComando("Annulla"); }, false, 0,
+       "Annullare le modifiche della riga?"},
   };
   struct Figlia {
     const char* nome;
@@ -129,6 +134,7 @@ void UscitaRiga::Prova(bool server) {
   for (const Figlia& fg : figlie)
     for (const Uscita& u : uscite)
       for (const bool si : {false, true}) {
+        if (si && u.annulla) continue;
         SCOPED_TRACE(std::string(fg.nome) + ", " + u.nome + (si ? ", Sì" : ", No"));
         std::unique_ptr<DatabaseServer> srv;
         if (!DittaNuova(server, srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
@@ -146,19 +152,23 @@ void UscitaRiga::Prova(bool server) {
         // "Sì": the cause put right first.
         if (si) d.txt(frmDDTDett::kContratto).SetBackColor(G().glColoreSfondo);
         messaggi_.clear();
-        risposteBox_.push_back(si ? vb::vbYes : vb::vbNo);
+        risposteBox_.push_back(si || u.annulla ? vb::vbYes : vb::vbNo);
         for (int i = 0; i < u.altreNo; ++i) risposteBox_.push_back(vb::vbNo);
         u.esci(d);
         RigheProva::Tick(d);
+        const std::string domanda = u.annulla ? u.annulla : kDomandaRiga;
         ASSERT_FALSE(messaggi_.empty());
-        EXPECT_EQ(messaggi_.front(), kDomandaRiga);
-        EXPECT_EQ(Quante(kDomandaRiga), 1);
+        EXPECT_EQ(messaggi_.front(), domanda);
+        EXPECT_EQ(Quante(domanda), 1);
         if (!u.chiude) {
           ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
           // The working copy, as answered, and the line left.
           EXPECT_EQ(QtaRiga1("DdtDettApp"), si ? totale : qtaPrima);
           EXPECT_EQ(LivelliRiga1("DdtLivApp"), si ? righeEditor : righePrima);
-          EXPECT_NE(d.txt(20).Text() + d.txt(10).Text(), std::string(kArticoloTaglie) + "1");
+          if (u.annulla)
+            EXPECT_EQ(Num(d.txt(frmDDTDett::kQta).Text()), qtaPrima);
+          else
+            EXPECT_NE(d.txt(20).Text() + d.txt(10).Text(), std::string(kArticoloTaglie) + "1");
           d.ButtonComando("Chiudi");
         }
         EXPECT_FALSE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
