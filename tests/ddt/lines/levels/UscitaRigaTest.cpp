@@ -13,6 +13,7 @@
 
 #include "levels/LivelliProva.h"
 #include "levels/frmGestLivelli.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
@@ -182,6 +183,46 @@ void UscitaRiga::Prova(bool server) {
 
 TEST_F(UscitaRiga, EveryWayOutOfALineAfterALevelEditorObeysTheAnswer) { Prova(false); }
 TEST_F(UscitaRiga, OnTheServerEveryWayOutOfALineAfterALevelEditorObeysTheAnswer) { Prova(true); }
+
+// The server refuses one of the statements giving the line's rows back:
+// the user is told, the line stays with the editor's change and nothing of
+// the working copy changed (the line's own row, given back first, stands
+// too); "No" again gives it all back.
+TEST_F(UscitaRiga, OnTheServerALineNotGivenBackStaysAndIsGivenBackAtTheNextNo) {
+  std::unique_ptr<DatabaseServer> srv;
+  if (!DittaNuova(true, srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  frmDDTDett& d = DueRighe();
+  ASSERT_FALSE(HasFailure());
+  const std::string righePrima = LivelliRiga1("DdtLivApp");
+  const double qtaPrima = QtaRiga1("DdtDettApp");
+  Matrice(d);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string righeEditor = LivelliRiga1("DdtLivApp");
+  const double totale = Num(d.txt(frmDDTDett::kQta).Text());
+  ASSERT_NE(righeEditor, righePrima);
+  messaggi_.clear();
+  risposteBox_ = {vb::vbNo};
+  dati::SostituisciIstruzioneDoveProva("DELETE FROM ddtlivapp WHERE", "SELECT x FROM tabella_che_non_esiste");
+  ui::utente::ClicCella(d.dbgRiga(), 1, d.dbgRiga().Col());
+  RigheProva::Tick(d);
+  EXPECT_TRUE(dati::IstruzioneSostituitaProva());
+  dati::SostituisciIstruzioneProva(0);
+  ASSERT_EQ(messaggi_.size(), 2u) << messaggi_.front();
+  EXPECT_EQ(messaggi_[0], kDomandaRiga);
+  EXPECT_EQ(messaggi_[1].find("La riga e le sue quantità per livello non sono state riportate"), 0u) << messaggi_[1];
+  EXPECT_EQ(d.txt(20).Text(), kArticoloTaglie);
+  EXPECT_EQ(Num(d.txt(frmDDTDett::kQta).Text()), totale);
+  EXPECT_EQ(LivelliRiga1("DdtLivApp"), righeEditor);
+  EXPECT_EQ(QtaRiga1("DdtDettApp"), qtaPrima);
+  messaggi_.clear();
+  risposteBox_ = {vb::vbNo};
+  ui::utente::ClicCella(d.dbgRiga(), 1, d.dbgRiga().Col());
+  RigheProva::Tick(d);
+  EXPECT_EQ(messaggi_, std::vector<std::string>{kDomandaRiga});
+  EXPECT_NE(d.txt(20).Text(), kArticoloTaglie);
+  EXPECT_EQ(LivelliRiga1("DdtLivApp"), righePrima);
+  EXPECT_EQ(QtaRiga1("DdtDettApp"), qtaPrima);
+}
 
 }  // namespace
 }  // namespace prova
