@@ -43,6 +43,8 @@
 //   frmDDTDett_Griglia.cpp    grid events, tab pages, resizing
 //   frmDDTDett_Chiudi.cpp     the unload: commit or discard
 //   frmDDTDett_Lavoro.cpp     working rows written beside the page's saves
+//   frmDDTDett_RigaPrima.cpp  the line as before its editors, and the way out
+//                             of a line that gives it back or keeps it
 //   levels/frmDDTDett_*.cpp   the line's variant levels and level matrix
 //   lots/frmDDTDett_*.cpp     its serial numbers, lot traceability, batch/lot
 //                             split
