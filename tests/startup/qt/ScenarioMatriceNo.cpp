@@ -4,7 +4,6 @@
 // that line, 1 typed in the matrix's first cell, "Salva ed Esci", then the
 // lines closed with Alt+H and the question answered "No". The test reads
 // the company afterwards: the line and its level rows as before the matrix.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "levels/frmGestLivelli.h"
 #include "platform/dati/DittaDemo.h"
-#include "platform/qt/BackendQt.h"
 #include "startup/qt/Scenari.h"
 
 namespace scenario {
