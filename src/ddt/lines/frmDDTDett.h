@@ -43,6 +43,8 @@
 //   frmDDTDett_Griglia.cpp    grid events, tab pages, resizing
 //   frmDDTDett_Chiudi.cpp     the unload: commit or discard
 //   frmDDTDett_Lavoro.cpp     working rows written beside the page's saves
+//   frmDDTDett_RigaPrima.cpp  the line as before its editors, and the way out
+//                             of a line that gives it back or keeps it
 //   levels/frmDDTDett_*.cpp   the line's variant levels and level matrix
 //   lots/frmDDTDett_*.cpp     its serial numbers, lot traceability, batch/lot
 //                             split
@@ -293,26 +295,36 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // the one closed last (its callback runs inside its own unload).
   std::shared_ptr<frmGestLivelli> mfrmMatrice, mfrmMatriceChiusa;
   std::shared_ptr<ApriLivelli> mpApriMatrice;
-  // The level rows of the line an editor was opened on, as they were then.
-  // An editor writes the rows before the line takes their totals; while the
-  // line's own save of those totals has not gone through (`inAttesa`), the
-  // rows are given back when the user drops the line's change, so that a
-  // line left as it was keeps the rows it had.
-  struct LivelliPrima {
-    std::string rigLiv;
+  // The line an editor was opened on, in the working copies, as it was
+  // then: its own row and every row a child window keeps for it (level
+  // rows, lot rows, serials). An editor writes its rows, and the line's
+  // save of their totals may go through or not; either way the line is
+  // not the user's until it is left: "No" to its question, or its change
+  // dropped, gives all of it back, any other way out makes it the line's.
+  struct TabellaPrima {
+    std::string tabella;
+    std::string numero;  // its column of the document's number
     std::vector<std::string> colonne;
     std::vector<std::vector<vb::Variant>> righe;
-    bool inAttesa = false;
   };
-  std::optional<LivelliPrima> moLivelliPrima;
-  void FotografaLivelli();
-  // The line's change the editor made has been dropped (answered "No",
-  // cancelled, left for another line): its level rows as they were. False,
-  // after telling why, when they could not be written back.
-  bool RipristinaLivelli();
-  // After a command of the page: a change still awaited that the page no
-  // longer holds was dropped.
-  void LivelliDopoComando();
+  struct RigaPrima {
+    std::string rigLiv;
+    std::vector<TabellaPrima> tabelle;
+  };
+  std::optional<RigaPrima> moRigaPrima;
+  // Taken as an editor opens; one taken earlier for the same line is kept
+  // while the change it waits on is pending.
+  void FotografaRiga();
+  // The line as it was before its editors. False, after telling why, when
+  // it could not be written back (kept for the next try).
+  bool RipristinaRiga();
+  // A child window closed: a stored line shown with nothing pending (the
+  // window handed nothing back, or the line's save of its totals went
+  // through and left it as stored) keeps what the window wrote, as leaving
+  // it would.
+  void RigaDopoFiglia();
+  // barre::ProtFormLinPag: the page's one way out of a line.
+  barre::EsitoRigaLasciata RigaLasciata(bool pbTenuta) override;
 
   // ---- lot traceability (lots/frmDDTDett_Tracc*.cpp)
   bool GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl);

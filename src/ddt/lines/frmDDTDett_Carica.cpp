@@ -58,7 +58,7 @@ void frmDDTDett::Form_Load() {
   miRigaAperta = 0;
   miRipresaTracc = 0;
   miRipresaLivelli = 0;
-  moLivelliPrima.reset();
+  moRigaPrima.reset();
   mbInsInMezzo = false;
   mbUltimaInMezzo = false;
   mbCampiLivAbil = true;

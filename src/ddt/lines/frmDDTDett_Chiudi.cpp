@@ -171,16 +171,11 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       Cancel = -1;
       if (suTxt) txt_GotFocus(attivo->Index());
     } else {
-      // "No" to the line's question: the line goes back to what is stored,
-      // with the level rows an editor wrote for the change dropped, so that
-      // the answer holds whatever comes next (an exit then cancelled asks
-      // it no more, a commit stores the line as it was).
+      // "No" to the line's question: the line goes back to what is stored
+      // (the page gave back what its editors wrote), so that the answer
+      // holds whatever comes next (an exit then cancelled asks it no more,
+      // a commit stores the line as it was).
       if (HaPagina() && ogLinPag().Stato() == 1 && !vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty()) {
-        if (moLivelliPrima && moLivelliPrima->inAttesa && !RipristinaLivelli()) {
-          Cancel = -1;
-          miChiusuraDaPagina = 0;
-          return;
-        }
         auto& p = ogLinPag();
         p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
         try {

@@ -258,7 +258,6 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
       ris = pag.EseguiTasto(key);
       // The page may have closed the window ("Chiudi", "EsciNoSalva").
       if (!HaPagina()) return ris;
-      LivelliDopoComando();
       if ((Uguale(key, "Nuovo") || Uguale(key, "Salva") || Uguale(key, "Annulla")) &&
           (mbLetturaFile || mbLetturaMatr || mbRaeeDaCreare) && !ArtConLivelli())
         ArmaTimer(mbRaeeDaCreare ? 9 : mbLetturaFile ? 5 : 6);

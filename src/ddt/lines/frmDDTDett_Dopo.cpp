@@ -177,8 +177,9 @@ void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
   // Stored: the room it made is the line's.
   miRigaAperta = 0;
-  // The level rows an editor wrote are the line's now.
-  if (moLivelliPrima && moLivelliPrima->rigLiv == lab(kRigLiv).Caption()) moLivelliPrima.reset();
+  // What the line's editors wrote is the line's now; not by the save of
+  // their own totals, which the user has still to answer for.
+  if (moRigaPrima && !mbAggLivelli && moRigaPrima->rigLiv == lab(kRigLiv).Caption()) moRigaPrima.reset();
   const auto& fc = FC();
   if (!txt(kGruppoLiv1).Text().empty() && !txt(kGruppoLiv2).Text().empty() && !mbAggLivelli) SalDatiLiv();
   if (miStatoRaee >= 2) mlRigLivRaee = fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true);

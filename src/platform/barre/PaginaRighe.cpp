@@ -617,12 +617,45 @@ std::string PaginaRighe::EseguiTasto(const std::string& psKey) {
 }
 
 std::string PaginaRighe::LasciaRiga() {
-  if (VarDati(-1).ToString().empty()) return {};
-  if (Uguale(ovLeggiPar("MsgAnn").ToString(), "N")) return {};
+  if (VarDati(-1).ToString().empty()) return Lasciata(true);
+  if (Uguale(ovLeggiPar("MsgAnn").ToString(), "N")) return Lasciata(false);
   const int r = vb::MsgBox(messaggi::Testo(MsgComandiLista::RigaModificata), vb::vbYesNoCancel | vb::vbQuestion);
   if (r == vb::vbCancel) return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
-  if (r == vb::vbYes) return Salva();
+  if (r == vb::vbYes) {
+    std::string s = Salva();
+    return s.empty() ? Lasciata(true) : s;
+  }
+  return Lasciata(false);
+}
+
+std::string PaginaRighe::Lasciata(bool pbTenuta) {
+  ProtFormLinPag* p = Prot();
+  if (!p) return {};
+  const EsitoRigaLasciata e = p->RigaLasciata(pbTenuta);
+  if (e == EsitoRigaLasciata::Rimasta) return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
+  dati::Recordset* rs = Recordset();
+  if (e == EsitoRigaLasciata::Riscritta && stato_ == 1 && rs && !rs->NessunaCorrente()) {
+    // The row's values as the table holds them again: what a move shows
+    // next, or "Annulla" puts back in the boxes.
+    if (rs->InModifica()) rs->CancelUpdate();
+    if (!RileggiCorrente(*rs)) Rileggi();
+  }
   return {};
+}
+
+bool PaginaRighe::RileggiCorrente(dati::Recordset& rs) {
+  const std::string chiave = CriterioChiave(true);
+  bool riletta = false;
+  inMostra_ = true;
+  try {
+    riletta = !chiave.empty() && rs.RileggiCorrente(chiave);
+    if (riletta && dati_) dati_->Riposizionato();
+  } catch (...) {
+    inMostra_ = false;
+    throw;
+  }
+  inMostra_ = false;
+  return riletta;
 }
 
 std::string PaginaRighe::Muovi(const std::string& psKey) {
@@ -911,18 +944,7 @@ void PaginaRighe::RileggiNuova() {
     // The new row is the last of the order, where the save left it: read
     // alone, by its key, the save costs the same on a long list as on a
     // short one.
-    const std::string chiave = CriterioChiave(true);
-    bool riletta = false;
-    inMostra_ = true;
-    try {
-      riletta = !chiave.empty() && rs->RileggiCorrente(chiave);
-      if (riletta && dati_) dati_->Riposizionato();
-    } catch (...) {
-      inMostra_ = false;
-      throw;
-    }
-    inMostra_ = false;
-    if (riletta) return;
+    if (RileggiCorrente(*rs)) return;
   }
   const long pos = rs->AbsolutePosition();
   // The grid's move to its first row on the new rows is no row chosen by
@@ -990,6 +1012,7 @@ std::string PaginaRighe::Annulla() {
   if (!VarDati(-1).ToString().empty() && !Uguale(ovLeggiPar("MsgAnn").ToString(), "N") &&
       vb::MsgBox(messaggi::Testo(MsgComandiLista::AnnullareModificheRiga), vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
     return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
+  if (std::string r = Lasciata(false); !r.empty()) return r;
   if (stato_ == 2) {
     if (rs->InModifica()) rs->CancelUpdate();
     if (rs->RecordCount() == 0) {
@@ -1176,11 +1199,11 @@ void PaginaRighe::Ridimensiona(bool, long, long) {
 }
 
 bool PaginaRighe::PuoChiudere() {
-  if (VarDati(-1).ToString().empty()) return true;
+  if (VarDati(-1).ToString().empty()) return Lasciata(true).empty();
   const int r = vb::MsgBox(messaggi::Testo(MsgComandiLista::RigaModificata), vb::vbYesNoCancel | vb::vbQuestion);
   if (r == vb::vbCancel) return false;
-  if (r == vb::vbNo) return true;
-  return Salva().empty();
+  if (r == vb::vbNo) return Lasciata(false).empty();
+  return Salva().empty() && Lasciata(true).empty();
 }
 
 }  // namespace gridlib

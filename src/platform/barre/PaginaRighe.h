@@ -115,6 +115,13 @@ enum class OperazioneRighe : int16_t {
   NonUsata20 = 20,
 };
 
+// How a window took the row being edited being left (RigaLasciata).
+enum class EsitoRigaLasciata {
+  Lasciata,  // nothing more to do
+  Riscritta,  // the window wrote the row back as stored before: read it again
+  Rimasta,   // it could not give back what it should, and said so: the row stays
+};
+
 // What a window with a line page answers it.
 class ProtFormLinPag : public ProtFormComlin {
  public:
@@ -125,6 +132,16 @@ class ProtFormLinPag : public ProtFormComlin {
   // here, having told the user; nothing is asked and no hook runs. The
   // reason becomes the command's ("Operazione annullata" when none).
   virtual Risposta CancellaAmmessa() { return Risposta::Prosegui(); }
+  // Every way out of the row being edited (a move, a new row, the close,
+  // "Annulla") ends here once its question, if any, is answered:
+  // `pbTenuta` false when the row's change is dropped ("No", "Annulla",
+  // a move told to ask nothing), true when it was stored or had nothing
+  // to ask. A window that keeps rows of its own for the row gives them
+  // back, or makes them the row's, here.
+  virtual EsitoRigaLasciata RigaLasciata(bool pbTenuta) {
+    (void)pbTenuta;
+    return EsitoRigaLasciata::Lasciata;
+  }
   std::string ColToSourceField(int) override { return {}; }
 };
 
@@ -345,6 +362,9 @@ class PaginaRighe : public barre::PaginaRighe {
   std::string CriterioChiave(bool pbNellaQuery = false) const;
   // A new row just stored, read again from the table where it stands.
   void RileggiNuova();
+  // The current row alone read again by its key, the grid told; false when
+  // it could not be (no key, or the query no longer gives it).
+  bool RileggiCorrente(dati::Recordset& rs);
   void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
   void MostraRiga();
   void Azzera();
@@ -360,6 +380,10 @@ class PaginaRighe : public barre::PaginaRighe {
   void BloccaChiavi();
   // Asks about pending changes before leaving the row: "" to go on.
   std::string LasciaRiga();
+  // The window told the row is left (ProtFormLinPag::RigaLasciata); the
+  // row read again when the window wrote it back. A reason when the row
+  // stays.
+  std::string Lasciata(bool pbTenuta);
   void CambiaStato(int piNuovo);
   std::string TestoDa(const CampoRiga& c, const vb::Variant& v) const;
   // The value of a box for its column; false with the reason when it does

@@ -4,7 +4,6 @@
 // line's question after the matrix decides for the line and its level rows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,14 +125,8 @@ void DomandeMatrice::Prova(bool server) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    TearDown();
-    db_.reset();
-    std::filesystem::remove(dir_.Percorso("ditta.db"));
-    messaggi_.clear();
-    risposteBox_.clear();
-    SetUp();
     std::unique_ptr<DatabaseServer> srv;
-    if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    if (!DittaNuova(server, srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
     frmDDTDett& d = Linea();
     const std::string righePrima = LivelliRiga1("DdtLiv");
     const double qtaPrima = QtaRiga1("DdtDett");

@@ -3,7 +3,9 @@
 // shows the DDT and runs "Dettaglio". The header's bench underneath gives
 // the demo company on a SQLite file, scripted answers and the messages
 // shown.
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "common/Globali.h"
@@ -19,6 +21,20 @@ class RigheProva : public TestataProva {
   void TearDown() override {
     frmDDTDett::Rilascia();
     TestataProva::TearDown();
+  }
+
+  // A case of a table on a company of its own: the test's company made
+  // again, on the test server when `server` (false when there is none,
+  // the case to be skipped); the messages and answers of the case before
+  // forgotten.
+  bool DittaNuova(bool server, std::unique_ptr<DatabaseServer>& srv) {
+    TearDown();
+    db_.reset();
+    std::filesystem::remove(dir_.Percorso("ditta.db"));
+    messaggi_.clear();
+    risposteBox_.clear();
+    SetUp();
+    return !server || ApriSuServer(srv);
   }
 
   // The header on DDT numRif, then its lines opened; the first tick of the

@@ -298,6 +298,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "listachiave") return ListaDaTasti();
   if (nome == "lista-giornata") return ListaNellaGiornata();
   if (nome == "matrice-posto") return PostoMatrice();
+  if (nome == "matrice-no") return MatriceNo();
   if (nome == "lotti-tasti") return LottiTasti();
   if (nome == "cancellato-altrove") return CancellatoAltrove();
   if (nome == "due-scrivanie-a") return DueScrivanieA();

@@ -73,6 +73,9 @@ std::vector<Passo> ListaDaTasti();
 std::vector<Passo> ListaNellaGiornata();
 // The level matrix opened by Alt+K and by saving a new line: one place.
 std::vector<Passo> PostoMatrice();
+// "matrice-no": the matrix's change to a stored line, the line's question
+// then answered "No" (ScenarioMatriceNo.cpp).
+std::vector<Passo> MatriceNo();
 // "stampa-nuovo": a new DDT made in the windows and printed.
 std::vector<Passo> StampaNuovo();
 // "stampa-nuovo-anno": on the first working day of 2027, a new DDT and a

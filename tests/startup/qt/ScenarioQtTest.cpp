@@ -588,6 +588,28 @@ TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTypedOnTheServer) {
   VerificaSpese();
 }
 
+// The matrix's change to a stored line dropped by "No" to the line's
+// question: the line and its level rows stay as stored before the matrix.
+class ScenarioMatriceNo : public ScenarioFinestre, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScenarioMatriceNo, NoToTheLinesQuestionAfterTheMatrixKeepsTheStoredLineAndLevels) {
+  if (!Avvia("matrice-no", GetParam())) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  Verifica();
+  const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
+                          " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
+  const std::string riga = ddt + " And Articolo = '" + dati::demo::kArticoloTaglie + "'";
+  ASSERT_EQ(Primo("Select Count(*) As V from DdtDett Where " + riga), "1");
+  EXPECT_EQ(Primo("Select Qta As V from DdtDett Where " + riga), "2");
+  const std::string liv = Primo("Select RigLiv As V from DdtDett Where " + riga);
+  const std::string livelli = "from DdtLiv Where " + ddt + " And RigLiv = " + liv;
+  EXPECT_EQ(Primo("Select Count(*) As V " + livelli), "1");
+  EXPECT_EQ(Primo("Select Qta As V " + livelli + " And Livello1 = 'M' And Livello2 = 'BLU'"), "2");
+  EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, ScenarioMatriceNo, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Server" : "File"; });
+
 TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLine) {
   Avvia("lettura-scarti", false);
   Verifica();

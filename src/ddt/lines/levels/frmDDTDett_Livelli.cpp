@@ -11,16 +11,13 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
-#include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "levels/ProtRigaLivelli.h"
 #include "levels/frmDDtDeLiv.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
@@ -100,7 +97,7 @@ bool frmDDTDett::GestLivelli(bool pbMessaggi) {
   f->osPromozione = txt(kPromozione).Text();
   f->odPercRidProvv = mdPercRidProvvTab;
   f->odPercRidProvvQta = mdPercRidProvvQta;
-  FotografaLivelli();
+  FotografaRiga();
   DisabilitaPerLivelli();
   f->osKeySec = osKeySec;
   mfrmDeLiv = f;
@@ -132,9 +129,6 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
   // The editors call here only once they have written the level rows,
   // which the line's own save below may find nothing else to store for.
   SegnaRigheCambiate();
-  // The rows are written: the line's save of their totals, below, makes
-  // them the line's; until it goes through they wait on the user.
-  if (moLivelliPrima) moLivelliPrima->inAttesa = true;
   mbAggLivelli = true;
   txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {.schemaIntero = "#,##0"}));
   txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon,
@@ -165,8 +159,6 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
 }
 
 void frmDDTDett::DopoGestLivelli() {
-  // An editor that handed nothing back wrote nothing.
-  if (moLivelliPrima && !moLivelliPrima->inAttesa) moLivelliPrima.reset();
   // The editor is in its unload: it goes at the next opening.
   mfrmDeLivChiuso = std::move(mfrmDeLiv);
   oiInDeLiv = 0;
@@ -187,6 +179,7 @@ void frmDDTDett::DopoGestLivelli() {
   // nor search the price again over the one typed for the row.
   IngressoDaMostrato();
   auto& p = ogLinPag();
+  RigaDopoFiglia();
   if (mlInsPosizSalv > 0) {
     p.Riposiziona(true, {.secondo = 1, .posizione = mlInsPosizSalv, .riga = miInsRigaSalv});
     mlInsPosizSalv = 0;
@@ -371,84 +364,4 @@ bool frmDDTDett::LivelloUnico() {
     vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
     return false;
   }
-}
-
-namespace {
-
-// The level rows of the line `rigLiv` of the document on the window.
-std::string DoveRigaLiv(const frmDDTDett& d, const std::string& rigLiv) {
-  const auto& fc = FC();
-  const std::string& t = G().gsTabLivApp;
-  return " where " + t + ".Anno = " + fc.ValoreSql(vb::Variant(d.txt(CampiDett::kAnno).Text()), vb::vbInteger) +
-         " AND " + t + ".NumRif = " + fc.ValoreSql(vb::Variant(d.txt(CampiDett::kNumRif).Text()), vb::vbLong) +
-         " AND " + t + ".RigLiv = " + fc.ValoreSql(vb::Variant(rigLiv), vb::vbLong);
-}
-
-}  // namespace
-
-void frmDDTDett::FotografaLivelli() {
-  moLivelliPrima.reset();
-  const Globali& g = G();
-  const dati::TabellaCat* tab =
-      g.goDbAzienda->EseguiSqlDb(g.gsConnAzienda).LeggiCatalogo().Tabella(g.gsTabLivApp);
-  if (!tab) return;
-  LivelliPrima foto;
-  foto.rigLiv = lab(kRigLiv).Caption();
-  for (const dati::ColonnaCat& c : tab->colonne) foto.colonne.push_back(c.nome);
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                         "Select * from " + g.gsTabLivApp + DoveRigaLiv(*this, foto.rigLiv));
-  try {
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      std::vector<vb::Variant> riga;
-      for (const std::string& c : foto.colonne) riga.push_back(rs.LeggiCampoNull(k, c));
-      foto.righe.push_back(std::move(riga));
-    }
-  } catch (...) {
-    vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
-    throw;
-  }
-  rs.ChiudiRecordset(k);
-  moLivelliPrima = std::move(foto);
-}
-
-bool frmDDTDett::RipristinaLivelli() {
-  if (!moLivelliPrima) return true;
-  const LivelliPrima foto = std::move(*moLivelliPrima);
-  moLivelliPrima.reset();
-  const Globali& g = G();
-  const std::string& t = g.gsTabLivApp;
-  const std::string dove = DoveRigaLiv(*this, foto.rigLiv);
-  dati::GestRecordset rs;
-  std::string k;
-  try {
-    // All the rows back, or none changed.
-    utilprg::Transazione tr;
-    g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete * from " + t + dove);
-    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from " + t + dove, dati::kAggiornabile);
-    for (const std::vector<vb::Variant>& riga : foto.righe) {
-      rs.NuovoRecord(k);
-      for (size_t i = 0; i < foto.colonne.size(); ++i)
-        if (!riga[i].IsNull()) rs.ScriviCampo(k, foto.colonne[i], riga[i]);
-      rs.SalvaRecord(k);
-    }
-    rs.ChiudiRecordset(k);
-    k.clear();
-    tr.Conferma();
-    return true;
-  } catch (const vb::Errore& e) {
-    vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
-    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::LivelliNonRipristinati, {e.Description()}));
-    return false;
-  }
-}
-
-void frmDDTDett::LivelliDopoComando() {
-  if (!moLivelliPrima || !moLivelliPrima->inAttesa || !HaPagina()) return;
-  auto& p = ogLinPag();
-  // Still the line's pending change: the user has not decided yet.
-  if (p.Stato() == 1 && lab(kRigLiv).Caption() == moLivelliPrima->rigLiv &&
-      !vb::TestoOVuoto(p.VarDati(-1)).empty())
-    return;
-  RipristinaLivelli();
 }

@@ -99,7 +99,7 @@ bool ApriMatriceLivelli(frmDDTDett& dett) {
   if (dett.mfrmMatrice || !dett.ArtConLivelli()) return false;
   std::shared_ptr<frmGestLivelli> f;
   try {
-    dett.FotografaLivelli();
+    dett.FotografaRiga();
     f = std::make_shared<frmGestLivelli>();
     if (!dett.mpApriMatrice) dett.mpApriMatrice = std::make_shared<MatriceDaRiga>(dett);
     f->ofrmMain = dett.mpApriMatrice.get();
@@ -134,7 +134,7 @@ bool ApriMatriceLivelli(frmDDTDett& dett) {
     if (!f->msRifiuto.empty()) {
       f->ofrmMain = nullptr;
       f->Unload();
-      dett.moLivelliPrima.reset();
+      dett.moRigaPrima.reset();
       return false;
     }
     dett.mfrmMatrice = f;
@@ -157,7 +157,7 @@ bool ApriMatriceLivelli(frmDDTDett& dett) {
       }
     }
     dett.mfrmMatrice.reset();
-    dett.moLivelliPrima.reset();
+    dett.moRigaPrima.reset();
     dett.oiInDeLiv = 0;
     dett.SetEnabled(true);
     throw;

@@ -61,6 +61,7 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   f.osMatrSegnTipOpe = osMatrSegnTipOpe;
   f.SetosKeySec(osKeySec);
   f.ofrmTest = this;
+  if (oiAbilRW != 0) FotografaRiga();
   SetEnabled(false);
   // A failed load calls DopoGestMatricole itself and unloads the window.
   f.TabellaStd(f.osFileMatrApp, "");
@@ -75,6 +76,7 @@ void frmDDTDett::DopoGestMatricole() {
   SegnaSeLavoroCambiato(mbMatrAperteRW, msMatrPrima, G().gsTabMatrApp, "NumRif");
   SetEnabled(true);
   Show();
+  RigaDopoFiglia();
 }
 
 // ---- serials read from a file

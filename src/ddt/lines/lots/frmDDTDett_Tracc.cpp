@@ -100,6 +100,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   f.osKeySec = osKeySec;
   if (!mpApreTracc) mpApreTracc = std::make_shared<ApreTraccDett>(*this);
   f.ofrmTest = mpApreTracc.get();
+  if (oiAbilRW != 0) FotografaRiga();
   SetEnabled(false);
   f.oiAbilRW = oiAbilRW;
   // The window writes the lot rows straight into the working table (its
@@ -118,6 +119,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   if (!f.Caricata()) {
     SegnaSeLavoroCambiato(mbTraccAperteRW, msTraccPrima, g.gsTabRintracciaApp, "NumReg");
     SetEnabled(true);
+    RigaDopoFiglia();
     return false;
   }
   return true;
@@ -127,6 +129,7 @@ void frmDDTDett::DopoGestTracc() {
   SegnaSeLavoroCambiato(mbTraccAperteRW, msTraccPrima, G().gsTabRintracciaApp, "NumReg");
   SetEnabled(true);
   Show();
+  RigaDopoFiglia();
   // The window is still inside its own unload: it goes at the next opening.
   mfrmTraccChiusa = std::move(mfrmTracc);
   switch (miRipresaTracc) {
