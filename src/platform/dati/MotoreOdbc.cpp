@@ -146,8 +146,8 @@ static std::string Effettivo(const std::string& livello) {
 }  // namespace
 
 ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::string& utente,
-                                 const std::string& password)
-    : connessione_(connessione), utente_(utente), password_(password) {
+                                 const std::string& password, bool consulta)
+    : consulta_(consulta), connessione_(connessione), utente_(utente), password_(password) {
   // A text that is no connect text is refused before anything is allocated.
   (void)AttributiConnessione(connessione, utente, password);
   vigilanza_.Server(connessione_);
@@ -204,7 +204,7 @@ void ConnessioneOdbc::Collega() {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
     loginScaduto_ = vb::LCase(d.messaggio).find("timeout expired") != std::string::npos;
     // A login the server left unanswered: the rest of the action waits on it no more.
-    if (loginScaduto_ || vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+    if (loginScaduto_ || vigilanza_.Scaduta()) SilenzioQui();
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
     const std::string m = Pulisci(d.messaggio);

@@ -131,7 +131,7 @@ void ConnessioneOdbc::Perdita(Momento m) {
   std::string accaduto;
   if (silenzio) {
     // The rest of the action waits on the server no more than its quarter.
-    SilenzioTrovato(connessione_);
+    SilenzioQui();
     const int secondi = (LimiteSilenzioMs() + 999) / 1000;
     accaduto = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {std::to_string(secondi)});
     RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::NessunaRisposta, {std::to_string(secondi)}), "");
