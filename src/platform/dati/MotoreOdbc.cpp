@@ -180,7 +180,9 @@ void ConnessioneOdbc::Collega() {
   // taken up again, a quarter of that; within an action that gave the
   // server up, what is left of its wait (the watching thread ends it to the
   // millisecond, the driver's own timeout counts whole seconds).
-  int attesaMs = inRipresa_ ? AttesaRipresaMs() : std::max(LimiteSilenzioMs(), 2000);
+  // A look-up for another session (consulta_), as an aside of the action,
+  // waits no longer than a login taken up again.
+  int attesaMs = inRipresa_ || consulta_ ? AttesaRipresaMs() : std::max(LimiteSilenzioMs(), 2000);
   if (scadenza)
     attesaMs = std::min<long>(
         attesaMs, std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - adesso).count());

@@ -179,7 +179,8 @@ void ConnessioneOdbc::Perdita(Momento m) {
 
 bool ConnessioneOdbc::RiprendiSubito() {
   // Not on a server this action found silent: the next call tries it, within the action's one wait.
-  if (inRipresa_ || ScadenzaSilenzio(connessione_)) return false;
+  // Nor for a look-up, which its caller gives up at its first failure.
+  if (inRipresa_ || consulta_ || ScadenzaSilenzio(connessione_)) return false;
   // The new session's own statements run as any call outside the lost
   // transaction would; the caller's level and depth come back after them.
   std::optional<vb::Errore> persa = std::move(perdita_);

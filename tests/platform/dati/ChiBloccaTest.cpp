@@ -5,8 +5,10 @@
 // same table, are not named, whatever the holder's login.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dati/Motore.h"
@@ -14,6 +16,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Testo.h"
 #include "support/Errori.h"
+#include "support/ProxyTaglio.h"
 
 namespace {
 
@@ -192,6 +195,42 @@ TEST_F(ChiBlocca, TheHolderIsNamedAndNoSessionThatWroteOtherRows) {
     luigi->AnnullaTransazione();
     dati::ImpostaAttesaBloccoServerMs(attesa_);
   }
+}
+
+// The look-up of who holds them left unanswered (its own session, which
+// the server, through a network whole, never starts): the wait is told as
+// data held by "un'altra sessione del server", and the rest of the user's
+// action goes on on the server as usual, which answered all along: the
+// look-up's silence gives the server up for nobody.
+TEST_F(ChiBlocca, ALookUpLeftUnansweredIsNoServerThatStopped) {
+  const int limite = dati::SilenzioServerMs();
+  struct Ripristina {
+    int ms;
+    ~Ripristina() {
+      dati::ImpostaSilenzioServerMs(ms);
+      dati::FineAzioneUtente();
+    }
+  } ripristina{limite};
+  dati::ImpostaSilenzioServerMs(2000);
+  prova::ProxyTaglio proxy(std::stoi(prova::AttributoConnessione(prova::ConnessioneServer(), "PORT")));
+  auto anna = Sessione("psql");
+  anna->IniziaTransazione();
+  anna->Esegui("SELECT * FROM t WHERE id = 1 FOR UPDATE");
+  dati::ImpostaAttesaBloccoServerMs(300);
+  dati::ImpostaNomeSessioneServer("ddt mario@T01");
+  auto mario = dati::ApriOdbc(proxy.Connessione(db_->Connessione()));
+  proxy.MutaNuove(true);
+  dati::InizioAzioneUtente();
+  std::string d;
+  EXPECT_EQ(NumeroErrore([&] { mario->Esegui("UPDATE t SET v = 5 WHERE id = 1"); }, &d), dati::ErrBloccato);
+  const auto detto = std::chrono::steady_clock::now();
+  proxy.MutaNuove(false);
+  EXPECT_EQ(d.rfind("Dati bloccati da un altro utente: sono in uso da un'altra sessione del server. ", 0), 0u) << d;
+  // Past the quarter the action would have left a server it gave up.
+  while (std::chrono::steady_clock::now() < detto + std::chrono::milliseconds(dati::CodaSilenzioServerMs() + 100))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(NumeroErrore([&] { mario->Esegui("UPDATE t SET v = 6 WHERE id = 2"); }, &d), 0) << d;
+  anna->AnnullaTransazione();
 }
 
 }  // namespace
