@@ -20,6 +20,7 @@
 // session that holds something else.
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,7 @@ std::vector<std::string> TitolariTabelle(ConnessioneOdbc& altra, const std::vect
 }  // namespace
 
 void ConnessioneOdbc::AttesaBlocchi() {
+  if (consultazione_ && azioneConsultazione_ != AzioneInCorso()) consultazione_.reset();
   const int propria = attesaSessione_ > 0 ? attesaSessione_ : AttesaBloccoMs(AttesaBloccoServerMs());
   const int ms = AttesaBloccoOraMs(connessione_, propria);
   if (ms == attesaImpostata_ || attesaImpostata_ == kAttesaInCollegamento || !dbc_ || !connessa_ || guasto_) return;
@@ -279,18 +281,26 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
   if (!tupla.ctid.empty() || !tabelle.empty()) {
     // Meanwhile this connection waits on the server for nothing.
     AltroveAttesa altrove(vigilanza_);
+    const unsigned long azione = AzioneInCorso();
+    if (azione == 0 || azione != azioneConsultazione_) consultazione_.reset();
     try {
       // A session of its own: this one may be inside a transaction the
       // wait has left only to be undone. An aside of the action: its own
       // slowness or failure is no news of the server's.
-      ConnessioneOdbc altra(connessione_, utente_, password_, true);
+      if (!consultazione_) consultazione_ = std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, true);
+      azioneConsultazione_ = azione;
+      ConnessioneOdbc& altra = *consultazione_;
       chi = tupla.ctid.empty() ? TitolariTabelle(altra, tabelle, ModiCheEscludono(testo), processo_)
                                : TitolariRiga(altra, tupla, processo_);
     } catch (const vb::Errore& altro) {
       // Who holds them cannot be learnt: the wait is told as it stands.
       chi.clear();
+      consultazione_.reset();
       RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::BloccantiIgnoti), altro.Description());
     }
+    // Not kept outside an action, nor by a reading session, which waits
+    // idle in its pool.
+    if (azione == 0 || perConto_) consultazione_.reset();
   }
   // Nobody the server shows holds them now (let go meanwhile, or held in a
   // way it does not show): still held, never a server that stopped.

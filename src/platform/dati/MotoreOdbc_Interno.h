@@ -434,6 +434,12 @@ class ConnessioneOdbc final : public Connessione {
     if (!consulta_) SilenzioTrovato(connessione_);
   }
   const bool consulta_ = false;
+  // The look-up session of the user's action under way, kept for the
+  // action's next waits (the program's own retries meet the same hold at
+  // once, each of which would otherwise open a session); gone with the
+  // action (AttesaBlocchi) or at its first failure.
+  std::unique_ptr<ConnessioneOdbc> consultazione_;
+  unsigned long azioneConsultazione_ = 0;
   // The session's lock_timeout brought to what the statement about to go
   // may wait (AttesaBloccoOraMs), when it is not that already. The value in
   // force, and the one the session keeps should its transaction be undone

@@ -233,4 +233,43 @@ TEST_F(ChiBlocca, ALookUpLeftUnansweredIsNoServerThatStopped) {
   anna->AnnullaTransazione();
 }
 
+// The program's own retries meet the same hold at once: the look-up
+// session one wait opened serves the action's next ones, each naming the
+// holder, and goes with the action: the next action finds only the
+// program's own session on the server.
+TEST_F(ChiBlocca, OneLookUpSessionServesTheActionAndGoesWithIt) {
+  struct Fine {
+    ~Fine() { dati::FineAzioneUtente(); }
+  } fine;
+  auto admin = db_->Apri(false);
+  auto anna = Sessione("psql");
+  anna->IniziaTransazione();
+  anna->Esegui("SELECT * FROM t WHERE id = 1 FOR UPDATE");
+  dati::ImpostaAttesaBloccoServerMs(300);
+  auto mario = Sessione("ddt mario@T01");
+  auto sessioni = [&] {
+    return admin->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE datname = current_database()"
+                            " AND application_name = 'ddt mario@T01'")
+        .righe.at(0).at(0).ToLong();
+  };
+  dati::InizioAzioneUtente();
+  for (int i = 0; i < 3; ++i) {
+    std::string d;
+    EXPECT_EQ(NumeroErrore([&] { mario->Esegui("UPDATE t SET v = 5 WHERE id = 1"); }, &d), dati::ErrBloccato);
+    EXPECT_NE(d.find("sono in uso da «psql»"), std::string::npos) << i << ": " << d;
+    EXPECT_EQ(sessioni(), 2) << i;
+  }
+  dati::FineAzioneUtente();
+  dati::InizioAzioneUtente();
+  EXPECT_EQ(NumeroErrore([&] { mario->Esegui("UPDATE t SET v = 5 WHERE id = 2"); }), 0);
+  // Its end reaches the server's list of sessions a moment after.
+  long n = sessioni();
+  for (int i = 0; i < 500 && n != 1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    n = sessioni();
+  }
+  EXPECT_EQ(n, 1);
+  anna->AnnullaTransazione();
+}
+
 }  // namespace
