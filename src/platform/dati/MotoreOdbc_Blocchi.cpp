@@ -37,12 +37,15 @@ namespace {
 
 // The row in the server's context: its tuple "(0,3)" and, between the
 // last quotes, its relation. Either empty when the context names no row.
+// Only its first line: the lines after it tell the function and the
+// statement the row was met in (a function of the run time on the server).
 struct Tupla {
   std::string ctid;
   std::string relazione;
 };
 
-Tupla TuplaDelContesto(const std::string& contesto) {
+Tupla TuplaDelContesto(const std::string& tutto) {
+  const std::string contesto = tutto.substr(0, tutto.find('\n'));
   Tupla t;
   const size_t q2 = contesto.rfind('"');
   const size_t q1 = q2 == std::string::npos || q2 == 0 ? std::string::npos : contesto.rfind('"', q2 - 1);
