@@ -225,6 +225,13 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     FineSilenzio();
   }
+  // With `si`, the connections opened from now on are taken and never
+  // answered, those already open going on as before: a server that takes
+  // no new session in time (too busy to start one), the network whole.
+  void MutaNuove(bool si) {
+    std::lock_guard<std::mutex> g(m_);
+    muteNuove_ = si;
+  }
   // The network is silent now.
   bool Silenzioso() const {
     std::lock_guard<std::mutex> g(m_);
@@ -345,7 +352,7 @@ class ProxyTaglio {
         close(c);
         return;
       }
-      if (silenzioso_) {
+      if (silenzioso_ || muteNuove_) {
         // Taken and never answered, as a network that lets nothing through.
         auto coppia = std::make_unique<Coppia>();
         coppia->cliente = c;
@@ -698,6 +705,7 @@ class ProxyTaglio {
   std::chrono::steady_clock::time_point inizioSilenzio_;
   int perMs_ = 60000;
   bool silenzioso_ = false;
+  bool muteNuove_ = false;
   bool chiudiMute_ = false;
   bool finoAllaResa_ = false;
   std::chrono::steady_clock::time_point fineSilenzio_;

@@ -146,8 +146,8 @@ static std::string Effettivo(const std::string& livello) {
 }  // namespace
 
 ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::string& utente,
-                                 const std::string& password)
-    : connessione_(connessione), utente_(utente), password_(password) {
+                                 const std::string& password, bool consulta)
+    : consulta_(consulta), connessione_(connessione), utente_(utente), password_(password) {
   // A text that is no connect text is refused before anything is allocated.
   (void)AttributiConnessione(connessione, utente, password);
   vigilanza_.Server(connessione_);
@@ -180,7 +180,9 @@ void ConnessioneOdbc::Collega() {
   // taken up again, a quarter of that; within an action that gave the
   // server up, what is left of its wait (the watching thread ends it to the
   // millisecond, the driver's own timeout counts whole seconds).
-  int attesaMs = inRipresa_ ? AttesaRipresaMs() : std::max(LimiteSilenzioMs(), 2000);
+  // A look-up for another session (consulta_), as an aside of the action,
+  // waits no longer than a login taken up again.
+  int attesaMs = inRipresa_ || consulta_ ? AttesaRipresaMs() : std::max(LimiteSilenzioMs(), 2000);
   if (scadenza)
     attesaMs = std::min<long>(
         attesaMs, std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - adesso).count());
@@ -204,7 +206,7 @@ void ConnessioneOdbc::Collega() {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
     loginScaduto_ = vb::LCase(d.messaggio).find("timeout expired") != std::string::npos;
     // A login the server left unanswered: the rest of the action waits on it no more.
-    if (loginScaduto_ || vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+    if (loginScaduto_ || vigilanza_.Scaduta()) SilenzioQui();
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
     const std::string m = Pulisci(d.messaggio);

@@ -28,6 +28,7 @@ namespace dati::odbc {
 namespace {
 
 thread_local std::string tUltimoStato;
+thread_local std::string tUltimoContesto;
 thread_local FineSessione tFineSessione = FineSessione::Nessuna;
 thread_local std::optional<MsgErroriDati> tCausaFine;
 
@@ -53,6 +54,45 @@ FineSessione FineDi(const Diagnosi& d) {
   // The log names the cause the server gave, where it gave one.
   RegistraGuasto(kOrigine, tCausaFine ? messaggi::Testo(*tCausaFine) : persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
   vb::Solleva(ErrConnessioneServer, persa, kOrigine);
+}
+
+// The labels of the parts psqlODBC writes after the server's message
+// (OptionalErrors), each on a line of its own.
+constexpr const char* kEtichette[] = {"DETAIL",         "HINT",        "STATEMENT_POSITION", "INTERNAL_POSITION",
+                                      "INTERNAL_QUERY", "CONTEXT",     "SCHEMA_NAME",        "TABLE_NAME",
+                                      "COLUMN_NAME",    "DATATYPE_NAME", "CONSTRAINT_NAME"};
+
+size_t InizioEtichetta(const std::string& m, size_t da) {
+  size_t primo = std::string::npos;
+  for (const char* e : kEtichette) {
+    const size_t p = m.find("\n" + std::string(e) + ": ", da);
+    if (p < primo) primo = p;
+  }
+  return primo;
+}
+
+// The parts after the server's message, taken out of `m`, which is left as
+// the driver writes it without them: the texts shown and compared stay the
+// server's message alone.
+std::string Aggiunte(std::string& m) {
+  const size_t p = InizioEtichetta(m, 0);
+  if (p == std::string::npos) return {};
+  size_t fine = m.find("\nError while executing the query", p);
+  if (fine == std::string::npos) fine = m.size();
+  else if (fine > p && m[fine - 1] == ';') --fine;
+  std::string aggiunte = m.substr(p, fine - p);
+  m.erase(p, fine - p);
+  return aggiunte;
+}
+
+// One part of them by its label ("" when absent).
+std::string Campo(const std::string& aggiunte, const char* etichetta) {
+  const std::string segno = "\n" + std::string(etichetta) + ": ";
+  const size_t p = aggiunte.find(segno);
+  if (p == std::string::npos) return {};
+  const size_t inizio = p + segno.size();
+  const size_t fine = std::min(InizioEtichetta(aggiunte, inizio), aggiunte.size());
+  return aggiunte.substr(inizio, fine - inizio);
 }
 
 }  // namespace
@@ -96,6 +136,8 @@ Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h) {
     if (d.stato.empty()) d.stato = std::string(reinterpret_cast<const char*>(stato), 5);
     msg.resize(std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(lung, 0)), msg.size() - 1));
     std::string m = std::move(msg);
+    std::string aggiunte = Aggiunte(m);
+    if (d.contesto.empty()) d.contesto = Campo(aggiunte, "CONTEXT");
     if (!d.messaggio.empty()) d.messaggio += " / ";
     d.messaggio += m;
   }
@@ -248,6 +290,7 @@ void PausaConflitto(int prova) {
 }
 
 const std::string& UltimoStato() { return tUltimoStato; }
+const std::string& UltimoContesto() { return tUltimoContesto; }
 
 FineSessione PrendiFineSessione() { return std::exchange(tFineSessione, FineSessione::Nessuna); }
 
@@ -262,6 +305,7 @@ std::string TestoSessioneChiusa(const std::optional<MsgErroriDati>& causa) {
 
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
   tUltimoStato = d.stato;
+  tUltimoContesto = d.contesto;
   tFineSessione = FineSessione::Nessuna;
   tCausaFine.reset();
   if (ConnessionePersa(d)) SollevaPersa(d);

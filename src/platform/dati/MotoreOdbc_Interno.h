@@ -37,6 +37,9 @@ inline SQLCHAR* C(std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data());
 struct Diagnosi {
   std::string stato;      // SQLSTATE of the first record
   std::string messaggio;  // all records, as the server and the driver wrote them
+  // Where the server was when it failed, as its CONTEXT says ("while
+  // updating tuple (0,3) in relation \"ddttest\""), of the first record that has one.
+  std::string contesto;
 };
 
 Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h);
@@ -55,8 +58,9 @@ struct Guasto {
 };
 std::optional<Guasto> GuastoDelServer(const Diagnosi& d);
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d);
-// The SQLSTATE of the last diagnostics raised on this thread.
+// The SQLSTATE of the last diagnostics raised on this thread, and their context.
 const std::string& UltimoStato();
+const std::string& UltimoContesto();
 // How the server ended the session of the lost connection last raised on
 // this thread, taken once: by an administrator's command (or a fast
 // shutdown), whose FATAL comes only where no statement is being committed,
@@ -326,7 +330,11 @@ class CursoreOdbc final : public Cursore {
 
 class ConnessioneOdbc final : public Connessione {
  public:
-  ConnessioneOdbc(const std::string& connessione, const std::string& utente, const std::string& password);
+  // `consulta`: a session opened only to look something up for another (who
+  // holds the data it waited for), whose own failures are no news of the
+  // server for the user's action (SilenzioQui).
+  ConnessioneOdbc(const std::string& connessione, const std::string& utente, const std::string& password,
+                  bool consulta = false);
   ~ConnessioneOdbc() override;
 
   TipoMotore Tipo() const override { return TipoMotore::Server; }
@@ -433,6 +441,22 @@ class ConnessioneOdbc final : public Connessione {
   // A wait for a lock that ran out: the error told again naming the
   // sessions that hold it (MotoreOdbc_Blocchi.cpp).
   vb::Errore ChiBlocca(const vb::Errore& e);
+  // The text of the statements last sent, with the shapes of those it ran by name.
+  std::string TestoConForme() const;
+  // The server left this session's call unanswered: the rest of the
+  // action waits on it no more (SilenzioTrovato). A session that only
+  // looks something up is an aside of the action: its failure tells the
+  // user nothing, and it neither gives the server up nor names holders.
+  void SilenzioQui() const {
+    if (!consulta_) SilenzioTrovato(connessione_);
+  }
+  const bool consulta_ = false;
+  // The look-up session of the user's action under way, kept for the
+  // action's next waits (the program's own retries meet the same hold at
+  // once, each of which would otherwise open a session); gone with the
+  // action (AttesaBlocchi) or at its first failure.
+  std::unique_ptr<ConnessioneOdbc> consultazione_;
+  unsigned long azioneConsultazione_ = 0;
   // The session's lock_timeout brought to what the statement about to go
   // may wait (AttesaBloccoOraMs), when it is not that already. The value in
   // force, and the one the session keeps should its transaction be undone
@@ -587,14 +611,14 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
       AttesaBlocchi();
       return f();
     } catch (const vb::Errore& e) {
-      if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
-      if (e.Number() == ErrBloccato && !vigilanza_.Scaduta()) {
+      if (vigilanza_.Scaduta()) SilenzioQui();
+      if (e.Number() == ErrBloccato && !vigilanza_.Scaduta() && !consulta_) {
         AttesaBloccoTrovata();
         if (UltimoStato() == "55P03") throw ChiBlocca(e);
       }
       throw;
     } catch (...) {
-      if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+      if (vigilanza_.Scaduta()) SilenzioQui();
       throw;
     }
   }
@@ -626,7 +650,7 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
         }
       } catch (const vb::Errore& e) {
         if (!perdita_) {
-          if (e.Number() == ErrBloccato && profondita_ == 1) {
+          if (e.Number() == ErrBloccato && profondita_ == 1 && !consulta_) {
             AttesaBloccoTrovata();
             if (UltimoStato() == "55P03") throw ChiBlocca(e);
           }

@@ -134,7 +134,7 @@ void ConnessioneOdbc::Perdita(Momento m) {
   std::string accaduto;
   if (silenzio) {
     // The rest of the action waits on the server no more than its quarter.
-    SilenzioTrovato(connessione_);
+    SilenzioQui();
     const int secondi = (LimiteSilenzioMs() + 999) / 1000;
     accaduto = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {std::to_string(secondi)});
     RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::NessunaRisposta, {std::to_string(secondi)}), "");
@@ -183,7 +183,8 @@ void ConnessioneOdbc::Perdita(Momento m) {
 
 bool ConnessioneOdbc::RiprendiSubito() {
   // Not on a server this action found silent: the next call tries it, within the action's one wait.
-  if (inRipresa_ || ScadenzaSilenzio(connessione_)) return false;
+  // Nor for a look-up, which its caller gives up at its first failure.
+  if (inRipresa_ || consulta_ || ScadenzaSilenzio(connessione_)) return false;
   // The new session's own statements run as any call outside the lost
   // transaction would; the caller's level and depth come back after them.
   std::optional<vb::Errore> persa = std::move(perdita_);

@@ -103,7 +103,7 @@ bool ConnessioneOdbc::FineLettura() {
   FineTransazioneAttesa(false);
   if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) return true;
   // Left unanswered: the rest of the action waits on that server no more.
-  if (vigilanza_.Scaduta()) SilenzioTrovato(connessione_);
+  if (vigilanza_.Scaduta()) SilenzioQui();
   return false;
 }
 

@@ -144,6 +144,10 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
   if (!Trova(a, "BOOLSASCHAR")) a.push_back({"BOOLSASCHAR", "0"});
   if (!Trova(a, "PROTOCOL")) a.push_back({"PROTOCOL", "7.4-2"});
   if (!Trova(a, "USESERVERSIDEPREPARE")) a.push_back({"USESERVERSIDEPREPARE", "0"});
+  // The server's context after its message: a wait for a row that ran
+  // out names the row it waited for, and so who holds it (the texts shown
+  // keep the message alone, LeggiDiagnosi).
+  if (!Trova(a, "OPTIONALERRORS")) a.push_back({"OPTIONALERRORS", "1"});
   return a;
 }
 
@@ -153,6 +157,7 @@ std::string ComponiTesto(const std::vector<Attributo>& a) {
     std::string chiave = x.chiave == "BOOLSASCHAR"            ? "BoolsAsChar"
                          : x.chiave == "PROTOCOL"             ? "Protocol"
                          : x.chiave == "USESERVERSIDEPREPARE" ? "UseServerSidePrepare"
+                         : x.chiave == "OPTIONALERRORS"       ? "OptionalErrors"
                                                               : x.chiave;
     bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" ||
                   x.valore.find_first_of(";{}") != std::string::npos ||

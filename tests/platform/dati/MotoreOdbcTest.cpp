@@ -48,19 +48,19 @@ std::string MemoLungo() {
 
 TEST(MotoreOdbc, ConnectTextIsRebuiltWithQuotedValues) {
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=ditta;UID=mario;PWD=segreta"),
-            "DSN=ditta;UID=mario;PWD={segreta};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
+            "DSN=ditta;UID=mario;PWD={segreta};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;OptionalErrors=1");
   // Without the prefix, a bare data-source name, login and password apart.
   EXPECT_EQ(TestoConnessioneOdbc("ditta", "mario", "p;w}x"),
-            "DSN=ditta;UID=mario;PWD={p;w}}x};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
+            "DSN=ditta;UID=mario;PWD={p;w}}x};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;OptionalErrors=1");
   EXPECT_EQ(TestoConnessioneOdbc("DRIVER={PostgreSQL Unicode};Server=h;Port=5432;Database=d;UID=u;Pwd={a;b}}c}"),
             "DRIVER={PostgreSQL Unicode};SERVER=h;PORT=5432;DATABASE=d;UID=u;PWD={a;b}}c};BoolsAsChar=0;"
-            "Protocol=7.4-2;UseServerSidePrepare=0");
+            "Protocol=7.4-2;UseServerSidePrepare=0;OptionalErrors=1");
   // What the text says wins over the values given apart.
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;UID=a;PWD=b", "c", "d"),
-            "DSN=x;UID=a;PWD={b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
+            "DSN=x;UID=a;PWD={b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;OptionalErrors=1");
   // Driver options given by the caller are kept.
-  EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1"),
-            "DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1");
+  EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1;OptionalErrors=0"),
+            "DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1;OptionalErrors=0");
   EXPECT_EQ(NumeroErrore([] { TestoConnessioneOdbc("ODBC;DSN=x;PWD={aperta"); }), ErrOdbc);
   EXPECT_EQ(NumeroErrore([] { TestoConnessioneOdbc("ODBC;UID=x"); }), ErrOdbc);
 }
@@ -69,10 +69,10 @@ TEST(MotoreOdbc, PasswordCannotInjectAttributes) {
   // The separator and the braces travel inside the password's own braces:
   // no second UID, no DATABASE for the driver to read.
   const std::string t = TestoConnessioneOdbc("ODBC;DSN=ditta", "mario", "x};UID=postgres;DATABASE=altro;PWD={y");
-  EXPECT_EQ(t, "DSN=ditta;UID=mario;PWD={x}};UID=postgres;DATABASE=altro;PWD={y};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
+  EXPECT_EQ(t, "DSN=ditta;UID=mario;PWD={x}};UID=postgres;DATABASE=altro;PWD={y};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;OptionalErrors=1");
   // A value with a separator in another attribute is braced as well.
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=ditta;UID={a;DATABASE=b}"),
-            "DSN=ditta;UID={a;DATABASE=b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
+            "DSN=ditta;UID={a;DATABASE=b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;OptionalErrors=1");
 }
 
 // ---------------------------------------------------------------- login
