@@ -32,7 +32,7 @@ TEST(DiagnosiOdbc, SerializationFailuresAndDeadlocksAreConflictsNotAnotherUsersC
   for (const auto& k : casi) {
     SCOPED_TRACE(k.parole);
     std::string d;
-    EXPECT_EQ(prova::NumeroErrore([&] { dati::odbc::SollevaDiagnosi(Diagnosi{k.stato, k.parole}); }, &d),
+    EXPECT_EQ(prova::NumeroErrore([&] { dati::odbc::SollevaDiagnosi(Diagnosi{k.stato, k.parole, ""}); }, &d),
               dati::ErrConflittoServer);
     EXPECT_EQ(d.rfind(conflitto, 0), 0u) << d;
     for (const char* p : {"modificat", "bloccat", "altro utente", "Error while"}) EXPECT_EQ(d.find(p), std::string::npos) << d;
@@ -41,7 +41,7 @@ TEST(DiagnosiOdbc, SerializationFailuresAndDeadlocksAreConflictsNotAnotherUsersC
   }
   // A lock waited for too long stays data held by another.
   EXPECT_EQ(prova::NumeroErrore([] {
-              dati::odbc::SollevaDiagnosi(Diagnosi{"55P03", "ERROR: canceling statement due to lock timeout"});
+              dati::odbc::SollevaDiagnosi(Diagnosi{"55P03", "ERROR: canceling statement due to lock timeout", ""});
             }),
             dati::ErrBloccato);
 }
@@ -71,7 +71,7 @@ TEST(DiagnosiOdbc, TheLogNamesTheCauseTheServerGaveForEndingTheSession) {
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(std::string(k.stato) + " " + k.parole);
-    EXPECT_EQ(dati::odbc::CausaFineSessione(Diagnosi{k.stato, k.parole}), k.causa);
+    EXPECT_EQ(dati::odbc::CausaFineSessione(Diagnosi{k.stato, k.parole, ""}), k.causa);
   }
   // Each cause its own words, none the administrator's but its own.
   for (const MsgErroriDati t : {MsgErroriDati::FineInattiva, MsgErroriDati::FineTransazioneInattiva,
