@@ -1907,7 +1907,7 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitWasLostIsToldDeletedByAnotherUserOnceS
 
 // The answer to the copy's last statement before its commit never comes
 // (the network silent from it on): the copy is not stored, and the user
-// reads that once, with the silence, never that another user deleted it nor
+// reads that once, the silence its cause, never that another user deleted it nor
 // a failure of the program's own read of the source after it. The window is
 // on the source, or at its key while the server stays out of reach; once
 // the network is back "Duplica" there makes the one copy of the clean run.
@@ -1939,8 +1939,10 @@ TEST_F(TaglioServer, ADuplicateWhoseCopyMeetsASilentServerIsToldNotSavedOnce) {
   ASSERT_GT(DaSilenzio(), 0) << Detti();
   proxy_->Riprendi();
   EXPECT_TRUE(Detto("il nuovo DDT 5/2026 non è stato salvato")) << Detti();
+  EXPECT_TRUE(Detto("non ha risposto")) << Detti();
   EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
-  EXPECT_EQ(messaggi_.size(), 2u) << Detti();
+  // One account: the copy not stored, the silence as its cause.
+  EXPECT_EQ(messaggi_.size(), 1u) << Detti();
   EXPECT_FALSE(RigheAperte());
   EXPECT_NE(f->ogComPag().oiFlagOpe(), 3) << Detti();
   EXPECT_EQ(f->txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();

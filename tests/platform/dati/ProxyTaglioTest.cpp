@@ -452,11 +452,15 @@ TEST_F(ProxyTaglioServer, TheLogNamesTheCauseTheServerGaveForEndingTheSession) {
     // The server's last words may be lost with the socket it closes: then
     // the end is told as a connection lost, never as an administrator's.
     const bool detta = tutto.find("terminating connection") != std::string::npos;
-    if (detta) EXPECT_NE(tutto.find(messaggi::Testo(k.causa)), std::string::npos) << tutto;
+    if (detta) {
+      EXPECT_NE(tutto.find(messaggi::Testo(k.causa)), std::string::npos) << tutto;
+    }
     if (k.causa != MsgErroriDati::FineAmministratore) {
       // A write the end did not answer is not made again: the user reads the end.
       EXPECT_EQ(n, dati::ErrConnessioneServer) << d;
-      if (detta) EXPECT_NE(d.find(messaggi::Testo(k.causa)), std::string::npos) << d;
+      if (detta) {
+        EXPECT_NE(d.find(messaggi::Testo(k.causa)), std::string::npos) << d;
+      }
       EXPECT_EQ(d.find("amministratore"), std::string::npos) << d;
       EXPECT_EQ(tutto.find("amministratore"), std::string::npos) << tutto;
       EXPECT_FALSE(dati::DettoServerMuto(d)) << d;
