@@ -1440,6 +1440,7 @@ BackendQt* BackendQtAttivo() { return istanza; }
 
 void CicloQt() {
   if (istanza) istanza->Ciclo();
+  FineCicloNormale();
 }
 
 bool SalvaSchermata(Form& f, const std::string& pngPath) {
