@@ -7,7 +7,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,7 +25,7 @@ std::function<void(int)>& Fine() {
   return f;
 }
 bool finita = false;  // `fine` has run (or is running)
-bool ciclo = false;  // the event loop is running the program
+bool ciclo = false;  // the program is running (not ended by itself)
 
 // Only what may be done inside a handler: the number goes down the pipe,
 // the limit is armed. A second signal while the first is being handled
@@ -56,11 +55,14 @@ void Esegui(int segnale) {
   }
 }
 
-// The toolkit ends the process when the display's connection breaks; the
-// program's work is given up as at a signal, while the process can still
-// reach its database.
-void AllUscita() {
-  if (ciclo && !finita) Esegui(0);
+// The toolkit ends the process (exit) when the display's connection breaks,
+// having said so first: the program's work is given up there, while the
+// process is whole and can still reach its database. Once exit has begun,
+// the objects the program needs are already being destroyed.
+QtMessageHandler gestorePrecedente = nullptr;
+void AlMessaggio(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
+  if (gestorePrecedente) gestorePrecedente(tipo, contesto, testo);
+  if (ciclo && !finita && tipo == QtWarningMsg && testo.startsWith(QStringLiteral("The X11 connection broke"))) Esegui(0);
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ void ImpostaFineImprovvisa(std::function<void(int segnale)> fine, unsigned limit
   ::sigaction(SIGTERM, &sa, nullptr);
   ::sigaction(SIGHUP, &sa, nullptr);
   ciclo = true;
-  std::atexit(AllUscita);
+  gestorePrecedente = qInstallMessageHandler(AlMessaggio);
 }
 
 void FineCicloNormale() { ciclo = false; }
