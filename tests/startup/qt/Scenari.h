@@ -97,6 +97,9 @@ std::vector<Passo> FineConRigaNonSalvata();
 // window, the program ended by a signal or the display killed
 // (ScenarioUscita.cpp).
 std::vector<Passo> UscitaImprovvisa();
+// "sola-lettura": the lines' commit refused by a read-only server, the
+// lines left without saving and the program closed (ScenarioUscita.cpp).
+std::vector<Passo> SolaLettura();
 // "cancellato-altrove": DDTs the header shows deleted by another program,
 // met by a save and by a key.
 std::vector<Passo> CancellatoAltrove();

@@ -645,6 +645,36 @@ TEST_F(UscitaImprovvisa, ByHupLeavesTheDdtFreeOnTheServer) { Prova("HUP", 128 + 
 TEST_F(UscitaImprovvisa, ByTheDisplayKilledLeavesTheDdtFree) { Prova("X", -1, false); }
 TEST_F(UscitaImprovvisa, ByTheDisplayKilledLeavesTheDdtFreeOnTheServer) { Prova("X", -1, true); }
 
+// The lines' commit refused by the server, which takes only reads from the
+// program's login; the user leaves the lines without saving and closes the
+// program, the lock it could not remove left behind. Once the login may
+// write again, the next start on this machine opens the same lines free, no
+// utility asked, without the old working rows.
+TEST_F(UscitaImprovvisa, ARefusedSaveOfAReadOnlySessionLeavesNoLockForTheNextStart) {
+  if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  server_ = std::make_unique<prova::DatabaseServer>();
+  CreaDemo(*server_);
+  connessione_ = server_->Connessione();
+  Esegui("sola-lettura", connessione_, "scenario-sola-lettura");
+  {
+    SCOPED_TRACE("prima corsa");
+    Verifica();
+  }
+  {
+    auto admin = server_->Apri(false);
+    // Its own session opens read-only too, as the login's now do.
+    admin->Esegui("SET SESSION default_transaction_read_only = off");
+    admin->Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I RESET "
+                  "default_transaction_read_only', current_database()); END $$");
+  }
+  Esegui("fine-righe", connessione_, "scenario-sola-lettura-dopo");
+  Verifica();
+  EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+  EXPECT_EQ(Primo("Select Count(*) As V from DdtDettApp Where Anno = " + std::to_string(dati::demo::kAnno) +
+                  " And NumRif = " + std::to_string(dati::demo::kDdtModificabile)),
+            "0");
+}
+
 TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTyped) {
   Avvia("spese-chiuse", false);
   Verifica();

@@ -1,3 +1,8 @@
+// "sola-lettura": on the server, the program's login given read-only
+// sessions while the lines of demo DDT 3 are open with a new line saved in
+// the window; "Chiudi" is refused by the server, the user leaves the lines
+// without saving and closes the program. The lock the program could not
+// remove stays behind it; the test then gives the login its writes back.
 // "uscita-improvvisa": the program ended under the user with the lines of
 // demo DDT 3 open and a new line saved in the window: by SIGTERM (a
 // logout), SIGHUP (the terminal closed) or the display killed, as
@@ -10,8 +15,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/dati/Motore.h"
+#include "services/DbDitta.h"
 #include "startup/qt/Scenari.h"
 
 namespace scenario {
@@ -53,6 +61,37 @@ std::vector<Passo> UscitaImprovvisa() {
        [] { return R().ogLinPag().Stato() == 2 && R().ogLinPag().Cambiato() == 1; }},
       // The program ends here: nothing more is done, the step never ends.
       {"fine improvvisa", Termina, [] { return false; }, {}, 120000},
+  };
+}
+
+std::vector<Passo> SolaLettura() {
+  return {
+      {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
+      Cerca(demo::kDdtModificabile),
+      {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
+      {"riga nuova salvata nella finestra",
+       [] {
+         Barra(R().C("tolLinPag"), "Nuovo");
+         ScriviRiga(demo::kArticoloViti, "10");
+       },
+       [] { return R().ogLinPag().Stato() == 2 && R().ogLinPag().Cambiato() == 1; }},
+      {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
+      // The server now takes only reads from this login: the session the
+      // program holds, and any it takes up again.
+      {"sessioni di sola lettura",
+       [] {
+         dati::Connessione& c = servizi::DbDitta().Motore(G().gsConnAzienda);
+         c.Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I SET "
+                  "default_transaction_read_only = on', current_database()); END $$");
+         c.Esegui("SET SESSION default_transaction_read_only = on");
+       },
+       [] { return true; }},
+      {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); }, [] { return Righe() && R().Enabled(); },
+       {Risposta("Righe del DDT non salvate", "Ok")}},
+      {"esce senza salvare", [] { Tasto(Qt::Key_E, Qt::AltModifier); }, [] { return !Righe() && Testata(); },
+       {Risposta("SENZA SALVATAGGIO", "Ok"), Risposta("risulta ancora in uso", "Ok").Facoltativa()}},
+      {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); },
+       {Risposta("risulta ancora in uso", "Ok").Facoltativa()}},
   };
 }
 
