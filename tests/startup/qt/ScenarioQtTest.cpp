@@ -645,35 +645,51 @@ TEST_F(UscitaImprovvisa, ByHupLeavesTheDdtFreeOnTheServer) { Prova("HUP", 128 + 
 TEST_F(UscitaImprovvisa, ByTheDisplayKilledLeavesTheDdtFree) { Prova("X", -1, false); }
 TEST_F(UscitaImprovvisa, ByTheDisplayKilledLeavesTheDdtFreeOnTheServer) { Prova("X", -1, true); }
 
-// The lines' commit refused by the server, which takes only reads from the
-// program's login; the user leaves the lines without saving and closes the
-// program, the lock it could not remove left behind. Once the login may
-// write again, the next start on this machine opens the same lines free, no
-// utility asked, without the old working rows.
-TEST_F(UscitaImprovvisa, ARefusedSaveOfAReadOnlySessionLeavesNoLockForTheNextStart) {
-  if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
-  server_ = std::make_unique<prova::DatabaseServer>();
-  CreaDemo(*server_);
-  connessione_ = server_->Connessione();
-  Esegui("sola-lettura", connessione_, "scenario-sola-lettura");
-  {
-    SCOPED_TRACE("prima corsa");
+// The lines' commit refused by the database (the server taking only reads
+// from the program's login; the file's writes refused); the user leaves the
+// lines without saving and closes the program, the lock it could not remove
+// left behind. Once the program may write again, the next start on this
+// machine opens the same lines free, no utility asked, without the old
+// working rows.
+class SalvataggioRifiutato : public UscitaImprovvisa {
+ protected:
+  void Prova(bool server) {
+    if (server) {
+      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+      server_ = std::make_unique<prova::DatabaseServer>();
+      CreaDemo(*server_);
+      connessione_ = server_->Connessione();
+    }
+    const std::string foto = std::string("scenario-sola-lettura") + (server ? "-server" : "");
+    Esegui("sola-lettura", connessione_, foto);
+    {
+      SCOPED_TRACE("prima corsa");
+      Verifica();
+    }
+    if (server) {
+      auto admin = server_->Apri(false);
+      // Its own session opens read-only too, as the login's now do.
+      admin->Esegui("SET SESSION default_transaction_read_only = off");
+      admin->Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I RESET "
+                    "default_transaction_read_only', current_database()); END $$");
+    } else {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"));
+      for (const char* tabella : {"LockGest", "DdtDett", "DdtDettApp", "DdtTest"})
+        for (const char* azione : {"INSERT", "UPDATE", "DELETE"})
+          db.Motore(k).Esegui(std::string("DROP TRIGGER rifiuto_") + azione + "_" + tabella);
+    }
+    Esegui("fine-righe", connessione_, foto + "-dopo");
     Verifica();
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDettApp Where Anno = " + std::to_string(dati::demo::kAnno) +
+                    " And NumRif = " + std::to_string(dati::demo::kDdtModificabile)),
+              "0");
   }
-  {
-    auto admin = server_->Apri(false);
-    // Its own session opens read-only too, as the login's now do.
-    admin->Esegui("SET SESSION default_transaction_read_only = off");
-    admin->Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I RESET "
-                  "default_transaction_read_only', current_database()); END $$");
-  }
-  Esegui("fine-righe", connessione_, "scenario-sola-lettura-dopo");
-  Verifica();
-  EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
-  EXPECT_EQ(Primo("Select Count(*) As V from DdtDettApp Where Anno = " + std::to_string(dati::demo::kAnno) +
-                  " And NumRif = " + std::to_string(dati::demo::kDdtModificabile)),
-            "0");
-}
+};
+
+TEST_F(SalvataggioRifiutato, LeavesNoLockForTheNextStart) { Prova(false); }
+TEST_F(SalvataggioRifiutato, ByAReadOnlySessionLeavesNoLockForTheNextStart) { Prova(true); }
 
 TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTyped) {
   Avvia("spese-chiuse", false);

@@ -1,8 +1,9 @@
-// "sola-lettura": on the server, the program's login given read-only
-// sessions while the lines of demo DDT 3 are open with a new line saved in
-// the window; "Chiudi" is refused by the server, the user leaves the lines
-// without saving and closes the program. The lock the program could not
-// remove stays behind it; the test then gives the login its writes back.
+// "sola-lettura": the database refusing the program's writes (on the
+// server, its login given read-only sessions; on the file, triggers) while
+// the lines of demo DDT 3 are open with a new line saved in the window;
+// "Chiudi" is refused, the user leaves the lines without saving and closes
+// the program. The lock the program could not remove stays behind it; the
+// test then gives the writes back.
 // "uscita-improvvisa": the program ended under the user with the lines of
 // demo DDT 3 open and a new line saved in the window: by SIGTERM (a
 // logout), SIGHUP (the terminal closed) or the display killed, as
@@ -76,14 +77,23 @@ std::vector<Passo> SolaLettura() {
        },
        [] { return R().ogLinPag().Stato() == 2 && R().ogLinPag().Cambiato() == 1; }},
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
-      // The server now takes only reads from this login: the session the
-      // program holds, and any it takes up again.
-      {"sessioni di sola lettura",
+      // The database now refuses this program's writes: on the server, the
+      // login takes only read-only sessions (the one it holds, and any it
+      // takes up again); on the file, every write of the lines and of the
+      // locks is refused.
+      {"scritture rifiutate",
        [] {
          dati::Connessione& c = servizi::DbDitta().Motore(G().gsConnAzienda);
-         c.Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I SET "
-                  "default_transaction_read_only = on', current_database()); END $$");
-         c.Esegui("SET SESSION default_transaction_read_only = on");
+         if (c.Tipo() == dati::TipoMotore::Server) {
+           c.Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I SET "
+                    "default_transaction_read_only = on', current_database()); END $$");
+           c.Esegui("SET SESSION default_transaction_read_only = on");
+           return;
+         }
+         for (const char* tabella : {"LockGest", "DdtDett", "DdtDettApp", "DdtTest"})
+           for (const char* azione : {"INSERT", "UPDATE", "DELETE"})
+             c.Esegui(std::string("CREATE TRIGGER rifiuto_") + azione + "_" + tabella + " BEFORE " + azione +
+                      " ON " + tabella + " BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END");
        },
        [] { return true; }},
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); }, [] { return Righe() && R().Enabled(); },
