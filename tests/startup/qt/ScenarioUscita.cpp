@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/Globali.h"
+#include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/Motore.h"
