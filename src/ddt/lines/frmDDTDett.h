@@ -242,6 +242,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // nothing and keeping the window: the program ends without its windows'
   // close ("ScartaInUscita" by name). Failures are only recorded.
   void ScartaInUscita();
+  // The DDT's working rows emptied, once the lines are stored or left; a
+  // failure is only recorded (the next opening replaces them).
+  void SvuotaLavoro();
 
   // ---- line entry the grid needs (frmDDTDett_Voce.cpp); the rest of the
   // line entry (decoders, pricing) completes these files

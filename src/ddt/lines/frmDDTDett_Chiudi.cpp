@@ -115,12 +115,16 @@ void frmDDTDett::ScartaInUscita() {
   // asking nothing; the opener's lock is released by whoever ends the
   // program. A load not finished holds nothing of the user's.
   if (!mbCaricamentoFinito) return;
-  const Globali& g = G();
   try {
     RipristinaStatoLotti();
   } catch (const vb::Errore& e) {
     dati::RegistraGuasto("DDT", "Stato dei lotti non ripristinato all'uscita", e.Description());
   }
+  SvuotaLavoro();
+}
+
+void frmDDTDett::SvuotaLavoro() {
+  const Globali& g = G();
   try {
     UtilDocFattGest::SvuotaApp({.piAnno = AnnoDoc(), .plNumRif = NumRifDoc(), .pvTabRighe = g.gsTabDettApp,
                                 .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
@@ -174,15 +178,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
   // there (the disk, the file held) changes nothing of what was decided:
   // the user is not told a saved commit failed, and the rows left over are
   // emptied by the next opening of the DDT's lines, which replaces them.
-  auto svuotaLavoro = [&] {
-    try {
-      UtilDocFattGest::SvuotaApp({.piAnno = AnnoDoc(), .plNumRif = NumRifDoc(), .pvTabRighe = g.gsTabDettApp,
-                                  .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
-                                  .pvTabRintraccia = g.gsTabRintracciaApp});
-    } catch (const vb::Errore& e) {
-      dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
-    }
-  };
+  auto svuotaLavoro = [this] { SvuotaLavoro(); };
 
   auto duplicato = [&] { return Duplicato{oiGestDupl > 0, AnnoDoc(), NumRifDoc(), mbRilascio}; };
 

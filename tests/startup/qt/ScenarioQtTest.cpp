@@ -260,17 +260,23 @@ class Scenario : public ::testing::Test {
     VerificaProgramma(esito_, uscita_, fotoDir_);
   }
 
-  // One program's result and output: every step done, no fault, and the
-  // program ended by itself with code 0.
-  void VerificaProgramma(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
-                         const std::filesystem::path& foto) {
-    const std::string esito = Leggi(fileEsito), uscita = Leggi(fileUscita);
-    // Kept beside the pictures, to be read after a run that passed too.
+  // The result and the output kept beside the pictures, to be read after a
+  // run that passed too.
+  static void Conserva(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
+                       const std::filesystem::path& foto) {
     std::error_code ec;
     std::filesystem::create_directories(foto, ec);
     std::filesystem::copy_file(fileEsito, foto / "esito.txt", std::filesystem::copy_options::overwrite_existing, ec);
     std::filesystem::copy_file(fileUscita, foto / "uscita.txt", std::filesystem::copy_options::overwrite_existing,
                                ec);
+  }
+
+  // One program's result and output: every step done, no fault, and the
+  // program ended by itself with code 0.
+  void VerificaProgramma(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
+                         const std::filesystem::path& foto) {
+    const std::string esito = Leggi(fileEsito), uscita = Leggi(fileUscita);
+    Conserva(fileEsito, fileUscita, foto);
     SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
     EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
     EXPECT_EQ(esito.find("ABBANDONO\t"), std::string::npos);
@@ -601,12 +607,7 @@ class UscitaImprovvisa : public ScenarioFinestre {
     ambienteAgg_.clear();
     {
       const std::string esito = Leggi(esito_), uscita = Leggi(uscita_);
-      // Kept beside the pictures, to be read after a run that passed too.
-      std::error_code ec;
-      std::filesystem::create_directories(fotoDir_, ec);
-      std::filesystem::copy_file(esito_, fotoDir_ / "esito.txt", std::filesystem::copy_options::overwrite_existing, ec);
-      std::filesystem::copy_file(uscita_, fotoDir_ / "uscita.txt", std::filesystem::copy_options::overwrite_existing,
-                                 ec);
+      Conserva(esito_, uscita_, fotoDir_);
       SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
       EXPECT_EQ(fermata_, "") << "scenario fermato dal test";
       EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);

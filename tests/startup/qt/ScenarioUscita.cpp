@@ -48,9 +48,8 @@ void Termina() {
   else throw std::runtime_error("DDT_SCENARIO_USCITA non valido: " + c);
 }
 
-}  // namespace
-
-std::vector<Passo> UscitaImprovvisa() {
+// DDT 3's lines opened from the header, a new line saved in the window.
+std::vector<Passo> RigaNuovaNellaFinestra() {
   return {
       {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
       Cerca(demo::kDdtModificabile),
@@ -61,22 +60,22 @@ std::vector<Passo> UscitaImprovvisa() {
          ScriviRiga(demo::kArticoloViti, "10");
        },
        [] { return R().ogLinPag().Stato() == 2 && R().ogLinPag().Cambiato() == 1; }},
-      // The program ends here: nothing more is done, the step never ends.
-      {"fine improvvisa", Termina, [] { return false; }, {}, 120000},
   };
 }
 
+}  // namespace
+
+std::vector<Passo> UscitaImprovvisa() {
+  std::vector<Passo> passi = RigaNuovaNellaFinestra();
+  passi.push_back(
+      // The program ends here: nothing more is done, the step never ends.
+      {"fine improvvisa", Termina, [] { return false; }, {}, 120000});
+  return passi;
+}
+
 std::vector<Passo> SolaLettura() {
-  return {
-      {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
-      Cerca(demo::kDdtModificabile),
-      {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
-      {"riga nuova salvata nella finestra",
-       [] {
-         Barra(R().C("tolLinPag"), "Nuovo");
-         ScriviRiga(demo::kArticoloViti, "10");
-       },
-       [] { return R().ogLinPag().Stato() == 2 && R().ogLinPag().Cambiato() == 1; }},
+  std::vector<Passo> passi = RigaNuovaNellaFinestra();
+  for (Passo& p : std::vector<Passo>{
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       // The database now refuses this program's writes: on the server, the
       // login takes only read-only sessions (the one it holds, and any it
@@ -103,7 +102,9 @@ std::vector<Passo> SolaLettura() {
        {Risposta("SENZA SALVATAGGIO", "Ok"), Risposta("risulta ancora in uso", "Ok").Facoltativa()}},
       {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); },
        {Risposta("risulta ancora in uso", "Ok").Facoltativa()}},
-  };
+  })
+    passi.push_back(std::move(p));
+  return passi;
 }
 
 }  // namespace scenario
