@@ -26,8 +26,8 @@ std::string Lungo(long v) { return LetteraleSql(vb::Variant(static_cast<int32_t>
 
 std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::string& dove, const std::string& tipo) {
   GestRecordset rs;
-  const std::string r =
-      rs.ApriRecordset(db, k, "", "Select * from LockGest Where Tipo = " + Testo(tipo) + dove + " Order by Anno, NumReg");
+  const std::string r = rs.ApriRecordset(
+      db, k, "", "Select * from LockGest Where Tipo = " + Testo(tipo) + dove + " Order by Anno, NumReg");
   std::vector<Blocco> blocchi;
   for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
     Blocco b;
@@ -66,7 +66,8 @@ Esame Esamina(const Blocco& b, Connessione& c) {
   if (sessione == true) return {Verdetto::InUso, Motivo::SessioneViva};
   if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, Motivo::ProcessoFinito};
   if (sessione == false) return {Verdetto::Interrotto, Motivo::SessioneFinita};
-  if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty()) return {Verdetto::NonVerificabile, Motivo::SenzaOrigine};
+  if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty())
+    return {Verdetto::NonVerificabile, Motivo::SenzaOrigine};
   return {Verdetto::NonVerificabile, Motivo::AltraMacchina};
 }
 

@@ -62,7 +62,8 @@ void Esegui(int segnale) {
 QtMessageHandler gestorePrecedente = nullptr;
 void AlMessaggio(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
   if (gestorePrecedente) gestorePrecedente(tipo, contesto, testo);
-  if (ciclo && !finita && tipo == QtWarningMsg && testo.startsWith(QStringLiteral("The X11 connection broke"))) Esegui(0);
+  if (ciclo && !finita && tipo == QtWarningMsg && testo.startsWith(QStringLiteral("The X11 connection broke")))
+    Esegui(0);
 }
 
 }  // namespace

@@ -611,7 +611,8 @@ class UscitaImprovvisa : public ScenarioFinestre {
       SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
       EXPECT_EQ(fermata_, "") << "scenario fermato dal test";
       EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
-      ASSERT_NE(esito.find("USCITA\t" + come), std::string::npos) << "il programma non è arrivato alla fine improvvisa";
+      ASSERT_NE(esito.find("USCITA\t" + come), std::string::npos)
+          << "il programma non è arrivato alla fine improvvisa";
       std::smatch m;
       ASSERT_TRUE(std::regex_search(uscita, m, std::regex("il programma DDT è terminato \\(codice ([0-9]+)\\)")));
       if (codice >= 0) EXPECT_EQ(m[1].str(), std::to_string(codice));
