@@ -128,6 +128,8 @@ if [ -z "$schermo" ]; then
   exit 1
 fi
 export DISPLAY=":$schermo"
+# The X server's process, for a test that kills the display under a program.
+export DDT_DESKTOP_XVFB=$xvfb_pid
 
 # The manager, without the session's autostart: it is up once it has
 # finished starting, told by the command it runs at that point (--startup:

@@ -22,6 +22,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "startup/Avvio_Messaggi.h"
+#include "startup/FineSenzaSalvare.h"
 #include "startup/RegistroForm.h"
 
 namespace {
@@ -57,6 +58,12 @@ int ProgrammaDdt(int argc, char** argv) {
   // time's boxes too, in the program's own message window.
   vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
   vb::ImpostaGestoreInputBox(frmInputBox::InputBoxFinestra);
+  // A logout, the terminal closed or the display gone end the program
+  // without its windows: its work is given up, nothing asked.
+  ui::ImpostaFineImprovvisa(avvio::FineSenzaSalvare, avvio::kLimiteFineS);
+  // The session manager's question before a logout: the windows close as
+  // their own close does, asking about their changes.
+  ui::ImpostaChiusuraSessione([] { return mainDdt::EseguiChiusura().ToBool(); });
   mainDdt::Main();
   // No loop of its own: menu commands, window events and timers run until
   // the end check has unloaded the last form.

@@ -400,8 +400,18 @@ vb::Variant ChiudiTutto() {
   }
 }
 
+namespace {
+std::function<void()>& PrimaDelRilascio() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+void ImpostaPrimaDelRilascio(std::function<void()> f) { PrimaDelRilascio() = std::move(f); }
+
 void RilasciaOggetti() {
   Globali& g = G();
+  if (PrimaDelRilascio() && g.goDbAzienda) membri::Ignora([] { PrimaDelRilascio()(); });
   membri::Ignora([&] { g.goDbDao.reset(); });
   membri::Ignora([&] { g.goDbAzienda.reset(); });
   membri::Ignora([&] {

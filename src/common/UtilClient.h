@@ -3,6 +3,7 @@
 // two ways of telling an error outside the program's forms, and the steps
 // of the end check that close the program.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/linguaggio/Errore.h"
@@ -60,7 +61,12 @@ void AvviaChiusura(int16_t piSubito);
 // Unloads every form and releases everything; True when all is closed.
 vb::Variant ChiudiTutto();
 // Releases the program-wide database objects and leaves the menu server.
+// What the program set with ImpostaPrimaDelRilascio runs first, while the
+// company database is still open.
 void RilasciaOggetti();
+// The program's last work on the company database before it is released
+// (the locks its releases could not delete, tried once more).
+void ImpostaPrimaDelRilascio(std::function<void()> f);
 
 // The focus to a form, as the legacy Form.SetFocus: raises 5 when the form
 // cannot take it (hidden or disabled).

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/Globali.h"
+#include "platform/dati/BlocchiInterrotti.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Recordset.h"
@@ -129,6 +131,26 @@ int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
     return static_cast<int>(i);
   }
   return -1;
+}
+
+// The row the key stands on was written by this very program (this user,
+// this machine, this process since its start) and no key of it holds it:
+// a lock whose release or insert the database left unanswered (the server
+// stopped under it), which the program lost track of. Still its own: taken
+// over by its next lock of the document, never refused as another's.
+bool ProprioPerso(dati::GestRecordset& rs, const std::string& k) {
+  if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
+  namespace pr = vb::processi;
+  const long pid = pr::IdProcesso();
+  if (!vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))), vb::Left(pr::NomeMacchina(), 64)) ||
+      rs.LeggiCampo(k, "Processo").ToLong() != pid ||
+      !vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso"))), pr::AvvioProcesso(pid)) ||
+      !vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Utente"))), servizi::UtenteMenu()))
+    return false;
+  for (const auto& [chiave, righe] : G().gmLockTenuti)
+    for (const auto& t : righe)
+      if (StessoDoc(rs, k, t)) return false;
+  return true;
 }
 
 // The state of a lock this program holds under the key, written on its row
@@ -292,6 +314,17 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
           scriviStato();
           rs.SalvaRecord(chiave);
           g.gvLockNonRilasciati.erase(g.gvLockNonRilasciati.begin() + mio);
+          Tieni(chiave, std::move(riga));
+          esito = kBloccoPreso;
+        }
+      } else if (ProprioPerso(rs, chiave)) {
+        if (soloVerifica) {
+          esito = kBloccoAssente;
+        } else {
+          Globali::LockTenuto riga{a.psTipo, a.piAnno, a.plNumReg, servizi::UtenteMenu()};
+          rs.ModificaRecord(chiave);
+          scriviStato();
+          rs.SalvaRecord(chiave);
           Tieni(chiave, std::move(riga));
           esito = kBloccoPreso;
         }
@@ -524,6 +557,100 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
     variabile.clear();
   }
+}
+
+namespace {
+
+// The statements that empty a DDT's working rows (those the line window
+// fills), for the tables this program names.
+std::vector<std::string> SvuotaLavoro(int anno, long numero) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const Globali& g = G();
+  std::vector<std::string> sql;
+  const std::pair<const std::string*, const char*> tabelle[] = {
+      {&g.gsTabLivApp, "NumRif"}, {&g.gsTabDettApp, "NumRif"}, {&g.gsTabMatrApp, "NumRif"},
+      {&g.gsTabRintracciaApp, "NumReg"}};
+  for (const auto& [tabella, colonna] : tabelle) {
+    if (vb::Trim(*tabella).empty()) continue;
+    sql.push_back("Delete from " + *tabella + " Where Anno = " +
+                  fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + " AND " + colonna + " = " +
+                  fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong));
+  }
+  return sql;
+}
+
+}  // namespace
+
+void TogliBlocchiInterrotti() {
+  namespace bi = dati::interrotti;
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  try {
+    dati::GestDatabase& db = servizi::DbDitta();
+    const std::string& k = G().gsConnAzienda;
+    // A table of the suite that does not record where its locks were taken
+    // has none to verify.
+    const dati::TabellaCat* tabella = db.Motore(k).LeggiCatalogo().Tabella("LockGest");
+    if (!tabella || tabella->Colonna("Macchina") < 0 || tabella->Colonna("AvvioProcesso") < 0) return;
+    const std::string dove = " AND Utente = " + fc.ValoreSql(vb::Variant(servizi::UtenteMenu()), vb::vbString) +
+                             " AND Macchina = " +
+                             fc.ValoreSql(vb::Variant(vb::Left(vb::processi::NomeMacchina(), 64)), vb::vbString);
+    for (const bi::Blocco& b : bi::Leggi(db, k, dove)) {
+      if (bi::Esamina(b, db.Motore(k)).verdetto != bi::Verdetto::Interrotto) continue;
+      try {
+        bi::TogliDdt(db, k, b, SvuotaLavoro(b.anno, b.numero));
+      } catch (const vb::Errore& e) {
+        dati::RegistraGuasto("DDT", "Blocco rimasto di un programma terminato non tolto", e.Description());
+      }
+    }
+  } catch (const vb::Errore& e) {
+    dati::RegistraGuasto("DDT", "Blocchi rimasti di un programma terminato non letti", e.Description());
+  }
+}
+
+void TogliBlocchiRimasti() {
+  namespace pr = vb::processi;
+  auto& lista = G().gvLockNonRilasciati;
+  const long pid = pr::IdProcesso();
+  for (size_t i = 0; i < lista.size();) {
+    const Globali::LockTenuto& t = lista[i];
+    bool fatto = false;
+    try {
+      if (vb::UgualeTesto(t.tipo, "D")) {
+        dati::interrotti::Blocco b;
+        b.tipo = t.tipo;
+        b.anno = t.anno;
+        b.numero = t.numReg;
+        b.utente = t.utente;
+        b.processo = pid;
+        b.avvio = pr::AvvioProcesso(pid);
+        dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
+        fatto = true;
+      } else {
+        fatto = CancellaNonRilasciato(t);
+      }
+    } catch (const vb::Errore& e) {
+      // Still refused: the next start on this machine clears it.
+      dati::RegistraGuasto("DDT", "Blocco non tolto all'uscita", e.Description());
+    }
+    if (fatto)
+      lista.erase(lista.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
+void RilasciaTutti() {
+  std::vector<std::string> chiavi;
+  for (const auto& [chiave, righe] : G().gmLockTenuti)
+    if (!righe.empty()) chiavi.push_back(chiave);
+  for (std::string chiave : chiavi) {
+    try {
+      SbloccaDoc(&chiave);
+    } catch (...) {
+      // What cannot be released now is left to the last try and the next start.
+    }
+  }
+  TogliBlocchiRimasti();
 }
 
 int32_t CalcProssNum(int16_t piAnno, const std::string& psTabella, const std::string& psColonna, int16_t piModo,

@@ -81,6 +81,23 @@ void AvvisaBlocchiRimasti();
 // The same text, not shown (empty when there is nothing to tell): for an
 // action that tells it within its own.
 std::string BlocchiRimasti();
+// The locks of DDTs this user's program took on this machine and left,
+// its program verifiably gone (the rule of the recovery utility: its
+// process no longer runs, or its session is no longer connected), cleared
+// with the DDT's working rows and the locks taken under it, each DDT in one
+// transaction: run at the start, so that the user is never sent to the
+// utility about a program of their own that ended without releasing them
+// (killed, the machine switched off, a release the database refused). A
+// lock of another user, another machine, another program of the suite, or
+// of a program still running stays. Failures are only recorded.
+void TogliBlocchiInterrotti();
+// The last try, as the program ends, at the lock rows its releases could
+// not delete (the database refusing them then): each goes with its DDT's
+// working rows, else stays for the next start on this machine.
+void TogliBlocchiRimasti();
+// Every lock this program still holds released, under every key: for an
+// end that closes no window (a signal, the display gone).
+void RilasciaTutti();
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);
 // The notice of a document held by another user, as a refused lock shows it:

@@ -21,6 +21,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
+#include "services/ComLock.h"
 #include "startup/Avvio_Messaggi.h"
 #include "startup/RegistroForm.h"
 #include "startup/scMenuComandiClie.h"
@@ -204,6 +205,11 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
       return;
     }
     mainDdt::PrepParamDdt();
+    // The locks this user's program left on this machine, its process gone
+    // (killed, or its last release refused), go before the user meets them;
+    // those its releases could not delete get a last try at the end.
+    ComLock::TogliBlocchiInterrotti();
+    UtilClient::ImpostaPrimaDelRilascio([] { ComLock::TogliBlocchiRimasti(); });
     const double fattoreAiuto = FattoriVideo();
     PreparaAiuti(fattoreAiuto);
     const std::string form = vb::Trim(fc.LeggiSwitch(g.gsRigaComando, "F"));

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dati/BlocchiInterrotti.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -168,77 +169,27 @@ void Stampa(const dati::Risultato& r) {
 
 // ---- interrupted DDTs
 
-// A DDT's lock as LockGest holds it.
-struct Blocco {
-  int anno = 0;
-  long numero = 0;
-  std::string utente, stato, ora, gestione, macchina, avvio, sessione;
-  long processo = 0;
-};
+namespace bi = dati::interrotti;
+using bi::Blocco;
+using bi::Verdetto;
 
-enum class Verdetto { InUso, Interrotto, NonVerificabile };
-
+// The verdict on a lock and why, as the command writes it.
 struct Esame {
   Verdetto verdetto = Verdetto::NonVerificabile;
   std::string motivo;
 };
 
-std::string Campo(dati::GestRecordset& rs, const std::string& k, const char* nome) {
-  return vb::Trim(rs.LeggiCampo(k, nome).ToString());
-}
-
-std::string SelectBlocchi(const std::string& dove, const char* tipo) {
-  return "Select * from LockGest Where Tipo = " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(tipo), vb::vbString) +
-         dove + " Order by Anno, NumReg";
-}
-
-std::vector<Blocco> LeggiBlocchi(dati::GestDatabase& db, const std::string& k, const std::string& dove = {},
-                                 const char* tipo = "D") {
-  dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", SelectBlocchi(dove, tipo));
-  std::vector<Blocco> blocchi;
-  for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
-    Blocco b;
-    b.anno = rs.LeggiCampo(r, "Anno").ToInt();
-    b.numero = rs.LeggiCampo(r, "NumReg").ToLong();
-    b.utente = Campo(rs, r, "Utente");
-    b.stato = Campo(rs, r, "Stato");
-    const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
-    b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
-    b.gestione = Campo(rs, r, "Gestione");
-    // A LockGest of the suite without the program's own columns reads them
-    // empty: its locks cannot be verified.
-    b.macchina = Campo(rs, r, "Macchina");
-    b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
-    b.avvio = Campo(rs, r, "AvvioProcesso");
-    b.sessione = Campo(rs, r, "Sessione");
-    blocchi.push_back(std::move(b));
+Esame Giudica(const Blocco& b, dati::Connessione& c) {
+  const bi::Esame e = bi::Esamina(b, c);
+  switch (e.motivo) {
+    case bi::Motivo::ProcessoVivo: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
+    case bi::Motivo::SessioneViva: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneViva)};
+    case bi::Motivo::ProcessoFinito: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
+    case bi::Motivo::SessioneFinita: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneFinita)};
+    case bi::Motivo::SenzaOrigine: return {e.verdetto, messaggi::Testo(MsgDdtDb::BloccoSenzaOrigine)};
+    case bi::Motivo::AltraMacchina: break;
   }
-  rs.ChiudiRecordset(r);
-  return blocchi;
-}
-
-// Whether the program holding the lock still runs: its process, when it ran
-// on this machine, and its session, on a database server. Any sign of life
-// keeps the lock; a process or a session verifiably gone clears it.
-Esame Esamina(const Blocco& b, dati::Connessione& c) {
-  namespace pr = vb::processi;
-  const pr::StatoProcesso processo = pr::Verifica(b.macchina, b.processo, b.avvio);
-  std::optional<bool> sessione;
-  if (!b.sessione.empty()) {
-    try {
-      sessione = dati::SessioneConnessa(c, b.sessione);
-    } catch (const vb::Errore&) {
-      sessione.reset();
-    }
-  }
-  if (processo == pr::StatoProcesso::Vivo) return {Verdetto::InUso, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
-  if (sessione == true) return {Verdetto::InUso, messaggi::Testo(MsgDdtDb::SessioneViva)};
-  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
-  if (sessione == false) return {Verdetto::Interrotto, messaggi::Testo(MsgDdtDb::SessioneFinita)};
-  if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty())
-    return {Verdetto::NonVerificabile, messaggi::Testo(MsgDdtDb::BloccoSenzaOrigine)};
-  return {Verdetto::NonVerificabile, messaggi::Testo(MsgDdtDb::AltraMacchina, {b.macchina})};
+  return {e.verdetto, messaggi::Testo(MsgDdtDb::AltraMacchina, {b.macchina})};
 }
 
 std::string NomeDdt(int anno, long numero) { return std::to_string(anno) + "/" + std::to_string(numero); }
@@ -268,7 +219,7 @@ std::pair<int, long> ChiaveDdt(const std::string& testo) {
 }
 
 int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
-  const std::vector<Blocco> blocchi = LeggiBlocchi(db, k);
+  const std::vector<Blocco> blocchi = bi::Leggi(db, k);
   if (blocchi.empty()) {
     std::cout << messaggi::Testo(MsgDdtDb::NessunBlocco) << "\n";
     return 0;
@@ -279,7 +230,7 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
                               MsgDdtDb::ColonnaEsito})
     r.colonne.push_back({messaggi::Testo(nome), dati::TipoCampo::Testo});
   for (const Blocco& b : blocchi) {
-    const Esame e = Esamina(b, db.Motore(k));
+    const Esame e = Giudica(b, db.Motore(k));
     r.righe.push_back({vb::Variant(NomeDdt(b.anno, b.numero)), vb::Variant(b.utente), vb::Variant(b.ora),
                        vb::Variant(b.stato), vb::Variant(b.macchina),
                        vb::Variant(b.processo > 0 ? std::to_string(b.processo) : std::string()),
@@ -290,43 +241,8 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
   return 0;
 }
 
-// The locks a program took under a DDT (the movements a restore held, "M"
-// under "D"), by the program that took them.
-std::string SottoDdt(int anno, long numero) {
-  const auto& fc = vb::FunzioniComuni::Istanza();
-  return "PadreTipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) +
-         " AND PadreAnno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-         " AND PadreNumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
-}
-std::string DelProgramma(const Blocco& b) {
-  const auto& fc = vb::FunzioniComuni::Istanza();
-  return " AND Utente = " + fc.ValoreSql(vb::Variant(b.utente), vb::vbString) +
-         " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
-         " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString);
-}
-
-// The deletes of one clearing, in one transaction: either every lock goes,
-// or none does and the command can be run again for all of them. False
-// (nothing done) when the first, the DDT's own lock as it was examined,
-// finds no row; a failure is undone and raised.
-bool InUnaTransazione(dati::GestDatabase& db, const std::string& k, const std::vector<std::string>& sql) {
-  dati::Connessione& c = db.Motore(k);
-  const int livello = c.LivelloTransazione();
-  c.IniziaTransazione();
-  try {
-    for (size_t i = 0; i < sql.size(); ++i) {
-      if (db.EseguiSql(k, sql[i]) != 1 && i == 0) {
-        dati::AnnullaDopoErrore(c, livello);
-        return false;
-      }
-    }
-    c.ConfermaTransazione();
-  } catch (...) {
-    dati::AnnullaDopoErrore(c, livello);
-    throw;
-  }
-  return true;
-}
+using bi::DelProgramma;
+using bi::SottoDdt;
 
 // The movements' locks a program verifiably gone left under a DDT whose own
 // lock is no longer there (cleared by hand, or by an earlier build of this
@@ -334,7 +250,7 @@ bool InUnaTransazione(dati::GestDatabase& db, const std::string& k, const std::v
 // would keep the next restore of the DDT out as in use.
 int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, long numero) {
   const std::string nome = NomeDdt(anno, numero);
-  std::vector<Blocco> movimenti = LeggiBlocchi(db, k, " AND " + SottoDdt(anno, numero), "M");
+  std::vector<Blocco> movimenti = bi::Leggi(db, k, " AND " + SottoDdt(anno, numero), "M");
   if (movimenti.empty()) {
     std::cerr << messaggi::Testo(MsgDdtDb::NonBloccato, {nome}) << "\n";
     return 1;
@@ -344,7 +260,7 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
     const std::string mov = NomeDdt(b.anno, b.numero);
     const std::string chi =
         b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
-    const Esame e = Esamina(b, db.Motore(k));
+    const Esame e = Giudica(b, db.Motore(k));
     if (e.verdetto != Verdetto::Interrotto) {
       std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabile, {mov, nome, chi, e.motivo}) << "\n";
       esito = 1;
@@ -377,11 +293,11 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string doc = " AND Anno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
                           " AND NumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
-  const std::vector<Blocco> blocchi = LeggiBlocchi(db, k, doc);
+  const std::vector<Blocco> blocchi = bi::Leggi(db, k, doc);
   const std::string nome = NomeDdt(anno, numero);
   if (blocchi.empty()) return SbloccaMovimenti(db, k, anno, numero);
   const Blocco& b = blocchi.front();
-  const Esame e = Esamina(b, db.Motore(k));
+  const Esame e = Giudica(b, db.Motore(k));
   const std::string chi =
       b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
   if (e.verdetto == Verdetto::InUso) {
@@ -392,13 +308,8 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
     std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n";
     return 1;
   }
-  // The DDT's lock and the movements' go together: a DDT cleared alone
-  // would hide its movements' locks from the next run of this command.
-  const std::vector<std::string> sql{
-      "Delete from LockGest Where Tipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) + doc + DelProgramma(b),
-      "Delete from LockGest Where " + SottoDdt(anno, numero) + DelProgramma(b)};
   try {
-    if (!InUnaTransazione(db, k, sql)) {
+    if (!bi::TogliDdt(db, k, b)) {
       std::cerr << messaggi::Testo(MsgDdtDb::BloccoCambiato, {nome}) << "\n";
       return 1;
     }

@@ -12,6 +12,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
 #include "support/Blocco.h"
@@ -102,6 +103,99 @@ class Blocchi : public prova::DittaProva {
     EXPECT_EQ(anna.ris, kBloccoPreso);
     SbloccaDoc(&anna.chiave);
     utente_ = "mario";
+  }
+  // A lock row as a program of this one writes it: its user, machine,
+  // process and the start of that process; "M" under DDT `padre` when given.
+  struct Origine {
+    std::string utente = "mario";
+    std::string macchina = vb::processi::NomeMacchina();
+    long processo = vb::processi::IdProcesso();
+    std::string avvio = vb::processi::AvvioProcesso(vb::processi::IdProcesso());
+    std::string tipo = "D";
+    int32_t padre = 0;
+  };
+  void LockDi(int32_t numero, const Origine& o) {
+    Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo, AvvioProcesso, "
+        "PadreTipo, PadreAnno, PadreNumReg) Values ('" + o.tipo + "', 2026, " + std::to_string(numero) + ", '" +
+        o.utente + "', '7', 'D', '" + o.macchina + "', " + std::to_string(o.processo) + ", '" + o.avvio + "', '" +
+        (o.padre ? "D" : "") + "', " + (o.padre ? "2026" : "0") + ", " + std::to_string(o.padre) + ")");
+  }
+  // The start of a process of this machine that has ended: this process's
+  // id, another start.
+  static std::string AvvioFinito() {
+    const std::string ora = vb::processi::AvvioProcesso(vb::processi::IdProcesso());
+    return ora.substr(0, ora.find('/')) + "/1";
+  }
+  // A working row of the DDT's lines, and how many the DDT has.
+  void RigaDiLavoro(int32_t numero) {
+    Sql("Insert into DdtDettApp (Anno, NumRif, RigDet) Values (2026, " + std::to_string(numero) + ", 1)");
+  }
+  long RigheDiLavoro(int32_t numero) {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select Count(*) As N from DdtDettApp Where Anno = 2026 "
+                                                              "And NumRif = " + std::to_string(numero));
+    const long n = rs.LeggiCampo(k, "N").ToLong();
+    rs.ChiudiRecordset(k);
+    return n;
+  }
+  // The start clears this user's locks left on this machine by a program
+  // verifiably gone, with the DDT's working rows and the movements' locks
+  // under it; every other lock stays.
+  void AllAvvioSoloIPropriFiniti() {
+    LockDi(81, {.avvio = AvvioFinito()});
+    LockDi(810, {.avvio = AvvioFinito(), .tipo = "M", .padre = 81});
+    RigaDiLavoro(81);
+    LockDi(82, {});                                          // this very program, running
+    LockDi(83, {.utente = "anna", .avvio = AvvioFinito()});  // another user's
+    LockDi(84, {.macchina = "altra-macchina"});              // another machine's
+    LockDi(85, {.macchina = "", .processo = 0, .avvio = ""});  // a program that records no origin
+    RigaDiLavoro(85);
+    TogliBlocchiInterrotti();
+    EXPECT_EQ(Righe(" Where NumReg In (81, 810)"), 0);
+    EXPECT_EQ(RigheDiLavoro(81), 0);
+    for (int32_t n : {82, 83, 84, 85}) EXPECT_EQ(Righe(" Where NumReg = " + std::to_string(n)), 1) << n;
+    EXPECT_EQ(RigheDiLavoro(85), 1);
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+    // The user now opens DDT 81 as free.
+    EXPECT_EQ(Blocca(81, {.msg = -1}).ris, kBloccoPreso);
+  }
+  // A release the database refused (`nega`), then the program's end: the
+  // last try meets the refusal still, and the row stays for the next start;
+  // once the database takes writes (`riammette`), the end clears the row
+  // with the DDT's working rows.
+  void AllUscitaUltimoTentativo(const std::vector<std::string>& nega, const std::vector<std::string>& riammette) {
+    Esito e = Blocca(71, {.msg = -1});
+    ASSERT_EQ(e.ris, kBloccoPreso);
+    RigaDiLavoro(71);
+    for (const auto& sql : nega) db_->Motore(conn_).Esegui(sql);
+    SbloccaDoc(&e.chiave);
+    ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
+    TogliBlocchiRimasti();
+    EXPECT_EQ(Righe(" Where NumReg = 71"), 1);
+    EXPECT_EQ(RigheDiLavoro(71), 1) << "the working rows go with their lock or not at all";
+    EXPECT_EQ(G().gvLockNonRilasciati.size(), 1u);
+    for (const auto& sql : riammette) db_->Motore(conn_).Esegui(sql);
+    TogliBlocchiRimasti();
+    EXPECT_EQ(Righe(), 0);
+    EXPECT_EQ(RigheDiLavoro(71), 0);
+    EXPECT_TRUE(G().gvLockNonRilasciati.empty());
+  }
+  // A lock row of this very process that no key of it holds (its insert or
+  // release left unanswered by a server stopped under it) is taken over by
+  // the next lock of the document, found free by a check, and released;
+  // one held under another key of this program is still refused.
+  void UnaRigaPropriaPersaERipresa() {
+    LockDi(91, {});
+    EXPECT_EQ(Blocca(91, {.nuovo = 0, .msg = -1, .soloVerifica = -1}).ris, kBloccoAssente);
+    Esito e = Blocca(91, {.msg = -1});
+    EXPECT_EQ(e.ris, kBloccoPreso);
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+    EXPECT_EQ(Blocca(91, {.chiave = "altra"}).ris, kBloccoInUso);
+    utente_ = "anna";
+    EXPECT_EQ(Blocca(91).ris, kBloccoInUso);
+    utente_ = "mario";
+    SbloccaDoc(&e.chiave);
+    EXPECT_EQ(Righe(), 0);
   }
   // Another user's lock, written by another program of the suite.
   void LockAltrui(int32_t numero, const Altrui& a = {}) {
@@ -444,6 +538,13 @@ TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
   EXPECT_TRUE(Contiene(messaggi_, "anna"));
 }
 
+TEST_F(Blocchi, AtTheStartOnlyThisUsersLocksOfAProgramGoneFromThisMachineAreCleared) { AllAvvioSoloIPropriFiniti(); }
+TEST_F(Blocchi, AtTheEndALockTheReleaseCouldNotDeleteIsTriedOnceMoreWithItsWorkingRows) {
+  AllUscitaUltimoTentativo({"CREATE TRIGGER guasto BEFORE DELETE ON LockGest BEGIN SELECT RAISE(ABORT, 'guasto'); END"},
+                           {"DROP TRIGGER guasto"});
+}
+TEST_F(Blocchi, ALockRowOfThisProcessNoKeyHoldsIsTakenOverNotRefused) { UnaRigaPropriaPersaERipresa(); }
+
 // The same on the database server, its session ended from another
 // connection: the lock tells the lost server, never "è in uso".
 class BlocchiServer : public Blocchi {
@@ -531,4 +632,20 @@ TEST_F(Blocchi, AHeldLocksStateIsWrittenAfterItsRecordsetWasLost) {
   SbloccaDoc(&s.chiave);
   EXPECT_EQ(Righe(), 0);
   EXPECT_EQ(Blocca(80, {.nuovo = 0, .chiave = "nessuna"}).ris, kBloccoErrore);
+}
+
+TEST_F(BlocchiServer, AtTheStartOnlyThisUsersLocksOfAProgramGoneFromThisMachineAreCleared) {
+  SALTA_SENZA_SERVER();
+  AllAvvioSoloIPropriFiniti();
+}
+TEST_F(BlocchiServer, AtTheEndALockTheReleaseCouldNotDeleteIsTriedOnceMoreWithItsWorkingRows) {
+  SALTA_SENZA_SERVER();
+  AllUscitaUltimoTentativo(
+      {"CREATE FUNCTION guasto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'guasto'; END $$",
+       "CREATE TRIGGER guasto BEFORE DELETE ON lockgest FOR EACH ROW EXECUTE FUNCTION guasto()"},
+      {"DROP TRIGGER guasto ON lockgest"});
+}
+TEST_F(BlocchiServer, ALockRowOfThisProcessNoKeyHoldsIsTakenOverNotRefused) {
+  SALTA_SENZA_SERVER();
+  UnaRigaPropriaPersaERipresa();
 }

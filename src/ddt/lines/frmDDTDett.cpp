@@ -172,6 +172,8 @@ const ui::Membri& frmDDTDett::MembriPerNome() const {
           .Chiama("PersLPaDop", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersLPaDop, a); })
           .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { return f.ButtonComando(ui::Arg(a, 0).ToString()); })
           .Chiama("ChiudiFrm", &F::ChiudiFrm)
+          // The program's end without its windows' close.
+          .Chiama("ScartaInUscita", [](F& f) { f.ScartaInUscita(); })
           .Chiama("MenuFrm", &F::MenuFrm)
           // The discount rules re-read the list price of the line by this name.
           .Chiama("CercaPrezzo", [](F& f) { f.CercaPrezzo(); })

@@ -237,6 +237,16 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // ---- the unload (frmDDTDett_Chiudi.cpp)
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
+  // The lots the working rows touched get their state from the committed
+  // rows again (the lines left without saving).
+  void RipristinaStatoLotti();
+  // The lines left as their close without saving leaves them, asking
+  // nothing and keeping the window: the program ends without its windows'
+  // close ("ScartaInUscita" by name). Failures are only recorded.
+  void ScartaInUscita();
+  // The DDT's working rows emptied, once the lines are stored or left; a
+  // failure is only recorded (the next opening replaces them).
+  void SvuotaLavoro();
 
   // ---- line entry the grid needs (frmDDTDett_Voce.cpp); the rest of the
   // line entry (decoders, pricing) completes these files

@@ -98,6 +98,42 @@ std::optional<std::string> CopiaSalvataConfermaIncerta(const Duplicato& d, const
 
 }  // namespace
 
+void frmDDTDett::RipristinaStatoLotti() {
+  if (FC().Vuoto(vb::Variant(osLottoTipOpe))) return;
+  // The lots the discarded rows touched get their state from the committed
+  // rows again, before the working rows go.
+  const Globali& g = G();
+  std::string scar, car, gruppo, mastro, conto;
+  UtilLotto::CalcMagaScarCar(osLottoTipOpe, "M", "C", osMagazzino, osMagazzDest, scar, car, gruppo, mastro, conto);
+  UtilLotto::AggStatoLottiModif(AnnoDoc(), NumRifDoc(), g.gsTabRintraccia, g.gsTabRintracciaApp, osLottoTipOpe, scar,
+                                car, "d");
+}
+
+void frmDDTDett::ScartaInUscita() {
+  // The program ends without its windows' close (a signal, the display
+  // gone): the lines are left as "Chiudi" without saving leaves them,
+  // asking nothing; the opener's lock is released by whoever ends the
+  // program. A load not finished holds nothing of the user's.
+  if (!mbCaricamentoFinito) return;
+  try {
+    RipristinaStatoLotti();
+  } catch (const vb::Errore& e) {
+    dati::RegistraGuasto("DDT", "Stato dei lotti non ripristinato all'uscita", e.Description());
+  }
+  SvuotaLavoro();
+}
+
+void frmDDTDett::SvuotaLavoro() {
+  const Globali& g = G();
+  try {
+    UtilDocFattGest::SvuotaApp({.piAnno = AnnoDoc(), .plNumRif = NumRifDoc(), .pvTabRighe = g.gsTabDettApp,
+                                .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
+                                .pvTabRintraccia = g.gsTabRintracciaApp});
+  } catch (const vb::Errore& e) {
+    dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
+  }
+}
+
 void frmDDTDett::Form_QueryUnload(int& Cancel, int UnloadMode) {
   (void)UnloadMode;
   // The lines stay while a window they opened is up: that window still
@@ -142,15 +178,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
   // there (the disk, the file held) changes nothing of what was decided:
   // the user is not told a saved commit failed, and the rows left over are
   // emptied by the next opening of the DDT's lines, which replaces them.
-  auto svuotaLavoro = [&] {
-    try {
-      UtilDocFattGest::SvuotaApp({.piAnno = AnnoDoc(), .plNumRif = NumRifDoc(), .pvTabRighe = g.gsTabDettApp,
-                                  .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
-                                  .pvTabRintraccia = g.gsTabRintracciaApp});
-    } catch (const vb::Errore& e) {
-      dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
-    }
-  };
+  auto svuotaLavoro = [this] { SvuotaLavoro(); };
 
   auto duplicato = [&] { return Duplicato{oiGestDupl > 0, AnnoDoc(), NumRifDoc(), mbRilascio}; };
 
@@ -282,18 +310,10 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           miChiusuraDaPagina = 0;
           return;
         }
-        if (!FC().Vuoto(vb::Variant(osLottoTipOpe))) {
-          // The lots the discarded rows touched get their state from the
-          // committed rows again, before the working rows go.
-          std::string scar, car, gruppo, mastro, conto;
-          try {
-            UtilLotto::CalcMagaScarCar(osLottoTipOpe, "M", "C", osMagazzino, osMagazzDest, scar, car, gruppo,
-                                       mastro, conto);
-            UtilLotto::AggStatoLottiModif(AnnoDoc(), NumRifDoc(), g.gsTabRintraccia, g.gsTabRintracciaApp,
-                                          osLottoTipOpe, scar, car, "d");
-          } catch (const vb::Errore& e) {
-            Avvisi::MsgErrfrm(e);
-          }
+        try {
+          RipristinaStatoLotti();
+        } catch (const vb::Errore& e) {
+          Avvisi::MsgErrfrm(e);
         }
       }
       if (ok) svuotaLavoro();

@@ -1470,6 +1470,7 @@ BackendQt* BackendQtAttivo() { return istanza; }
 
 void CicloQt() {
   if (istanza) istanza->Ciclo();
+  FineCicloNormale();
 }
 
 bool SalvaSchermata(Form& f, const std::string& pngPath) {

@@ -7,6 +7,7 @@
 //
 // Nothing here pulls in Qt: the program's start-up includes this header, and
 // only the Qt library itself links the toolkit.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,20 @@ int AvviaQt(int argc, char** argv);
 BackendQt* BackendQtAttivo();
 // Runs the program's event loop until the last form unloads.
 void CicloQt();
+// An end the program did not choose: SIGTERM or SIGHUP (a logout, the
+// terminal closed) or the display gone under it. `fine` runs once, from the
+// event loop (never inside the signal's handler), with the signal's number,
+// or 0 when the display went away and the toolkit is ending the process;
+// after it a signal ends the process as the signal itself would. The
+// process is ended anyway `limiteS` seconds after the signal, whatever
+// `fine` is waiting for (a server that does not answer), and at once by a
+// second signal.
+void ImpostaFineImprovvisa(std::function<void(int segnale)> fine, unsigned limiteS);
+// The desktop's session manager about to end the session (a logout): with
+// the user allowed to answer, `chiudi` closes the program as its windows
+// close, asking what they ask; false (a window kept open) asks the session
+// manager not to end the session.
+void ImpostaChiusuraSessione(std::function<bool()> chiudi);
 // Writes the picture of a loaded form's window to a PNG file.
 bool SalvaSchermata(Form& f, const std::string& pngPath);
 

@@ -202,3 +202,9 @@ inline constexpr const char* kChiavePannello = "ddtChiave";
 inline constexpr const char* kSoloClic = "ddtSoloClic";
 
 }  // namespace ui::qt
+
+namespace ui {
+// The program's event loop has returned by itself: an exit from now on is
+// the program's own, not the display lost (FineImprovvisa.cpp).
+void FineCicloNormale();
+}  // namespace ui

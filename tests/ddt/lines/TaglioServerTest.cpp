@@ -31,8 +31,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -47,6 +49,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
+#include "services/ComLock.h"
 #include "support/CaricoCpu.h"
 #include "support/DiscoServerPieno.h"
 #include "support/DittaAlProxy.h"
@@ -1133,6 +1136,34 @@ class TaglioServer : public RigheProva {
   static constexpr const char* kMuto[] = {"smesso di rispondere", "torni raggiungibile", "non risponde"};
   // Every session of the company but the test's own ended, as an
   // administrator ends them, and gone before the program goes on.
+  // The test server itself stopped and started again (scripts/pg.sh, on the
+  // port of the tests' connect text): only with DDT_PG_RIAVVIA=1, for a run
+  // of these tests alone, since every other test on that server loses its
+  // connection too. The test's own connection is taken up again.
+  static bool RiavvioPermesso() {
+    const char* r = std::getenv("DDT_PG_RIAVVIA");
+    return r && std::string(r) == "1";
+  }
+  void ServerPg(const char* comando) {
+    const std::filesystem::path script =
+        std::filesystem::path(__FILE__).parent_path() / "../../../scripts/pg.sh";
+    std::string porta;
+    const std::string connessione = prova::ConnessioneServer();
+    if (const size_t i = connessione.find("PORT="); i != std::string::npos)
+      porta = connessione.substr(i + 5, connessione.find(';', i) - i - 5);
+    const std::string env = porta.empty() ? std::string() : "DDT_PG_PORT=" + porta + " ";
+    ASSERT_EQ(std::system((env + "bash '" + script.string() + "' " + comando + " >/dev/null").c_str()), 0) << comando;
+  }
+  // Started again once the action is over; the test's own connection taken
+  // up again.
+  void RiavviaServer() {
+    ServerPg("start");
+    try {
+      diretta_->Interroga("SELECT 1");
+    } catch (const vb::Errore&) {
+      // The end of the old session told once; the next call connects again.
+    }
+  }
   void ChiudiSessioni() {
     diretta_->Interroga(
         "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity WHERE datname = current_database() "
@@ -1191,7 +1222,7 @@ class TaglioServer : public RigheProva {
   // connections, as a server starting up or shutting down, or with too
   // many clients, says no), or one statement after another refused by the
   // server for a fault of its own.
-  enum class DopoCommit { Taglio, Rifiuto, Istruzione, Sessione };
+  enum class DopoCommit { Taglio, Rifiuto, Istruzione, Sessione, Riavvio };
   struct CausaDopoCommit {
     const char* nome;
     DopoCommit tipo;
@@ -1204,8 +1235,10 @@ class TaglioServer : public RigheProva {
                                      {"istruzione annullata", DopoCommit::Istruzione, Annullata()},
                                      {"permessi revocati", DopoCommit::Istruzione, Permessi()},
                                      {"sessione chiusa", DopoCommit::Sessione},
+                                     {"riavvio del server", DopoCommit::Riavvio},
                                      {"disco del server pieno", DopoCommit::Istruzione, DiscoPieno()}};
     std::erase_if(out, [&nomi](const CausaDopoCommit& c) {
+      if (c.tipo == DopoCommit::Riavvio && !RiavvioPermesso()) return true;
       return !CausaScelta(c.nome) || (!nomi.empty() && std::find(nomi.begin(), nomi.end(), c.nome) == nomi.end());
     });
     return out;
@@ -1293,12 +1326,17 @@ class TaglioServer : public RigheProva {
         // The server ends the program's sessions as that message goes (it
         // meets the end), and takes new ones.
         proxy_->ArmaAlMessaggio(punto, [this] { ChiudiSessioni(); });
+      } else if (c.tipo == DopoCommit::Riavvio) {
+        // The server stopped as that message goes, started again once the
+        // action is over.
+        proxy_->ArmaDopoMessaggio(punto, [this] { ServerPg("stop"); });
       } else {
         if (c.tipo == DopoCommit::Rifiuto)
           proxy_->AlTaglio([this, nome] { diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT 0"); });
         proxy_->Arma(punto);
       }
       const std::vector<size_t> detti = esegui();
+      if (c.tipo == DopoCommit::Riavvio) RiavviaServer();
       const bool incontrato = istruzione ? dati::IstruzioniInviateProva() >= punto : proxy_->Tagliato();
       const auto taglio = proxy_->Disarma();
       proxy_->AlTaglio({});
@@ -1341,6 +1379,7 @@ class TaglioServer : public RigheProva {
         Esegui(a.ripeti);
         allaRipresa = InUnaRiga(inattesi());
         EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the fault: " << detto;
+        EXPECT_FALSE(Detto("è in uso da")) << "the next try refused by the program's own lock: " << Detti();
       }
       const std::string finale = Foto(true);
       EXPECT_TRUE(finale == dopo) << "the retry is not the clean run\n"
@@ -2279,6 +2318,70 @@ TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByTheServersFaults) {
 }
 TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByTheSessionsEnd) {
   PercorriDopoCommit(RegistrazioneRighe(), {"sessione chiusa"});
+}
+// The server stopped and started again at each point after the lines'
+// commit: the same lines opened again in the same program go on, never
+// refused by the program's own lock.
+TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByAServerRestart) {
+  if (!RiavvioPermesso()) GTEST_SKIP() << "DDT_PG_RIAVVIA=1 not set: the test server is not restarted";
+  PercorriDopoCommit(RegistrazioneRighe(), {"riavvio del server"});
+}
+// Many rounds in one program, as a user works on through a server stopped
+// at random and started again: the lines changed and closed, the server
+// stopped once some message of the commit has gone, then started again;
+// the same lines opened again go on, never refused by the program's own
+// lock, and the program leaves no lock behind at the end.
+TEST_F(TaglioServer, ManyRoundsOfServerRestartsInOneProgramNeverMeetItsOwnLock) {
+  if (!RiavvioPermesso()) GTEST_SKIP() << "DDT_PG_RIAVVIA=1 not set: the test server is not restarted";
+  Fresca();
+  PreparaGuasti();
+  auto cambia = [] {
+    frmDDTDett& d = frmDDTDett::Istanza();
+    const auto& fc = vb::FunzioniComuni::Istanza();
+    const double prima = fc.ValDouble(vb::Variant(d.txt(70).Text()), true);
+    d.txt(70).SetText(fc.MascheraNum(prima + 1, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
+    d.ButtonComando("Salva");
+  };
+  // The messages of one clean round.
+  Righe(kDdtModificabile);
+  cambia();
+  proxy_->Arma(0);
+  Esegui([] { frmDDTDett::Istanza().Unload(); });
+  const long n = proxy_->Contati();
+  ASSERT_GT(n, 0);
+  std::mt19937 caso(20261216);
+  for (int giro = 1; giro <= 22; ++giro) {
+    const long punto = std::uniform_int_distribution<long>(1, n)(caso);
+    SCOPED_TRACE("giro " + std::to_string(giro) + ", server fermato dopo il messaggio " + std::to_string(punto) +
+                 " di " + std::to_string(n));
+    messaggi_.clear();
+    // The lines opened again as the user opens them: from the header.
+    Esegui([this] {
+      if (!RigheAperte() && f_ && f_->Caricata() && f_->oiInDett <= 0) f_->ButtonComando("Dettaglio");
+    });
+    EXPECT_FALSE(Detto("è in uso da")) << Detti();
+    ASSERT_TRUE(RigheAperte()) << Detti();
+    Tick(frmDDTDett::Istanza());
+    Esegui(cambia);
+    proxy_->ArmaDopoMessaggio(punto, [this] { ServerPg("stop"); });
+    Esegui([] {
+      if (RigheAperte()) frmDDTDett::Istanza().Unload();
+    });
+    proxy_->Disarma();
+    RiavviaServer();
+    std::fprintf(stderr, "GIRO %d %ld/%ld | %s\n", giro, punto, n, Detti().c_str());
+    // Closed again when the lines stayed open on a commit refused.
+    messaggi_.clear();
+    Esegui([] {
+      if (RigheAperte()) frmDDTDett::Istanza().Unload();
+    });
+    EXPECT_FALSE(Detto("è in uso da")) << Detti();
+  }
+  // The program's end: its windows closed, then the last try at what its
+  // releases left.
+  Esegui([this] { f_->Unload(); });
+  ComLock::TogliBlocchiRimasti();
+  EXPECT_EQ(LockUtente(), 0);
 }
 TEST_F(TaglioServer, TheLinesCommitFailingAfterItsCommitByAFullDisk) {
   PercorriDopoCommit(RegistrazioneRighe(), {"disco del server pieno"});

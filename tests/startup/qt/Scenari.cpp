@@ -291,6 +291,8 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "giornata") return Giornata();
   if (nome == "figlie") return FinestreFiglie();
   if (nome == "fine-righe") return FineConRigaNonSalvata();
+  if (nome == "uscita-improvvisa") return UscitaImprovvisa();
+  if (nome == "sola-lettura") return SolaLettura();
   if (nome == "stampa-nuovo") return StampaNuovo();
   if (nome == "stampa-nuovo-anno") return StampaNuovoAnno();
   if (nome == "stampa-nota-lunga") return StampaNotaLunga();

@@ -96,6 +96,13 @@ std::vector<Passo> LottiTasti();
 // The menu's "fine" while a line is changed and not saved: confirmed, the
 // notice of the close shows whole while the lines ask about their line.
 std::vector<Passo> FineConRigaNonSalvata();
+// "uscita-improvvisa": the lines of a DDT open with a new line saved in the
+// window, the program ended by a signal or the display killed
+// (ScenarioUscita.cpp).
+std::vector<Passo> UscitaImprovvisa();
+// "sola-lettura": the lines' commit refused by a read-only server, the
+// lines left without saving and the program closed (ScenarioUscita.cpp).
+std::vector<Passo> SolaLettura();
 // "cancellato-altrove": DDTs the header shows deleted by another program,
 // met by a save and by a key.
 std::vector<Passo> CancellatoAltrove();

@@ -260,17 +260,23 @@ class Scenario : public ::testing::Test {
     VerificaProgramma(esito_, uscita_, fotoDir_);
   }
 
-  // One program's result and output: every step done, no fault, and the
-  // program ended by itself with code 0.
-  void VerificaProgramma(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
-                         const std::filesystem::path& foto) {
-    const std::string esito = Leggi(fileEsito), uscita = Leggi(fileUscita);
-    // Kept beside the pictures, to be read after a run that passed too.
+  // The result and the output kept beside the pictures, to be read after a
+  // run that passed too.
+  static void Conserva(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
+                       const std::filesystem::path& foto) {
     std::error_code ec;
     std::filesystem::create_directories(foto, ec);
     std::filesystem::copy_file(fileEsito, foto / "esito.txt", std::filesystem::copy_options::overwrite_existing, ec);
     std::filesystem::copy_file(fileUscita, foto / "uscita.txt", std::filesystem::copy_options::overwrite_existing,
                                ec);
+  }
+
+  // One program's result and output: every step done, no fault, and the
+  // program ended by itself with code 0.
+  void VerificaProgramma(const std::filesystem::path& fileEsito, const std::filesystem::path& fileUscita,
+                         const std::filesystem::path& foto) {
+    const std::string esito = Leggi(fileEsito), uscita = Leggi(fileUscita);
+    Conserva(fileEsito, fileUscita, foto);
     SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
     EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
     EXPECT_EQ(esito.find("ABBANDONO\t"), std::string::npos);
@@ -575,6 +581,117 @@ class DueScrivanie : public ScenarioFinestre {
 TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeft) { Esegui(false); }
 
 TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeftOnTheServer) { Esegui(true); }
+
+// The program ended under the user, the lines of DDT 3 open with a new line
+// saved in the window: by SIGTERM (a logout), SIGHUP (the terminal closed)
+// or its display killed. It ends on its own as the lines' close without
+// saving leaves them: no lock, no working row, no line stored; the next
+// start opens the same lines as any day, no utility asked.
+class UscitaImprovvisa : public ScenarioFinestre {
+ protected:
+  // `come`: "TERM", "HUP" or "X"; `codice`: the program's end as the menu
+  // tells it (a signal as 128 + its number), -1 any but 0.
+  void Prova(const std::string& come, int codice, bool server) {
+    const char* piattaforma = std::getenv("QT_QPA_PLATFORM");
+    if (come == "X" && (!piattaforma || std::string(piattaforma) != "xcb"))
+      GTEST_SKIP() << "not on an X display of its own (DDT_TEST_DESKTOP=OFF)";
+    if (server) {
+      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+      server_ = std::make_unique<prova::DatabaseServer>();
+      CreaDemo(*server_);
+      connessione_ = server_->Connessione();
+    }
+    const std::string foto = "scenario-uscita-" + come + (server ? "-server" : "");
+    ambienteAgg_ = " DDT_SCENARIO_USCITA=" + come;
+    Esegui("uscita-improvvisa", connessione_, foto);
+    ambienteAgg_.clear();
+    {
+      const std::string esito = Leggi(esito_), uscita = Leggi(uscita_);
+      Conserva(esito_, uscita_, fotoDir_);
+      SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
+      EXPECT_EQ(fermata_, "") << "scenario fermato dal test";
+      EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
+      ASSERT_NE(esito.find("USCITA\t" + come), std::string::npos)
+          << "il programma non è arrivato alla fine improvvisa";
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(uscita, m, std::regex("il programma DDT è terminato \\(codice ([0-9]+)\\)")));
+      if (codice >= 0) EXPECT_EQ(m[1].str(), std::to_string(codice));
+      else EXPECT_NE(m[1].str(), "0");
+    }
+    const std::string ddt = " Where Anno = " + std::to_string(dati::demo::kAnno) +
+                            " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+    for (const char* t : {"DdtDettApp", "DdtLivApp", "DdtMatrApp"})
+      EXPECT_EQ(Primo(std::string("Select Count(*) As V from ") + t + ddt), "0") << t;
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtRintracciaApp Where Anno = " + std::to_string(dati::demo::kAnno) +
+                    " And NumReg = " + std::to_string(dati::demo::kDdtModificabile)),
+              "0");
+    // The line saved only in the window is not stored.
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett" + ddt + " And Articolo = '" + dati::demo::kArticoloViti +
+                    "' And Qta = 10"),
+              "0");
+    // The next start: the same lines opened, changed, and the program
+    // closed by the menu as any day (on the offscreen screen, once the
+    // display is gone).
+    if (come == "X") ambienteAgg_ = " QT_QPA_PLATFORM=offscreen";
+    Esegui("fine-righe", connessione_, foto + "-dopo");
+    Verifica();
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+  }
+};
+
+TEST_F(UscitaImprovvisa, ByTermLeavesTheDdtFree) { Prova("TERM", 128 + SIGTERM, false); }
+TEST_F(UscitaImprovvisa, ByTermLeavesTheDdtFreeOnTheServer) { Prova("TERM", 128 + SIGTERM, true); }
+TEST_F(UscitaImprovvisa, ByHupLeavesTheDdtFree) { Prova("HUP", 128 + SIGHUP, false); }
+TEST_F(UscitaImprovvisa, ByHupLeavesTheDdtFreeOnTheServer) { Prova("HUP", 128 + SIGHUP, true); }
+TEST_F(UscitaImprovvisa, ByTheDisplayKilledLeavesTheDdtFree) { Prova("X", -1, false); }
+TEST_F(UscitaImprovvisa, ByTheDisplayKilledLeavesTheDdtFreeOnTheServer) { Prova("X", -1, true); }
+
+// The lines' commit refused by the database (the server taking only reads
+// from the program's login; the file's writes refused); the user leaves the
+// lines without saving and closes the program, the lock it could not remove
+// left behind. Once the program may write again, the next start on this
+// machine opens the same lines free, no utility asked, without the old
+// working rows.
+class SalvataggioRifiutato : public UscitaImprovvisa {
+ protected:
+  void Prova(bool server) {
+    if (server) {
+      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+      server_ = std::make_unique<prova::DatabaseServer>();
+      CreaDemo(*server_);
+      connessione_ = server_->Connessione();
+    }
+    const std::string foto = std::string("scenario-sola-lettura") + (server ? "-server" : "");
+    Esegui("sola-lettura", connessione_, foto);
+    {
+      SCOPED_TRACE("prima corsa");
+      Verifica();
+    }
+    if (server) {
+      auto admin = server_->Apri(false);
+      // Its own session opens read-only too, as the login's now do.
+      admin->Esegui("SET SESSION default_transaction_read_only = off");
+      admin->Esegui("DO $$ BEGIN EXECUTE format('ALTER ROLE CURRENT_USER IN DATABASE %I RESET "
+                    "default_transaction_read_only', current_database()); END $$");
+    } else {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"));
+      for (const char* tabella : {"LockGest", "DdtDett", "DdtDettApp", "DdtTest"})
+        for (const char* azione : {"INSERT", "UPDATE", "DELETE"})
+          db.Motore(k).Esegui(std::string("DROP TRIGGER rifiuto_") + azione + "_" + tabella);
+    }
+    Esegui("fine-righe", connessione_, foto + "-dopo");
+    Verifica();
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDettApp Where Anno = " + std::to_string(dati::demo::kAnno) +
+                    " And NumRif = " + std::to_string(dati::demo::kDdtModificabile)),
+              "0");
+  }
+};
+
+TEST_F(SalvataggioRifiutato, LeavesNoLockForTheNextStart) { Prova(false); }
+TEST_F(SalvataggioRifiutato, ByAReadOnlySessionLeavesNoLockForTheNextStart) { Prova(true); }
 
 TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTyped) {
   Avvia("spese-chiuse", false);

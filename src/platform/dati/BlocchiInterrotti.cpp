@@ -1,0 +1,113 @@
+// Locks whose program is gone: read, judged and cleared (BlocchiInterrotti.h).
+#include "platform/dati/BlocchiInterrotti.h"
+
+#include <optional>
+
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/LetteraleSql.h"
+#include "platform/dati/SessioneServer.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/ProcessoLocale.h"
+
+namespace dati::interrotti {
+
+namespace {
+
+std::string Campo(GestRecordset& rs, const std::string& k, const char* nome) {
+  return vb::Trim(rs.LeggiCampo(k, nome).ToString());
+}
+
+std::string Testo(const std::string& s) { return LetteraleSql(vb::Variant(s), vb::vbString); }
+std::string Intero(int v) { return LetteraleSql(vb::Variant(static_cast<int16_t>(v)), vb::vbInteger); }
+std::string Lungo(long v) { return LetteraleSql(vb::Variant(static_cast<int32_t>(v)), vb::vbLong); }
+
+}  // namespace
+
+std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::string& dove, const std::string& tipo) {
+  GestRecordset rs;
+  const std::string r = rs.ApriRecordset(
+      db, k, "", "Select * from LockGest Where Tipo = " + Testo(tipo) + dove + " Order by Anno, NumReg");
+  std::vector<Blocco> blocchi;
+  for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
+    Blocco b;
+    b.tipo = tipo;
+    b.anno = rs.LeggiCampo(r, "Anno").ToInt();
+    b.numero = rs.LeggiCampo(r, "NumReg").ToLong();
+    b.utente = Campo(rs, r, "Utente");
+    b.stato = Campo(rs, r, "Stato");
+    const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
+    b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
+    b.gestione = Campo(rs, r, "Gestione");
+    // A LockGest of the suite without the program's own columns reads them
+    // empty: its locks cannot be verified.
+    b.macchina = Campo(rs, r, "Macchina");
+    b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
+    b.avvio = Campo(rs, r, "AvvioProcesso");
+    b.sessione = Campo(rs, r, "Sessione");
+    blocchi.push_back(std::move(b));
+  }
+  rs.ChiudiRecordset(r);
+  return blocchi;
+}
+
+Esame Esamina(const Blocco& b, Connessione& c) {
+  namespace pr = vb::processi;
+  const pr::StatoProcesso processo = pr::Verifica(b.macchina, b.processo, b.avvio);
+  std::optional<bool> sessione;
+  if (!b.sessione.empty()) {
+    try {
+      sessione = SessioneConnessa(c, b.sessione);
+    } catch (const vb::Errore&) {
+      sessione.reset();
+    }
+  }
+  if (processo == pr::StatoProcesso::Vivo) return {Verdetto::InUso, Motivo::ProcessoVivo};
+  if (sessione == true) return {Verdetto::InUso, Motivo::SessioneViva};
+  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, Motivo::ProcessoFinito};
+  if (sessione == false) return {Verdetto::Interrotto, Motivo::SessioneFinita};
+  if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty())
+    return {Verdetto::NonVerificabile, Motivo::SenzaOrigine};
+  return {Verdetto::NonVerificabile, Motivo::AltraMacchina};
+}
+
+std::string SottoDdt(int anno, long numero) {
+  return "PadreTipo = " + Testo("D") + " AND PadreAnno = " + Intero(anno) + " AND PadreNumReg = " + Lungo(numero);
+}
+
+std::string DelProgramma(const Blocco& b) {
+  return " AND Utente = " + Testo(b.utente) + " AND Processo = " + Lungo(b.processo) +
+         " AND AvvioProcesso = " + Testo(b.avvio);
+}
+
+bool InUnaTransazione(GestDatabase& db, const std::string& k, const std::vector<std::string>& sql) {
+  Connessione& c = db.Motore(k);
+  const int livello = c.LivelloTransazione();
+  c.IniziaTransazione();
+  try {
+    for (size_t i = 0; i < sql.size(); ++i) {
+      if (db.EseguiSql(k, sql[i]) != 1 && i == 0) {
+        AnnullaDopoErrore(c, livello);
+        return false;
+      }
+    }
+    c.ConfermaTransazione();
+  } catch (...) {
+    AnnullaDopoErrore(c, livello);
+    throw;
+  }
+  return true;
+}
+
+bool TogliDdt(GestDatabase& db, const std::string& k, const Blocco& b, const std::vector<std::string>& insieme) {
+  const std::string doc = " AND Anno = " + Intero(b.anno) + " AND NumReg = " + Lungo(b.numero);
+  // The DDT's lock first: found no more as it was read, nothing else goes.
+  // The DDT's lock and the movements' go together: a DDT cleared alone
+  // would hide its movements' locks from the next clearing.
+  std::vector<std::string> sql{"Delete from LockGest Where Tipo = " + Testo("D") + doc + DelProgramma(b),
+                               "Delete from LockGest Where " + SottoDdt(b.anno, b.numero) + DelProgramma(b)};
+  sql.insert(sql.end(), insieme.begin(), insieme.end());
+  return InUnaTransazione(db, k, sql);
+}
+
+}  // namespace dati::interrotti

@@ -1,0 +1,61 @@
+#pragma once
+// The document locks (LockGest) whose program is gone: read with where
+// their holder ran, judged by the one rule that lets a lock be cleared
+// without its holder (its process, on this machine, or its session, on a
+// server, verifiably gone), and cleared with the locks the same program
+// took under the document. The recovery command and the program's own
+// start and end apply the same rule.
+#include <string>
+#include <vector>
+
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
+
+namespace dati::interrotti {
+
+// A lock as LockGest holds it, with where its holder ran (empty on a table
+// of the suite without those columns).
+struct Blocco {
+  std::string tipo;
+  int anno = 0;
+  long numero = 0;
+  std::string utente, stato, ora, gestione, macchina, avvio, sessione;
+  long processo = 0;
+};
+
+// The locks of that kind ("D" the DDTs), `dove` an extra condition written
+// " AND ...", by year and number.
+std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::string& dove = {},
+                          const std::string& tipo = "D");
+
+enum class Verdetto { InUso, Interrotto, NonVerificabile };
+// Why: the process still runs or is gone, the session still connected or
+// gone, the lock without its origin, or taken on another machine.
+enum class Motivo { ProcessoVivo, SessioneViva, ProcessoFinito, SessioneFinita, SenzaOrigine, AltraMacchina };
+struct Esame {
+  Verdetto verdetto = Verdetto::NonVerificabile;
+  Motivo motivo = Motivo::SenzaOrigine;
+};
+// Any sign of life keeps the lock; a process or a session verifiably gone
+// clears it.
+Esame Esamina(const Blocco& b, Connessione& c);
+
+// The condition of the locks a program took under a DDT (the movements a
+// restore held, "M" under "D").
+std::string SottoDdt(int anno, long numero);
+// The condition of the rows of the program that took `b`: its user,
+// process and start.
+std::string DelProgramma(const Blocco& b);
+
+// The deletes of one clearing, in one transaction: either every one goes,
+// or none does. False (nothing done) when the first finds no row; a failure
+// is undone and raised.
+bool InUnaTransazione(GestDatabase& db, const std::string& k, const std::vector<std::string>& sql);
+
+// Clears the DDT's lock `b`, as it was read, with the locks its program took
+// under the DDT, in one transaction, with the statements `insieme` (what the
+// program's work on the DDT left, to go with the lock). False when the lock
+// is no longer as read; a failure is undone and raised.
+bool TogliDdt(GestDatabase& db, const std::string& k, const Blocco& b, const std::vector<std::string>& insieme = {});
+
+}  // namespace dati::interrotti
