@@ -85,7 +85,8 @@ class Blocchi : public prova::DittaProva {
                                 "è stato tolto perché"),
               std::string::npos)
         << messaggi_[0];
-    EXPECT_NE(messaggi_[0].find("Il programma lo toglierà da solo alla prossima operazione che libera un documento"),
+    EXPECT_NE(messaggi_[0].find("Il programma lo toglierà da solo alla prossima operazione che libera un documento, o "
+                                "alla sua chiusura (al più tardi al prossimo avvio su questo computer)"),
               std::string::npos)
         << messaggi_[0];
     messaggi_.clear();
