@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -62,8 +63,15 @@ void Esegui(int segnale) {
 QtMessageHandler gestorePrecedente = nullptr;
 void AlMessaggio(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
   if (gestorePrecedente) gestorePrecedente(tipo, contesto, testo);
-  if (ciclo && !finita && tipo == QtWarningMsg && testo.startsWith(QStringLiteral("The X11 connection broke")))
+  if (ciclo && !finita && tipo == QtWarningMsg && testo.startsWith(QStringLiteral("The X11 connection broke"))) {
     Esegui(0);
+    // The toolkit's own exit would run the static destructors next, and
+    // those of the forms still loaded reach the toolkit's state already
+    // freed. The work is given up and the locks are released: the process
+    // ends here, with the code the toolkit gives.
+    std::fflush(nullptr);
+    ::_exit(1);
+  }
 }
 
 }  // namespace

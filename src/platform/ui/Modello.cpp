@@ -29,9 +29,13 @@ namespace ui {
 
 namespace {
 
+// The registries below outlive every form: the main form is a static of its
+// own, destroyed at exit after these would be when it was made before their
+// first use (an exit the toolkit calls on a display lost, among others), and
+// its destructor still reads them.
 std::vector<Form*>& ElencoForm() {
-  static std::vector<Form*> v;
-  return v;
+  static auto* v = new std::vector<Form*>;
+  return *v;
 }
 
 Backend*& Attivo() {
@@ -46,8 +50,8 @@ struct Scadenza {
   unsigned long armataDa;  // the user's action that armed it (dati::AzioneInCorso), 0 none
 };
 std::vector<Scadenza>& Timers() {
-  static std::vector<Scadenza> v;
-  return v;
+  static auto* v = new std::vector<Scadenza>;
+  return *v;
 }
 
 void ProgrammaTimer(Controllo& t) {
