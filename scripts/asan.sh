@@ -16,7 +16,12 @@ export ASAN_OPTIONS="detect_leaks=${DDT_ASAN_LEAKS:-0}:log_path=$LOGS/asan"
 rc=0
 # On the test desktop, as ctest runs them: the list's scenarios need a
 # window manager to hand the keyboard back.
-(cd build-asan && bash ../scripts/desktop.sh ./test_scenario_qt) || rc=$?
+# A scenario that kills the display ends the desktop it runs on: each of
+# those gets a desktop of its own, after the others.
+(cd build-asan && bash ../scripts/desktop.sh ./test_scenario_qt --gtest_filter='-*ByTheDisplayKilled*') || rc=$?
+for prova in ByTheDisplayKilledLeavesTheDdtFree ByTheDisplayKilledLeavesTheDdtFreeOnTheServer; do
+  (cd build-asan && bash ../scripts/desktop.sh ./test_scenario_qt --gtest_filter="*.$prova") || rc=$?
+done
 if ls "$LOGS"/asan.* >/dev/null 2>&1; then
   echo "asan: reports in $LOGS" >&2
   grep -h 'ERROR: AddressSanitizer\|SUMMARY' "$LOGS"/asan.* >&2 || true
