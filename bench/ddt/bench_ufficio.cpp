@@ -24,6 +24,8 @@
 //                 [--scala 0.02] [--pensa 300] [--seme 1] [--cartella DIR]
 //                 [--tieni]
 //
+// A round of --utenti may say its own faults and length: "4s:180" 4 users
+// without faults for 180 s, "2g:40" 2 users with faults for 40 s.
 // `--riavvio` is the command that restarts the test server (bench/ufficio.sh
 // gives the private cluster's pg_ctl restart); without it the rounds with
 // faults skip the restarts. Every round has a database of its own, dropped
@@ -32,6 +34,7 @@
 // A user is this program started again with --utente (its log, the time it
 // ends, the company's connect text).
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -564,8 +567,16 @@ int ProgrammaUtente(int id, const std::string& conn, long long fine, const std::
 // ======================================================================
 // The round: the company, the users, the faults, the checks.
 
+// A round: its users, its length (0: the options'), its faults (-1: the
+// options').
+struct Round {
+  int utenti = 0;
+  double secondi = 0;
+  int guasti = -1;
+};
+
 struct Opzioni {
-  std::vector<int> utenti = {1, 4, 12, 24};
+  std::vector<Round> giri = {{1}, {4}, {12}, {24}};
   double secondi = 180;
   int guasti = -1;  // -1: from 12 users on
   std::string riavvio;
@@ -583,6 +594,7 @@ struct Stat {
 
 struct Esito {
   int n = 0;
+  bool guasti = false;
   std::map<std::string, Stat> azioni;
   std::vector<std::string> violazioni;  // one line each
   bool ok = true;
@@ -625,10 +637,15 @@ void Comando(const std::string& c) {
   std::printf("  [%s: %d]\n", c.c_str(), r);
 }
 
-Esito Giro(const Opzioni& o, int n, const std::string& server, const char* programma) {
+Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, const char* programma) {
+  Opzioni o = oGiro;
+  const int n = g.utenti;
+  if (g.secondi > 0) o.secondi = std::clamp(g.secondi, 5.0, 3600.0);
   Esito es;
   es.n = n;
-  const bool guasti = o.guasti < 0 ? n >= 12 : o.guasti == 1;
+  const int richiesti = g.guasti >= 0 ? g.guasti : o.guasti;
+  const bool guasti = richiesti < 0 ? n >= 12 : richiesti == 1;
+  es.guasti = guasti;
   const std::string nome = "ddt_ufficio_" + std::to_string(getpid()) + "_" + std::to_string(n);
   const std::string conn = ConnessioneDatabase(server, nome);
   std::printf("\n== %d users, %.0f s%s, company %s\n", n, o.secondi,
@@ -684,6 +701,14 @@ Esito Giro(const Opzioni& o, int n, const std::string& server, const char* progr
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+      // What the program writes on its own (its log of the connection's
+      // faults) goes beside the user's log.
+      const int err = open((log.substr(0, log.size() - 4) + ".err").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (err >= 0) {
+        dup2(err, 1);
+        dup2(err, 2);
+        close(err);
+      }
       const std::string a[] = {programma,        "--utente",   std::to_string(i), "--conn", conn,
                                "--fine",         std::to_string(fine), "--log", log, "--seme",
                                std::to_string(o.seme), "--base", std::to_string(base), "--pensa",
@@ -777,7 +802,7 @@ Esito Giro(const Opzioni& o, int n, const std::string& server, const char* progr
   }
 
   // The users' logs.
-  long inUsoSenza = 0, inUso = 0, inglese = 0, messaggi = 0, fineNormale = 0;
+  long inUsoSenza = 0, inUso = 0, inglese = 0, messaggi = 0, fineNormale = 0, citazioniServer = 0;
   std::map<std::string, long> testiSenza, testiInglesi;
   // What the users did to each DDT, and which DDT each print numbered.
   struct Evento {
@@ -815,7 +840,15 @@ Esito Giro(const Opzioni& o, int n, const std::string& server, const char* progr
             ++testiSenza[c[2] + ": " + t];
           }
         }
-        if (t[0] != '[' && std::regex_search(t, parole)) {
+        // The server's own words, quoted as such after the Italian text
+        // ("messaggio del server: \"...\")"), are not the program's.
+        std::string proprio = t;
+        for (size_t p; (p = proprio.find("messaggio del server: \"")) != std::string::npos;) {
+          const size_t q = proprio.find("\")", p);
+          proprio.erase(p, q == std::string::npos ? std::string::npos : q + 2 - p);
+          ++citazioniServer;
+        }
+        if (std::regex_search(proprio, parole)) {
           ++inglese;
           ++testiInglesi[t];
         }
@@ -824,9 +857,9 @@ Esito Giro(const Opzioni& o, int n, const std::string& server, const char* progr
       }
     }
   }
-  std::printf("users' logs (%s): %ld messages; %ld \"in uso\", %ld without the holder; %ld with English words; "
-              "%ld users ended at their time\n",
-              cartella.c_str(), messaggi, inUso, inUsoSenza, inglese, fineNormale);
+  std::printf("users' logs (%s): %ld messages; %ld \"in uso\", %ld without the holder; %ld with English words "
+              "(beside %ld server's messages quoted as such); %ld users ended at their time\n",
+              cartella.c_str(), messaggi, inUso, inUsoSenza, inglese, citazioniServer, fineNormale);
   auto elenca = [](const std::map<std::string, long>& testi) {
     int i = 0;
     for (const auto& [t, volte] : testi)
@@ -851,7 +884,7 @@ Esito Giro(const Opzioni& o, int n, const std::string& server, const char* progr
     const std::string cresciuti = std::to_string(Crescita().primoNumero);
     auto regola = [&](const std::string& cosa, const std::vector<std::string>& righe) {
       std::printf("  %-70s %zu\n", cosa.c_str(), righe.size());
-      for (size_t i = 0; i < righe.size() && i < 8; ++i) std::printf("      %s\n", righe[i].c_str());
+      for (size_t i = 0; i < righe.size() && i < 8; ++i) std::printf("      %s\n", righe[i].substr(0, 600).c_str());
       if (!righe.empty()) es.violazioni.push_back(std::to_string(righe.size()) + " x " + cosa);
     };
     std::printf("invariants:\n");
@@ -910,23 +943,37 @@ Esito Giro(const Opzioni& o, int n, const std::string& server, const char* progr
         m, "SELECT Tipo, Anno, NumReg, Utente, Gestione FROM LockGest WHERE Gestione = '1' OR Gestione = '6'");
     std::printf("  numbers given in the round: %ld to %ld (%ld); a restore's marks left: %zu\n", numeroBase + 1,
                 ultimo, ultimo - numeroBase, segni.size());
-    regola("numbers given in the round that no DDT holds", liberi);
     // How each came to be: what the users did to the DDT it was given to.
-    for (size_t i = 0; i < liberi.size() && i < 8; ++i) {
-      const long numero = std::atol(liberi[i].c_str());
-      if (!ddtDelNumero.count(numero)) continue;
-      const long numRif = ddtDelNumero.at(numero);
-      std::vector<Evento> ev = storia[numRif];
-      std::sort(ev.begin(), ev.end(), [](const Evento& x, const Evento& y) { return x.ora < y.ora; });
-      long long stampa = 0;
-      for (const Evento& e : ev)
-        if (e.azione == "print" && e.esito == "ok " + std::to_string(numero)) stampa = e.ora;
-      std::printf("      number %ld, DDT %ld:", numero, numRif);
-      for (const Evento& e : ev)
-        if (e.azione != "line" && e.azione != "apri righe" && e.azione != "chiudi righe")
-          std::printf(" [%+lld ms %s %s: %s]", e.ora - stampa, e.chi.c_str(), e.azione.c_str(), e.esito.c_str());
-      std::printf("\n");
+    // A DDT restored after that print (its movement reversed), then
+    // deleted as the editable DDT it had become, is told apart.
+    std::vector<std::string> senzaDdt, ripristinatiCancellati;
+    for (const std::string& l : liberi) {
+      const long numero = std::atol(l.c_str());
+      std::string riga = l;
+      bool ripristinato = false;
+      if (ddtDelNumero.count(numero)) {
+        const long numRif = ddtDelNumero.at(numero);
+        std::vector<Evento> ev = storia[numRif];
+        std::sort(ev.begin(), ev.end(), [](const Evento& x, const Evento& y) { return x.ora < y.ora; });
+        long long stampa = 0;
+        for (const Evento& e : ev)
+          if (e.azione == "print" && e.esito == "ok " + std::to_string(numero)) stampa = e.ora;
+        riga += ", DDT " + std::to_string(numRif) + ":";
+        for (const Evento& e : ev) {
+          if (e.azione == "line" || e.azione == "apri righe" || e.azione == "chiudi righe") continue;
+          if (e.azione == "ripristino" && e.ora > stampa && e.esito.rfind("ok", 0) == 0) ripristinato = true;
+          char b[48];
+          std::snprintf(b, sizeof b, " [%+lld ms ", e.ora - stampa);
+          riga += b + e.chi + " " + e.azione + ": " + e.esito + "]";
+        }
+      }
+      (ripristinato ? ripristinatiCancellati : senzaDdt).push_back(riga);
     }
+    regola("numbers given in the round that no DDT holds (times: each action's end from the print's end)", senzaDdt);
+    std::printf("  numbers of DDTs restored and then deleted (no movement left; not counted above): %zu\n",
+                ripristinatiCancellati.size());
+    for (size_t i = 0; i < ripristinatiCancellati.size() && i < 4; ++i)
+      std::printf("      %s\n", ripristinatiCancellati[i].c_str());
     regola("printed numbers twice in a series and year (prefix/year/number/DDTs)",
            Righe(m, "SELECT PreDoc, EXTRACT(YEAR FROM DataDoc), NumDoc, COUNT(*) FROM DdtTest WHERE Stato IN ('S', "
                     "'E') AND NumDoc > 0 GROUP BY PreDoc, EXTRACT(YEAR FROM DataDoc), NumDoc HAVING COUNT(*) > 1"));
@@ -961,7 +1008,8 @@ const char* const kOrdine[] = {"new", "line", "save", "print", "duplica", "cance
 void Tabella(const std::vector<Esito>& esiti) {
   std::printf("\nactions: count, median / 95th percentile (ms), and how many met a message or did not go through\n");
   std::printf("%-13s", "action");
-  for (const Esito& e : esiti) std::printf(" | %-30s", (std::to_string(e.n) + " users").c_str());
+  for (const Esito& e : esiti)
+    std::printf(" | %-30s", (std::to_string(e.n) + " users" + (e.guasti ? ", faults" : "")).c_str());
   std::printf("\n");
   std::vector<double> tutti;
   for (const char* a : kOrdine) {
@@ -1016,10 +1064,19 @@ int main(int argc, char** argv) {
   Opzioni o;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] == "--utenti") {
-      o.utenti.clear();
+      // N, N:seconds, Ng / Ns (with or without faults), Ng:seconds.
+      o.giri.clear();
       std::stringstream ss(valore(i));
-      for (std::string x; std::getline(ss, x, ',');)
-        if (std::atoi(x.c_str()) > 0) o.utenti.push_back(std::min(64, std::atoi(x.c_str())));
+      for (std::string x; std::getline(ss, x, ',');) {
+        Round g;
+        g.utenti = std::min(64, std::atoi(x.c_str()));
+        const size_t due = x.find(':');
+        if (due != std::string::npos) g.secondi = std::atof(x.c_str() + due + 1);
+        const std::string testa = x.substr(0, due);
+        if (!testa.empty() && testa.back() == 'g') g.guasti = 1;
+        if (!testa.empty() && testa.back() == 's') g.guasti = 0;
+        if (g.utenti > 0) o.giri.push_back(g);
+      }
     } else if (a[i] == "--minuti") {
       o.secondi = 60 * std::atof(valore(i).c_str());
     } else if (a[i] == "--secondi") {
@@ -1059,8 +1116,8 @@ int main(int argc, char** argv) {
   std::vector<Esito> esiti;
   bool ok = true;
   try {
-    for (int n : o.utenti) {
-      esiti.push_back(Giro(o, n, server, argv[0]));
+    for (const Round& g : o.giri) {
+      esiti.push_back(Giro(o, g, server, argv[0]));
       ok = esiti.back().ok && ok;
     }
   } catch (const vb::Errore& e) {
@@ -1070,7 +1127,7 @@ int main(int argc, char** argv) {
   Tabella(esiti);
   std::printf("\ninvariants broken:\n");
   for (const Esito& e : esiti) {
-    std::printf("  %d users: %s\n", e.n, e.violazioni.empty() ? "none" : "");
+    std::printf("  %d users%s: %s\n", e.n, e.guasti ? " with faults" : "", e.violazioni.empty() ? "none" : "");
     for (const std::string& v : e.violazioni) std::printf("    %s\n", v.c_str());
   }
   std::printf("%s\n", ok ? "OK" : "FAILED");
