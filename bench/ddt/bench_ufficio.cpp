@@ -3,8 +3,10 @@
 // user a process of its own driving the header window headless, as the
 // tests drive it (the toolbar's keys, the boxes typed, every message
 // answered and written down). Each user does a random mix on a small set
-// of DDTs that the others work on too: a new DDT with 3 to 10 lines, lines
-// changed, the header saved, a print (numbering and posting, in a process
+// of DDTs that the others work on too: a new DDT with 3 to 10 lines of
+// stock articles (in a third of them the last of the lot article, its lot
+// rows as "Dati tracciabilità" proposes them), lines changed, the header
+// saved, a print (numbering and posting, in a process
 // of its own as the print program), "Duplica" (of the demo's DDTs with
 // levels and lots, or of a DDT of the set), "Cancella", "Ripristino". With
 // faults (on from 12 users unless told): users killed (SIGKILL and
@@ -61,6 +63,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "lots/frmMovTracc.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -312,6 +315,37 @@ struct Utente {
     Tempo("line", t0, numRif, gMessaggiAzione ? "avviso" : "ok");
   }
 
+  // A line of the lot article, saved, then its lot rows as "Dati
+  // tracciabilità" proposes them from the lots in stock, stored with the
+  // line's working copy.
+  void RigaLotto(frmDDTDett& d, long numRif) {
+    gAzione = "lotto";
+    gMessaggiAzione = 0;
+    auto& p = d.ogLinPag();
+    const auto t0 = Orologio::now();
+    if (p.Stato() != 2) utente::BottoneBarra(d.tolLinPag(), "Nuovo");
+    utente::Digita(d.txt(20), demo::kArticoloLotti);
+    utente::Digita(d.txt(30), "1");
+    utente::Digita(d.txt(60), "7,5");
+    utente::Fuoco(d.txt(70));
+    utente::BottoneBarra(d.tolLinPag(), "Salva");
+    if (p.Stato() == 2) utente::Premi(d, ui::vbKeyEscape);
+    std::string esito = "senza lotti";
+    if (p.Stato() == 1 && d.txt(20).Text() == demo::kArticoloLotti) {
+      d.osModVisLotti = "A";
+      d.osVisLottiOrd = "D";
+      d.ButtonComando("Tracc");
+      frmMovTracc* t = d.FormTracc();
+      if (t && t->Caricata()) {
+        if (t->C("timLinPag").Enabled()) t->Timer(t->C("timLinPag"));
+        t->Unload();
+        Tempo(1);
+        esito = "ok";
+      }
+    }
+    Tempo("lotto", t0, numRif, gMessaggiAzione && esito == "ok" ? "avviso" : esito);
+  }
+
   void Nuovo() {
     Riordina();
     gAzione = "new";
@@ -336,7 +370,13 @@ struct Utente {
     if (!salvato) return;
     frmDDTDett* d = ApriRighe(numRif);
     if (!d) return;
-    for (int n = 3 + Caso(8); n > 0 && !gTermina; --n) Riga(*d, numRif, true);
+    for (int n = 3 + Caso(8); n > 0 && !gTermina; --n) {
+      if (n == 1 && Caso(3) == 0) {
+        RigaLotto(*d, numRif);
+      } else {
+        Riga(*d, numRif, true);
+      }
+    }
     ChiudiRighe(*d, numRif);
   }
 
@@ -1002,7 +1042,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   return es;
 }
 
-const char* const kOrdine[] = {"new", "line", "save", "print", "duplica", "cancella", "ripristino", "apri righe",
+const char* const kOrdine[] = {"new", "line", "lotto", "save", "print", "duplica", "cancella", "ripristino", "apri righe",
                                "chiudi righe"};
 
 void Tabella(const std::vector<Esito>& esiti) {
