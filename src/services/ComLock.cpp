@@ -447,8 +447,17 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
 
 namespace {
 
+// The current row of the key is a restore's mark.
+bool SegnoRiga(dati::GestRecordset& rs, const std::string& k) {
+  dati::interrotti::Blocco b;
+  b.gestione = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Gestione")));
+  b.stato = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Stato")));
+  return dati::interrotti::SegnoRipristino(b);
+}
+
 // This process's own row of a lock let go while the database was failing,
-// deleted now: true when it is gone (or no longer there, or another's).
+// deleted now: true when it is gone (or no longer there, or another's, or
+// a restore's mark, which stays for the restore run again).
 // Where the table tells the holder's machine, process and start, a row of
 // another program of the same user stays.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
@@ -461,7 +470,7 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   try {
-    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) rs.CancellaRecord(k);
+    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k) && !SegnoRiga(rs, k)) rs.CancellaRecord(k);
   } catch (...) {
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
     throw;
@@ -583,13 +592,7 @@ bool SegnoProprio(const Globali::LockTenuto& t) {
                                                " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
                                                " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) +
                                                " AND Utente = " + fc.ValoreSql(t.utente, vb::vbString));
-    bool segno = false;
-    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) {
-      dati::interrotti::Blocco b;
-      b.gestione = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Gestione")));
-      b.stato = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Stato")));
-      segno = dati::interrotti::SegnoRipristino(b);
-    }
+    const bool segno = !rs.NessunRecord(k) && DiQuestoProgramma(rs, k) && SegnoRiga(rs, k);
     rs.ChiudiRecordset(k);
     return segno;
   } catch (const vb::Errore&) {
