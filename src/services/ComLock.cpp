@@ -68,7 +68,7 @@ std::string AvvioProprio() { return vb::processi::AvvioProcesso(vb::processi::Id
 bool DiQuestoProgramma(dati::GestRecordset& rs, const std::string& k) {
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return true;
   return vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))), MacchinaPropria()) &&
-         rs.LeggiCampo(k, "Processo").ToLong() == vb::processi::IdProcesso() &&
+         rs.LeggiCampo(k, "Processo", vb::vbLong).ToLong() == vb::processi::IdProcesso() &&
          vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso"))) == AvvioProprio();
 }
 
@@ -183,7 +183,7 @@ bool RipristinoDiProgrammaFinito(dati::GestRecordset& rs, const std::string& k) 
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
   if (vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Gestione"))) != "1") return false;
   return vb::processi::Verifica(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))),
-                                rs.LeggiCampo(k, "Processo").ToLong(),
+                                rs.LeggiCampo(k, "Processo", vb::vbLong).ToLong(),
                                 vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso")))) ==
          vb::processi::StatoProcesso::Finito;
 }
@@ -456,8 +456,7 @@ bool SegnoRiga(dati::GestRecordset& rs, const std::string& k) {
 }
 
 // This process's own row of a lock let go while the database was failing,
-// deleted now: true when it is gone (or no longer there, or another's, or
-// a restore's mark, which stays for the restore run again).
+// deleted now: true when it is gone (or no longer there, or another's).
 // Where the table tells the holder's machine, process and start, a row of
 // another program of the same user stays.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
@@ -470,7 +469,7 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   try {
-    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k) && !SegnoRiga(rs, k)) rs.CancellaRecord(k);
+    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) rs.CancellaRecord(k);
   } catch (...) {
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
     throw;

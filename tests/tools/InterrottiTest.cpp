@@ -428,9 +428,10 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
     switch (azione) {
       case Avvio: ComLock::TogliBlocchiInterrotti(); break;
       case Fine:
-        // Its last try, as if every release of this user's locks had failed.
+        // Its last try, as if every release of this user's DDTs had failed.
         for (const Atteso& a : attesi)
-          G().gvLockNonRilasciati.push_back({a.tipo, 2026, static_cast<int32_t>(a.numero), "mario"});
+          if (std::string(a.tipo) == "D")
+            G().gvLockNonRilasciati.push_back({a.tipo, 2026, static_cast<int32_t>(a.numero), "mario"});
         ComLock::TogliBlocchiRimasti();
         break;
       case Segnale: ComLock::RilasciaTutti(); break;
