@@ -362,7 +362,7 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
   // Written as the rows of programs of this user, each on its DDT: another
   // process namespace (a container), another machine of the same name (a
   // clone), another boot, a process id used again, a restore stopped
-  // half-way, an earlier build.
+  // half-way, an earlier build; and 41, another program of the suite.
   const std::vector<Riga> finte = {
       {33, "D", "D", "0", vivo, AvvioCon(vivo, 3, "1")},
       {34, "D", "D", "0", vivo, AvvioCon(vivo, 1, std::string(32, '0'))},
@@ -396,6 +396,7 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
       {"D", 39, {true, true, true, true}, "è ancora in esecuzione"},
       {"M", 390, {true, true, true, true}},
       {"D", 40, {true, true, true, true}, "da una versione precedente del programma"},
+      {"D", 41, {true, true, true, true}, "non dice su quale macchina"},
   };
   const char* nomi[] = {"l'avvio", "la fine", "un segnale", "ddt-db interrotti --sblocca"};
   for (const Azione azione : {Avvio, Fine, Segnale, Comando}) {
@@ -424,6 +425,8 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
           ", 'mario', '" + r.stato + "', '" + r.gestione + "', '" + qui + "', " + std::to_string(r.processo) + ", '" +
           r.avvio + "', '" + (r.padre ? "D" : "") + "', " + (r.padre ? "2026" : "0") + ", " +
           std::to_string(r.padre) + ")");
+    // Another program of the suite, which records none of it.
+    Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', 2026, 41, 'mario', '0', 'D')");
     std::map<int, Esito> detti;
     switch (azione) {
       case Avvio: ComLock::TogliBlocchiInterrotti(); break;

@@ -39,8 +39,8 @@ std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::str
     const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
     b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
     b.gestione = Campo(rs, r, "Gestione");
-    b.padreAnno = rs.LeggiCampo(r, "PadreAnno").ToInt();
-    b.padreNumero = rs.LeggiCampo(r, "PadreNumReg").ToLong();
+    b.padreAnno = rs.LeggiCampo(r, "PadreAnno", vb::vbInteger).ToInt();
+    b.padreNumero = rs.LeggiCampo(r, "PadreNumReg", vb::vbLong).ToLong();
     // A LockGest of the suite without the program's own columns reads them
     // empty: its locks cannot be verified.
     b.macchina = Campo(rs, r, "Macchina");
