@@ -71,10 +71,11 @@ class Interrotti : public prova::ProgrammiSuDitta {
 
   // ddt-db with the database from the environment (a connect text holds a
   // password).
-  Esito DdtDb(const std::string& argomenti) {
+  // `prima`: the command that runs it (a container).
+  Esito DdtDb(const std::string& argomenti, const std::string& prima = "") {
     const std::string out = dir_.Percorso("out.txt"), err = dir_.Percorso("err.txt");
     setenv("DDT_DB", connessione_.c_str(), 1);
-    const std::string riga = Q(DDT_BIN_DB) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
+    const std::string riga = prima + Q(DDT_BIN_DB) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
     const int s = std::system(riga.c_str());
     unsetenv("DDT_DB");
     Esito e;
@@ -491,6 +492,28 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
   ComLock::SbloccaDoc(&kv);
   EXPECT_EQ(Conta(" Where NumReg In (38, 380)"), 0);
   EXPECT_EQ(Conta(" Where NumReg = 32"), 1);
+}
+
+// The command run in a container on this machine (a process namespace of
+// its own, the same host name, kernel and boot) cannot see the host's
+// processes: a lock whose program is gone from the host is not verifiable
+// there, and stays; run on the host, the command clears it.
+TEST_P(Interrotti, ACommandInAContainerNeverClearsALockOfTheHost) {
+  const std::string contenitore = "unshare --pid --fork --mount-proc ";
+  if (std::system((contenitore + "true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "unshare non disponibile (serve l'utente root)";
+  Schema();
+  Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo, AvvioProcesso) Values "
+      "('D', 2026, 50, 'mario', '0', 'D', '" + vb::processi::NomeMacchina() + "', " + std::to_string(getpid()) +
+      ", '" + AvvioCon(getpid(), 4, "1") + "')");
+  const Esito dentro = DdtDb("interrotti --sblocca 2026/50", contenitore);
+  EXPECT_EQ(dentro.rc, 1) << dentro.out << dentro.err;
+  EXPECT_TRUE(Contiene(dentro.err, "in un altro spazio di processi")) << dentro.err;
+  EXPECT_EQ(Conta(" Where NumReg = 50"), 1);
+  const Esito fuori = DdtDb("interrotti --sblocca 2026/50");
+  EXPECT_EQ(fuori.rc, 0) << fuori.err;
+  EXPECT_TRUE(Contiene(fuori.out, "non è più in esecuzione")) << fuori.out;
+  EXPECT_EQ(Conta(" Where NumReg = 50"), 0);
 }
 
 // A LockGest of the suite without the program's columns: the program still
