@@ -33,6 +33,9 @@ namespace ComLock {
 namespace {
 
 constexpr const char* kChiaveStandard = "Standard";
+// The tries of a lock whose insert another program won by a moment, its
+// row gone again before it could be read.
+constexpr int kTentativiConteso = 3;
 
 dati::GestRecordset& RecLock() {
   Globali& g = G();
@@ -55,10 +58,35 @@ bool StessoDoc(dati::GestRecordset& rs, const std::string& k, const Globali::Loc
 
 void CancellaCercata(const Globali::LockTenuto& t);
 
+// This program's identity as its lock rows record it.
+std::string MacchinaPropria() { return vb::Left(vb::processi::NomeMacchina(), 64); }
+std::string AvvioProprio() { return vb::processi::AvvioProcesso(vb::processi::IdProcesso()); }
+
+// The current row of the key was written by this very program: its
+// machine, its process and the start of that process, where the table
+// records them. A table of the suite without them tells the user only.
+bool DiQuestoProgramma(dati::GestRecordset& rs, const std::string& k) {
+  if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return true;
+  return vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))), MacchinaPropria()) &&
+         rs.LeggiCampo(k, "Processo", vb::vbLong).ToLong() == vb::processi::IdProcesso() &&
+         vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso"))) == AvvioProprio();
+}
+
+// The same as a condition, written " AND ...": "" where the key's
+// recordset holds no such columns.
+std::string CondizioneProgramma(dati::GestRecordset& rs, const std::string& k) {
+  if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return {};
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  return " AND Macchina = " + fc.ValoreSql(vb::Variant(MacchinaPropria()), vb::vbString) +
+         " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(vb::processi::IdProcesso())), vb::vbLong) +
+         " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(AvvioProprio()), vb::vbString);
+}
+
 // Deletes a held lock row, as it stands now in the table: a row that
-// meanwhile passed to another user (cleared by a recovery utility, then
-// taken) stays. When the key's recordset is on the document, its row is
-// read again and deleted there; else the row is looked up on its own.
+// meanwhile passed to another user or to another program of the same user
+// (cleared by a recovery utility, then taken) stays. When the key's
+// recordset is on the document, its row is read again and deleted there;
+// else the row is looked up on its own.
 void Cancella(dati::GestRecordset& rs, const std::string& chiave, const Globali::LockTenuto& t) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string suo = "Utente = " + fc.ValoreSql(t.utente, vb::vbString);
@@ -70,14 +98,15 @@ void Cancella(dati::GestRecordset& rs, const std::string& chiave, const Globali:
     // The current row is gone already (deleted before): look it up.
   }
   if (qui) {
-    rs.Riapri(chiave, suo);
+    rs.Riapri(chiave, suo + CondizioneProgramma(rs, chiave));
     if (!rs.NessunRecord(chiave)) rs.CancellaRecord(chiave);
     return;
   }
   CancellaCercata(t);
 }
 
-// The held lock row looked up on its own and deleted, when still the user's.
+// The held lock row looked up on its own and deleted, when still this
+// program's.
 void CancellaCercata(const Globali::LockTenuto& t) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string suo = "Utente = " + fc.ValoreSql(t.utente, vb::vbString);
@@ -87,7 +116,12 @@ void CancellaCercata(const Globali::LockTenuto& t) {
                           " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) + " AND " + suo;
   dati::GestRecordset altro;
   const std::string k = altro.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
-  if (!altro.NessunRecord(k)) altro.CancellaRecord(k);
+  try {
+    if (!altro.NessunRecord(k) && DiQuestoProgramma(altro, k)) altro.CancellaRecord(k);
+  } catch (...) {
+    vb::ChiudiComunque([&] { altro.ChiudiRecordset(k); });
+    throw;
+  }
   altro.ChiudiRecordset(k);
 }
 
@@ -105,29 +139,23 @@ void ScriviProvenienza(dati::GestRecordset& rs, const std::string& k) {
   } catch (const vb::Errore&) {
     // Without it the utility can still tell the process on its machine.
   }
-  rs.ScriviCampo(k, "Macchina", vb::Left(pr::NomeMacchina(), 64));
+  rs.ScriviCampo(k, "Macchina", MacchinaPropria());
   rs.ScriviCampo(k, "Processo", vb::Variant(pid));
-  rs.ScriviCampo(k, "AvvioProcesso", pr::AvvioProcesso(pid));
+  rs.ScriviCampo(k, "AvvioProcesso", AvvioProprio());
   rs.ScriviCampo(k, "Sessione", sessione);
   // A connection taken up again after the server dropped it is a new session: the locks follow it.
-  dati::SegueSessioneBlocchi(servizi::DbDitta().Motore(G().gsConnAzienda), vb::Left(pr::NomeMacchina(), 64), pid,
-                             pr::AvvioProcesso(pid));
+  dati::SegueSessioneBlocchi(servizi::DbDitta().Motore(G().gsConnAzienda), MacchinaPropria(), pid, AvvioProprio());
 }
 
 // The row the key stands on is a lock this program released but could not
 // delete: the same document and user and, where the table tells it, this
-// very process on this machine. Its index in gvLockNonRilasciati, -1 none.
+// very process (its machine, id and start). Its index in gvLockNonRilasciati, -1 none.
 int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
   auto& lista = G().gvLockNonRilasciati;
   for (size_t i = 0; i < lista.size(); ++i) {
     const Globali::LockTenuto& t = lista[i];
     if (!StessoDoc(rs, k, t) || !vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Utente")), t.utente)) continue;
-    if (rs.RecordsetDao(k).Indice("Processo") >= 0) {
-      namespace pr = vb::processi;
-      if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) ||
-          rs.LeggiCampo(k, "Processo").ToLong() != pr::IdProcesso())
-        continue;
-    }
+    if (!DiQuestoProgramma(rs, k)) continue;
     return static_cast<int>(i);
   }
   return -1;
@@ -140,11 +168,7 @@ int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
 // over by its next lock of the document, never refused as another's.
 bool ProprioPerso(dati::GestRecordset& rs, const std::string& k) {
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
-  namespace pr = vb::processi;
-  const long pid = pr::IdProcesso();
-  if (!vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))), vb::Left(pr::NomeMacchina(), 64)) ||
-      rs.LeggiCampo(k, "Processo").ToLong() != pid ||
-      !vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso"))), pr::AvvioProcesso(pid)) ||
+  if (!DiQuestoProgramma(rs, k) ||
       !vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Utente"))), servizi::UtenteMenu()))
     return false;
   for (const auto& [chiave, righe] : G().gmLockTenuti)
@@ -153,9 +177,21 @@ bool ProprioPerso(dati::GestRecordset& rs, const std::string& k) {
   return true;
 }
 
+// The row the key stands on is a restore's lock ("Gestione" 1) whose
+// program is verifiably gone from this machine.
+bool RipristinoDiProgrammaFinito(dati::GestRecordset& rs, const std::string& k) {
+  if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
+  if (vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Gestione"))) != "1") return false;
+  return vb::processi::Verifica(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))),
+                                rs.LeggiCampo(k, "Processo", vb::vbLong).ToLong(),
+                                vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso")))) ==
+         vb::processi::StatoProcesso::Finito;
+}
+
 // The state of a lock this program holds under the key, written on its row
 // read again under the same key: false when the key holds no such lock or
-// the row is no longer this program's.
+// the row is no longer this program's (cleared meanwhile and taken by
+// another program, of this user too).
 bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::string& psTipo, int16_t piAnno,
                    int32_t plNumReg, const std::string& psStato) {
   const auto it = G().gmLockTenuti.find(chiave);
@@ -178,7 +214,7 @@ bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::stri
     G().gmLockTenuti[nuova] = std::move(righe);
     chiave = nuova;
   }
-  if (rs.NessunRecord(chiave)) return false;
+  if (rs.NessunRecord(chiave) || !DiQuestoProgramma(rs, chiave)) return false;
   rs.ModificaRecord(chiave);
   rs.ScriviCampo(chiave, "Stato", psStato);
   rs.SalvaRecord(chiave);
@@ -203,6 +239,12 @@ std::string TestoGestione(const std::string& psGestione) {
   for (const auto& [codice, testo] : kTesti)
     if (vb::UgualeTesto(psGestione, codice)) return messaggi::Testo(testo);
   return {};
+}
+
+std::string Detentore(const std::string& psUtente, const std::string& psMacchina) {
+  const std::string utente = vb::Trim(psUtente), macchina = vb::Trim(psMacchina);
+  if (utente.empty()) return messaggi::Testo(MsgServizi::DetentoreIgnoto);
+  return macchina.empty() ? utente : messaggi::Testo(MsgServizi::DetentoreSulComputer, {utente, macchina});
 }
 
 std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
@@ -254,92 +296,123 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
                               " Where Tipo = " + fc.ValoreSql(a.psTipo, vb::vbString) +
                               " AND Anno = " + fc.ValoreSql(a.piAnno, vb::vbInteger) +
                               " AND NumReg = " + fc.ValoreSql(a.plNumReg, vb::vbLong);
-      // The rows this program took under the key stay its own when the key
-      // moves on to this document: they are released with the key.
-      const std::string chiavePrima = chiave;
-      chiave = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, chiave, sql, dati::kAggiornabile);
-      if (chiave != chiavePrima && !chiavePrima.empty()) {
-        auto it = g.gmLockTenuti.find(chiavePrima);
-        if (it != g.gmLockTenuti.end()) {
-          auto righe = std::move(it->second);
-          g.gmLockTenuti.erase(it);
-          auto& nuove = g.gmLockTenuti[chiave];
-          nuove.insert(nuove.end(), righe.begin(), righe.end());
-        }
-      }
-      if (rs.NessunRecord(chiave)) {
-        if (soloVerifica) {
-          esito = kBloccoAssente;
-        } else {
-          rs.NuovoRecord(chiave);
-          rs.ScriviCampo(chiave, "Tipo", a.psTipo);
-          rs.ScriviCampo(chiave, "Anno", a.piAnno);
-          rs.ScriviCampo(chiave, "NumReg", a.plNumReg);
-          const std::string utente = servizi::UtenteMenu();
-          rs.ScriviCampo(chiave, "Utente", utente);
-          scriviStato();
-          try {
-            rs.SalvaRecord(chiave);
-          } catch (const vb::Errore& e) {
-            // The connection lost with the insert on its way: the server may
-            // have stored the row, which names this process. It stays this
-            // program's, as a lock let go while the database was failing:
-            // the next release deletes it, the next lock of the document
-            // takes it over, instead of the user's next try being refused
-            // by the user's own lock.
-            if (fc.CodiceErrore(e.Number()) == dati::ErrConnessioneServer) {
-              auto& lista = g.gvLockNonRilasciati;
-              const bool noto = std::any_of(lista.begin(), lista.end(), [&](const Globali::LockTenuto& r) {
-                return vb::UgualeTesto(r.tipo, a.psTipo) && r.anno == a.piAnno && r.numReg == a.plNumReg &&
-                       vb::UgualeTesto(r.utente, utente);
-              });
-              if (!noto) lista.push_back({a.psTipo, a.piAnno, a.plNumReg, utente});
-            }
-            throw;
+      // Another program's insert that won by a moment: its row is read
+      // again, to name its holder; a row gone again meanwhile (released at
+      // once) leaves the document free, to be taken on the next try.
+      bool conteso = false;
+      for (int tentativo = 1;; ++tentativo) {
+        // The rows this program took under the key stay its own when the key
+        // moves on to this document: they are released with the key.
+        const std::string chiavePrima = chiave;
+        chiave = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, chiave, sql, dati::kAggiornabile);
+        if (chiave != chiavePrima && !chiavePrima.empty()) {
+          auto it = g.gmLockTenuti.find(chiavePrima);
+          if (it != g.gmLockTenuti.end()) {
+            auto righe = std::move(it->second);
+            g.gmLockTenuti.erase(it);
+            auto& nuove = g.gmLockTenuti[chiave];
+            nuove.insert(nuove.end(), righe.begin(), righe.end());
           }
-          // The row is ours from the moment it is stored, so that unlocking
-          // removes it whatever happens next.
+        }
+        if (rs.NessunRecord(chiave)) {
+          if (soloVerifica) {
+            esito = kBloccoAssente;
+          } else {
+            rs.NuovoRecord(chiave);
+            rs.ScriviCampo(chiave, "Tipo", a.psTipo);
+            rs.ScriviCampo(chiave, "Anno", a.piAnno);
+            rs.ScriviCampo(chiave, "NumReg", a.plNumReg);
+            const std::string utente = servizi::UtenteMenu();
+            rs.ScriviCampo(chiave, "Utente", utente);
+            scriviStato();
+            try {
+              rs.SalvaRecord(chiave);
+            } catch (const vb::Errore& e) {
+              const long n = fc.CodiceErrore(e.Number());
+              // The connection lost with the insert on its way: the server may
+              // have stored the row, which names this process. It stays this
+              // program's, as a lock let go while the database was failing:
+              // the next release deletes it, the next lock of the document
+              // takes it over, instead of the user's next try being refused
+              // by the user's own lock.
+              if (n == dati::ErrConnessioneServer) {
+                auto& lista = g.gvLockNonRilasciati;
+                const bool noto = std::any_of(lista.begin(), lista.end(), [&](const Globali::LockTenuto& r) {
+                  return vb::UgualeTesto(r.tipo, a.psTipo) && r.anno == a.piAnno && r.numReg == a.plNumReg &&
+                         vb::UgualeTesto(r.utente, utente);
+                });
+                if (!noto) lista.push_back({a.psTipo, a.piAnno, a.plNumReg, utente});
+              }
+              if (n == dati::ErrChiaveDuplicata && tentativo < kTentativiConteso) {
+                conteso = true;
+                continue;
+              }
+              throw;
+            }
+            // The row is ours from the moment it is stored, so that unlocking
+            // removes it whatever happens next.
+            Tieni(chiave, {a.psTipo, a.piAnno, a.plNumReg, utente});
+            rs.VaiUltimoMod(chiave);
+            esito = kBloccoPreso;
+          }
+        } else if (const int mio = NonRilasciato(rs, chiave); mio >= 0) {
+          // This program's own lock, let go while the database was failing:
+          // a check finds the document free, a new lock takes the row over.
+          if (soloVerifica) {
+            esito = kBloccoAssente;
+          } else {
+            Globali::LockTenuto riga = g.gvLockNonRilasciati[static_cast<size_t>(mio)];
+            rs.ModificaRecord(chiave);
+            scriviStato();
+            rs.SalvaRecord(chiave);
+            g.gvLockNonRilasciati.erase(g.gvLockNonRilasciati.begin() + mio);
+            Tieni(chiave, std::move(riga));
+            esito = kBloccoPreso;
+          }
+        } else if (ProprioPerso(rs, chiave)) {
+          if (soloVerifica) {
+            esito = kBloccoAssente;
+          } else {
+            Globali::LockTenuto riga{a.psTipo, a.piAnno, a.plNumReg, servizi::UtenteMenu()};
+            rs.ModificaRecord(chiave);
+            scriviStato();
+            rs.SalvaRecord(chiave);
+            Tieni(chiave, std::move(riga));
+            esito = kBloccoPreso;
+          }
+        } else if (!soloVerifica && a.riprendiRipristino && RipristinoDiProgrammaFinito(rs, chiave)) {
+          // A restore's lock whose program is verifiably gone: the restore
+          // run again takes it over with the state it reached, which stays
+          // its mark until the restore writes the next one.
+          if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
+          const std::string utente = servizi::UtenteMenu();
+          rs.ModificaRecord(chiave);
+          rs.ScriviCampo(chiave, "Utente", utente);
+          rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
+          ScriviProvenienza(rs, chiave);
+          rs.SalvaRecord(chiave);
           Tieni(chiave, {a.psTipo, a.piAnno, a.plNumReg, utente});
-          rs.VaiUltimoMod(chiave);
           esito = kBloccoPreso;
-        }
-      } else if (const int mio = NonRilasciato(rs, chiave); mio >= 0) {
-        // This program's own lock, let go while the database was failing:
-        // a check finds the document free, a new lock takes the row over.
-        if (soloVerifica) {
-          esito = kBloccoAssente;
         } else {
-          Globali::LockTenuto riga = g.gvLockNonRilasciati[static_cast<size_t>(mio)];
-          rs.ModificaRecord(chiave);
-          scriviStato();
-          rs.SalvaRecord(chiave);
-          g.gvLockNonRilasciati.erase(g.gvLockNonRilasciati.begin() + mio);
-          Tieni(chiave, std::move(riga));
-          esito = kBloccoPreso;
+          a.psUtente = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Utente"));
+          a.psVarie = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Varie"));
+          if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
+          a.psGestione = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Gestione"));
+          const std::string chi =
+              Detentore(a.psUtente, vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(chiave, "Macchina"))));
+          if (a.psDetentore) *a.psDetentore = chi;
+          if (conteso) esito = kBloccoConteso;
+          if (soloVerifica) {
+            esito = kBloccoPreso;
+          } else if (a.piAccettaPropri > 0 && vb::UgualeTesto(a.psUtente, servizi::UtenteMenu())) {
+            esito = kBloccoProprio;
+          } else if (a.piMsg != 0) {
+            Avvisi::MsgOk(messaggi::Testo(MsgServizi::InUsoDa, {a.psNomeDoc, std::to_string(a.piAnno),
+                                                               std::to_string(a.plNumReg), chi,
+                                                               TestoGestione(a.psGestione)}));
+          }
         }
-      } else if (ProprioPerso(rs, chiave)) {
-        if (soloVerifica) {
-          esito = kBloccoAssente;
-        } else {
-          Globali::LockTenuto riga{a.psTipo, a.piAnno, a.plNumReg, servizi::UtenteMenu()};
-          rs.ModificaRecord(chiave);
-          scriviStato();
-          rs.SalvaRecord(chiave);
-          Tieni(chiave, std::move(riga));
-          esito = kBloccoPreso;
-        }
-      } else {
-        a.psUtente = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Utente"));
-        a.psVarie = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Varie"));
-        if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
-        a.psGestione = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Gestione"));
-        if (soloVerifica) {
-          esito = kBloccoPreso;
-        } else if (a.piAccettaPropri > 0 && vb::UgualeTesto(a.psUtente, servizi::UtenteMenu())) {
-          esito = kBloccoProprio;
-        } else if (a.piMsg != 0) {
-          Avvisi::MsgOk(TestoInUso(a.psNomeDoc, a.piAnno, a.plNumReg, a.psUtente, a.psGestione));
-        }
+        break;
       }
     }
   } catch (const vb::Errore& e) {
@@ -352,8 +425,16 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
     // failure (the server gone, the disk full, the file held or read-only)
     // is told as what it is, never as a document in use.
     if (n == dati::ErrChiaveDuplicata) {
+      // Taken by another program at each try, and released before its row
+      // could be read: who holds it cannot be told. The user reads the
+      // notice with its advice all the same.
       esito = kBloccoConteso;
-      if (a.piMsg != 0) vb::MsgBox(messaggi::Testo(MsgServizi::InUso, {a.psNomeDoc}), vb::vbCritical);
+      const std::string chi = messaggi::Testo(MsgServizi::DetentoreIgnoto);
+      if (a.psDetentore) *a.psDetentore = chi;
+      if (a.piMsg != 0)
+        vb::MsgBox(messaggi::Testo(MsgServizi::InUsoDa, {a.psNomeDoc, std::to_string(a.piAnno),
+                                                         std::to_string(a.plNumReg), chi, TestoGestione(a.psGestione)}),
+                   vb::vbCritical);
     } else if (a.piMsg != 0 && !a.erroreAlChiamante) {
       Avvisi::MsgErr(e);
     }
@@ -366,9 +447,17 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
 
 namespace {
 
+// The current row of the key is a restore's mark.
+bool SegnoRiga(dati::GestRecordset& rs, const std::string& k) {
+  dati::interrotti::Blocco b;
+  b.gestione = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Gestione")));
+  b.stato = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Stato")));
+  return dati::interrotti::SegnoRipristino(b);
+}
+
 // This process's own row of a lock let go while the database was failing,
 // deleted now: true when it is gone (or no longer there, or another's).
-// Where the table tells the holder's machine and process, a row of
+// Where the table tells the holder's machine, process and start, a row of
 // another program of the same user stays.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   const auto& fc = vb::FunzioniComuni::Istanza();
@@ -380,13 +469,7 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   try {
-    bool nostro = !rs.NessunRecord(k);
-    if (nostro && rs.RecordsetDao(k).Indice("Processo") >= 0) {
-      namespace pr = vb::processi;
-      nostro = vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) &&
-               rs.LeggiCampo(k, "Processo").ToLong() == pr::IdProcesso();
-    }
-    if (nostro) rs.CancellaRecord(k);
+    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) rs.CancellaRecord(k);
   } catch (...) {
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
     throw;
@@ -493,7 +576,38 @@ std::string BlocchiRimasti() {
   return testo;
 }
 
-void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
+namespace {
+
+// The row of `t` this program holds is a restore's mark (its lock past the
+// state it is taken with: see RilasciaTutti). A row that cannot be read is
+// taken for one: an end that cannot tell leaves it to the next start.
+bool SegnoProprio(const Globali::LockTenuto& t) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  dati::GestRecordset rs;
+  try {
+    const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
+                                           std::string("Select * from LockGest") +
+                                               " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
+                                               " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
+                                               " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) +
+                                               " AND Utente = " + fc.ValoreSql(t.utente, vb::vbString));
+    const bool segno = !rs.NessunRecord(k) && DiQuestoProgramma(rs, k) && SegnoRiga(rs, k);
+    rs.ChiudiRecordset(k);
+    return segno;
+  } catch (const vb::Errore&) {
+    return true;
+  }
+}
+
+void Rilascia(std::string* psKey, int16_t piChiudi, bool tranneSegni);
+
+}  // namespace
+
+void SbloccaDoc(std::string* psKey, int16_t piChiudi) { Rilascia(psKey, piChiudi, false); }
+
+namespace {
+
+void Rilascia(std::string* psKey, int16_t piChiudi, bool tranneSegni) {
   Globali& g = G();
   std::string& variabile = psKey && !vb::UgualeTesto(*psKey, kChiaveStandard) ? *psKey : g.gsKeyRecLock;
   const std::string chiave = variabile;
@@ -510,6 +624,8 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
   std::vector<Globali::LockTenuto> nonTolti;
   std::optional<vb::Errore> causa;
   for (const auto& t : tenuti) {
+    // Left where it stands, no longer held: the restore run again takes it over.
+    if (tranneSegni && SegnoProprio(t)) continue;
     bool rilasciato = false;
     try {
       Cancella(rs, chiave, t);
@@ -558,6 +674,8 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     variabile.clear();
   }
 }
+
+}  // namespace
 
 namespace {
 
@@ -645,7 +763,7 @@ void RilasciaTutti() {
     if (!righe.empty()) chiavi.push_back(chiave);
   for (std::string chiave : chiavi) {
     try {
-      SbloccaDoc(&chiave);
+      Rilascia(&chiave, -1, true);
     } catch (...) {
       // What cannot be released now is left to the last try and the next start.
     }

@@ -44,6 +44,13 @@ struct ParBloccaDoc {
   // returned in plErrore / psDescErrore: the caller tells it in its own
   // account. The refusal of a document in use is shown as ever.
   bool erroreAlChiamante = false;
+  // Who holds the document, as the refusal names them: the user and the
+  // computer their program runs on (Detentore).
+  std::string* psDetentore = nullptr;
+  // A lock of a restore ("Gestione" 1) whose program is verifiably gone
+  // from this machine is taken over, with the state the restore reached,
+  // rather than refused: the restore run again completes what it marks.
+  bool riprendiRipristino = false;
 };
 
 // Takes (piNuovo -1), checks (piSoloVerifica non-zero) or updates (piNuovo
@@ -56,7 +63,10 @@ struct ParBloccaDoc {
 // still its own: taken over by a new lock, free to a check. Only a duplicate
 // key on the insert is kBloccoConteso; any other failure (the server gone,
 // the disk full, the file held or read-only) is kBloccoErrore, shown with
-// its own description, and comes back in plErrore / psDescErrore.
+// its own description, and comes back in plErrore / psDescErrore. On a
+// duplicate key the winner's row is read again and its holder named; a row
+// already gone again is tried again a few times before the refusal.
+// Every refusal names the holder: its user and computer.
 int16_t BloccaDoc(const ParBloccaDoc& a);
 // Releases the locks held under the key (nullptr: gsKeyRecLock): the rows
 // this program inserted under that key are deleted, also when the key was
@@ -83,26 +93,36 @@ void AvvisaBlocchiRimasti();
 std::string BlocchiRimasti();
 // The locks of DDTs this user's program took on this machine and left,
 // its program verifiably gone (the rule of the recovery utility: its
-// process no longer runs, or its session is no longer connected), cleared
-// with the DDT's working rows and the locks taken under it, each DDT in one
+// process, recorded on this very machine and in this process namespace, no
+// longer runs; a session the server ended is no proof), cleared with the
+// DDT's working rows and the locks taken under it, each DDT in one
 // transaction: run at the start, so that the user is never sent to the
 // utility about a program of their own that ended without releasing them
 // (killed, the machine switched off, a release the database refused). A
-// lock of another user, another machine, another program of the suite, or
-// of a program still running stays. Failures are only recorded.
+// lock of another user, another machine (one of the same name too), a
+// container, another program of the suite, or of a program still running
+// stays; so do a restore's marks, which the restore run again completes.
+// Failures are only recorded.
 void TogliBlocchiInterrotti();
 // The last try, as the program ends, at the lock rows its releases could
 // not delete (the database refusing them then): each goes with its DDT's
-// working rows, else stays for the next start on this machine.
+// working rows, else stays for the next start on this machine. A
+// restore's marks stay.
 void TogliBlocchiRimasti();
 // Every lock this program still holds released, under every key: for an
-// end that closes no window (a signal, the display gone).
+// end that closes no window (a signal, the display gone). A restore's marks
+// (its locks, "Gestione" 1, past the state they are taken with: the DDT's
+// "1" or "4", a movement's "6") stay where they are, for the restore run
+// again: the restore cut there left its work half done.
 void RilasciaTutti();
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);
+// Who holds a lock, as a notice names them: "mario sul computer T02", the
+// user alone where the lock does not record its computer.
+std::string Detentore(const std::string& psUtente, const std::string& psMacchina);
 // The notice of a document held by another user, as a refused lock shows it:
-// the document's noun ("Il DDT"), year and number, the holder and the
-// utility that releases it.
+// the document's noun ("Il DDT"), year and number, the holder (Detentore)
+// and the utility that releases it.
 std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
                        const std::string& psGestione);
 

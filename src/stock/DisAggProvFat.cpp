@@ -287,14 +287,15 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
     for (;;) {
       std::string chiave = "DisAggOrd" + std::to_string(chiavi.size());
       int16_t nuovo = -1;
-      std::string utente, gestione = psTipoDoc, varie, causa;
+      std::string utente, gestione = psTipoDoc, varie, causa, chi;
       long errore = 0;
       const int16_t esito = ComLock::BloccaDoc({.psStato = "D", .psTipo = "O", .piAnno = o.anno, .plNumReg = o.numRif,
                                                 .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
                                                 .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeOrdiniClienti), .psUtente = utente,
                                                 .psGestione = gestione, .psVarie = varie, .psPadreTipo = psTipoDoc,
                                                 .piPadreAnno = piAnno, .plPadreNumReg = plNumRif,
-                                                .plErrore = &errore, .psDescErrore = &causa});
+                                                .plErrore = &errore, .psDescErrore = &causa,
+                                                .psDetentore = &chi});
       if (esito == ComLock::kBloccoPreso) {
         chiavi.push_back(chiave);
         break;
@@ -309,7 +310,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
         return kNonProseguire;
       }
       const int r = frmMsgCom::msgCom(
-          messaggi::Testo(MsgDisAggProvFat::OrdineInUso, {std::to_string(o.anno), std::to_string(o.numRif), utente}),
+          messaggi::Testo(MsgDisAggProvFat::OrdineInUso, {std::to_string(o.anno), std::to_string(o.numRif), chi}),
           messaggi::Testo(MsgComuni::ComRiprova), messaggi::Testo(MsgComuni::ComEsci));
       if (r != 1) {
         sblocca();

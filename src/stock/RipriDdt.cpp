@@ -35,19 +35,22 @@ std::string In(int16_t v) { return FC().ValoreSql(vb::Variant(v), vb::vbInteger)
 std::string Lg(int32_t v) { return FC().ValoreSql(vb::Variant(static_cast<long>(v)), vb::vbLong); }
 
 // A new lock of the restore ("Gestione" 1). True when taken; false when the
-// user chose "Esci" or the lock failed (a failure is then recorded).
+// user chose "Esci" or the lock failed (a failure is then recorded). A
+// lock of an earlier restore whose program is verifiably gone is taken
+// over: what it marks is completed now.
 bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std::string& psNome, MsgRipriDdt pInUso,
             const std::string& psPadreTipo, int16_t piPadreAnno, int32_t plPadreNum, std::string& psChiave) {
   for (;;) {
     int16_t nuovo = -1;
-    std::string utente, gestione = "1", varie, descrizione;
+    std::string utente, gestione = "1", varie, descrizione, chi;
     long errore = 0;
     const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNum,
                                               .piNuovo = nuovo, .piMsg = 0, .psKey = psChiave, .psNomeDoc = psNome,
                                               .psUtente = utente, .psGestione = gestione, .psVarie = varie,
                                               .psPadreTipo = psPadreTipo, .piPadreAnno = piPadreAnno,
                                               .plPadreNumReg = plPadreNum, .plErrore = &errore,
-                                              .psDescErrore = &descrizione});
+                                              .psDescErrore = &descrizione, .psDetentore = &chi,
+                                              .riprendiRipristino = true});
     if (esito == ComLock::kBloccoPreso) return true;
     // Nothing of ours stands under the key of a refused lock.
     ComLock::SbloccaDoc(&psChiave);
@@ -56,7 +59,7 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
     // which trying again would only repeat.
     const bool conteso = esito == ComLock::kBloccoConteso && errore != dati::ErrOdbc;
     if (esito == ComLock::kBloccoInUso || conteso) {
-      if (frmMsgCom::msgCom(messaggi::Testo(pInUso, {utente}), messaggi::Testo(MsgComuni::ComRiprova),
+      if (frmMsgCom::msgCom(messaggi::Testo(pInUso, {chi}), messaggi::Testo(MsgComuni::ComRiprova),
                             messaggi::Testo(MsgComuni::ComEsci)) == 1)
         continue;
       return false;

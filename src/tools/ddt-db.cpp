@@ -8,8 +8,10 @@
 //                                      the DDTs left locked (LockGest), with
 //                                      who holds them and whether the holder
 //                                      still runs; --sblocca clears one
-//                                      lock, only when its program is gone,
-//                                      with the locks it took under it
+//                                      lock, only when its program is
+//                                      verifiably gone, with the locks it
+//                                      took under it; never a restore's
+//                                      mark (the restore run again does)
 // <database> is a file path or a connect text ("ODBC;..."); "-" reads it
 // from the first line of standard input, and it may be left out when the
 // environment variable DDT_DB holds it: a connect text with its password
@@ -185,8 +187,11 @@ Esame Giudica(const Blocco& b, dati::Connessione& c) {
     case bi::Motivo::ProcessoVivo: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
     case bi::Motivo::SessioneViva: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneViva)};
     case bi::Motivo::ProcessoFinito: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
-    case bi::Motivo::SessioneFinita: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneFinita)};
+    case bi::Motivo::SessioneFinita: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneFinita, {b.macchina})};
     case bi::Motivo::SenzaOrigine: return {e.verdetto, messaggi::Testo(MsgDdtDb::BloccoSenzaOrigine)};
+    case bi::Motivo::StessoNome: return {e.verdetto, messaggi::Testo(MsgDdtDb::StessoNome, {b.macchina})};
+    case bi::Motivo::AltriProcessi: return {e.verdetto, messaggi::Testo(MsgDdtDb::AltriProcessi)};
+    case bi::Motivo::FormaPrecedente: return {e.verdetto, messaggi::Testo(MsgDdtDb::FormaPrecedente)};
     case bi::Motivo::AltraMacchina: break;
   }
   return {e.verdetto, messaggi::Testo(MsgDdtDb::AltraMacchina, {b.macchina})};
@@ -199,6 +204,7 @@ std::string TestoVerdetto(Verdetto v) {
     case Verdetto::InUso: return messaggi::Testo(MsgDdtDb::InUso);
     case Verdetto::Interrotto: return messaggi::Testo(MsgDdtDb::Interrotto);
     case Verdetto::NonVerificabile: return messaggi::Testo(MsgDdtDb::NonVerificabile);
+    case Verdetto::RipristinoInterrotto: return messaggi::Testo(MsgDdtDb::RipristinoInterrotto);
   }
   return "";
 }
@@ -218,8 +224,26 @@ std::pair<int, long> ChiaveDdt(const std::string& testo) {
   return {static_cast<int>(anno), num};
 }
 
+// The restore's marks on movements that no DDT's mark stands over (the
+// removal of a DDT's return movement, or a DDT's lock cleared apart): listed
+// with the DDTs, as interrupted work of their own.
+std::vector<Blocco> MovimentiSegnati(dati::GestDatabase& db, const std::string& k, const std::vector<Blocco>& ddt) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  std::vector<Blocco> segnati;
+  for (const Blocco& m : bi::Leggi(db, k, " AND Gestione = " + fc.ValoreSql(vb::Variant("1"), vb::vbString), "M")) {
+    if (!bi::SegnoRipristino(m)) continue;
+    const bool sottoSegno = std::any_of(ddt.begin(), ddt.end(), [&](const Blocco& d) {
+      return bi::SegnoRipristino(d) && d.anno == m.padreAnno && d.numero == m.padreNumero;
+    });
+    if (!sottoSegno) segnati.push_back(m);
+  }
+  return segnati;
+}
+
 int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
-  const std::vector<Blocco> blocchi = bi::Leggi(db, k);
+  std::vector<Blocco> blocchi = bi::Leggi(db, k);
+  const size_t ddt = blocchi.size();
+  for (Blocco& m : MovimentiSegnati(db, k, blocchi)) blocchi.push_back(std::move(m));
   if (blocchi.empty()) {
     std::cout << messaggi::Testo(MsgDdtDb::NessunBlocco) << "\n";
     return 0;
@@ -229,9 +253,13 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
                               MsgDdtDb::ColonnaMacchina, MsgDdtDb::ColonnaProcesso, MsgDdtDb::ColonnaSessione,
                               MsgDdtDb::ColonnaEsito})
     r.colonne.push_back({messaggi::Testo(nome), dati::TipoCampo::Testo});
-  for (const Blocco& b : blocchi) {
+  for (size_t i = 0; i < blocchi.size(); ++i) {
+    const Blocco& b = blocchi[i];
     const Esame e = Giudica(b, db.Motore(k));
-    r.righe.push_back({vb::Variant(NomeDdt(b.anno, b.numero)), vb::Variant(b.utente), vb::Variant(b.ora),
+    const std::string nome = i < ddt ? NomeDdt(b.anno, b.numero)
+                                     : messaggi::Testo(MsgDdtDb::DdtMovimento, {NomeDdt(b.padreAnno, b.padreNumero),
+                                                                                NomeDdt(b.anno, b.numero)});
+    r.righe.push_back({vb::Variant(nome), vb::Variant(b.utente), vb::Variant(b.ora),
                        vb::Variant(b.stato), vb::Variant(b.macchina),
                        vb::Variant(b.processo > 0 ? std::to_string(b.processo) : std::string()),
                        vb::Variant(b.sessione.substr(0, b.sessione.find('@'))),
@@ -261,6 +289,11 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
     const std::string chi =
         b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
     const Esame e = Giudica(b, db.Motore(k));
+    if (e.verdetto == Verdetto::RipristinoInterrotto) {
+      std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabileRipristino, {mov, nome, chi, e.motivo}) << "\n";
+      esito = 1;
+      continue;
+    }
     if (e.verdetto != Verdetto::Interrotto) {
       std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabile, {mov, nome, chi, e.motivo}) << "\n";
       esito = 1;
@@ -306,6 +339,10 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
   }
   if (e.verdetto == Verdetto::NonVerificabile) {
     std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n";
+    return 1;
+  }
+  if (e.verdetto == Verdetto::RipristinoInterrotto) {
+    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileRipristino, {nome, chi, e.motivo}) << "\n";
     return 1;
   }
   try {

@@ -1,8 +1,12 @@
 // Document locks and the next document number, in one program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
@@ -125,7 +129,43 @@ class Blocchi : public prova::DittaProva {
   // id, another start.
   static std::string AvvioFinito() {
     const std::string ora = vb::processi::AvvioProcesso(vb::processi::IdProcesso());
-    return ora.substr(0, ora.find('/')) + "/1";
+    return ora.substr(0, ora.rfind('|')) + "|1";
+  }
+  // Another program of this user on this machine that took the DDT once
+  // this one's lock was cleared (by hand, or by a build that took a session
+  // the server ended for a program gone): this program's next state write,
+  // its release, its end and a signal's end leave that row alone.
+  void UnAltroProgrammaHaPresoIlDdt(const std::function<void()>& sessioneFinita) {
+    Esito e = Blocca(95, {.msg = -1});
+    ASSERT_EQ(e.ris, kBloccoPreso);
+    sessioneFinita();
+    Sql("Delete from LockGest Where NumReg = 95");
+    // Alive: the parent of this process, which runs the tests.
+    LockDi(95, {.processo = static_cast<long>(getppid()), .avvio = vb::processi::AvvioProcesso(getppid())});
+    auto intatta = [&] {
+      dati::GestRecordset rs;
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from LockGest Where NumReg = 95");
+      const bool ok = !rs.NessunRecord(k) && rs.LeggiCampo(k, "Stato").ToString() == "7" &&
+                      rs.LeggiCampo(k, "Processo").ToLong() == static_cast<long>(getppid());
+      rs.ChiudiRecordset(k);
+      return ok;
+    };
+    EXPECT_NE(Blocca(95, {.nuovo = 0, .chiave = e.chiave, .stato = "B"}).ris, kBloccoPreso);
+    EXPECT_TRUE(intatta()) << "the state write landed on the other program's row";
+    std::string chiave = e.chiave;
+    SbloccaDoc(&chiave);
+    EXPECT_TRUE(intatta()) << "the release deleted the other program's row";
+    // Its last tries at the end, as if its release had failed: still not its row.
+    G().gvLockNonRilasciati.push_back({"D", 2026, 95, "mario"});
+    TogliBlocchiRimasti();
+    EXPECT_TRUE(intatta()) << "the end deleted the other program's row";
+    G().gvLockNonRilasciati.clear();
+    Esito f = Blocca(96, {.msg = -1});
+    ASSERT_EQ(f.ris, kBloccoPreso);
+    ASSERT_EQ(Blocca(95, {.chiave = f.chiave}).ris, kBloccoInUso);
+    RilasciaTutti();
+    EXPECT_TRUE(intatta()) << "a signal's end deleted the other program's row";
+    EXPECT_EQ(Righe(" Where NumReg = 96"), 0);
   }
   // A working row of the DDT's lines, and how many the DDT has.
   void RigaDiLavoro(int32_t numero) {
@@ -262,7 +302,10 @@ TEST_F(Blocchi, ALockInUseIsRefusedWithTheHolderAndTheRecoveryUtility) {
   e = Blocca(4, {.msg = -1});
   EXPECT_EQ(e.ris, kBloccoInUso);
   ASSERT_EQ(messaggi_.size(), 1u);
-  EXPECT_NE(messaggi_[0].find("in uso da:\r\nmario\r\n"), std::string::npos);
+  // Named with the computer its program runs on.
+  EXPECT_NE(messaggi_[0].find("in uso da:\r\nmario sul computer " + vb::processi::NomeMacchina() + "\r\n"),
+            std::string::npos)
+      << messaggi_[0];
   // An unknown recovery code: the line ends with "Gestione ".
   messaggi_.clear();
   LockAltrui(5, {.gestione = "x"});
@@ -402,7 +445,9 @@ TEST_F(Blocchi, AskingAgainForAnOwnLockDoesNotKeepItAfterTheUnlock) {
       // Refused by its own lock, naming its own user.
       EXPECT_EQ(blocca(0), kBloccoInUso);
       ASSERT_EQ(messaggi_.size(), 1u);
-      EXPECT_NE(messaggi_[0].find("in uso da:\r\nmario\r\n"), std::string::npos);
+      EXPECT_NE(messaggi_[0].find("in uso da:\r\nmario sul computer " + vb::processi::NomeMacchina() + "\r\n"),
+                std::string::npos)
+          << messaggi_[0];
     }
     sblocca();
     EXPECT_EQ(Righe(" Where NumReg = " + std::to_string(numero)), 0);
@@ -649,4 +694,68 @@ TEST_F(BlocchiServer, AtTheEndALockTheReleaseCouldNotDeleteIsTriedOnceMoreWithIt
 TEST_F(BlocchiServer, ALockRowOfThisProcessNoKeyHoldsIsTakenOverNotRefused) {
   SALTA_SENZA_SERVER();
   UnaRigaPropriaPersaERipresa();
+}
+
+// Two programs of one user on one DDT: the second took it once the first's
+// lock was gone; the first writes and releases only its own row.
+TEST_F(Blocchi, AProgramWritesAndReleasesOnlyItsOwnLockRowNeverAnotherOfTheSameUser) {
+  UnAltroProgrammaHaPresoIlDdt([] {});
+}
+
+// The same on the server, the first program's session ended by the server
+// (an idle limit, a restart) while the program lives on: it takes a session
+// up again at its next call, and finds the DDT held by the other.
+TEST_F(BlocchiServer, AProgramWhoseSessionTheServerEndedWritesAndReleasesOnlyItsOwnRow) {
+  SALTA_SENZA_SERVER();
+  UnAltroProgrammaHaPresoIlDdt([this] {
+    auto admin = server_->Apri(false);
+    admin->Esegui(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+        "pg_backend_pid()");
+    // The program's next call meets the loss once and takes a session up.
+    try {
+      Righe();
+    } catch (const vb::Errore&) {
+    }
+  });
+}
+
+// Another program's insert won by a moment (a duplicate key): its row is
+// read again and its holder named, with the computer it runs on.
+TEST_F(BlocchiServer, ALockLostByAMomentNamesItsHolder) {
+  SALTA_SENZA_SERVER();
+  auto altro = server_->Apri(false);
+  altro->IniziaTransazione();
+  altro->Esegui("INSERT INTO lockgest (tipo, anno, numreg, utente, stato, gestione, macchina, processo) "
+                "VALUES ('D', 2026, 97, 'anna', '0', 'D', 'cassa-2', 4321)");
+  // The other program commits once this one's insert waits on its row.
+  std::thread conferma([&] {
+    auto guarda = server_->Apri(false);
+    for (int i = 0; i < 3000; ++i) {
+      if (guarda->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE datname = current_database() AND "
+                            "wait_event_type = 'Lock'")
+              .righe.at(0)
+              .at(0)
+              .ToLong() > 0)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    altro->ConfermaTransazione();
+  });
+  std::string chi;
+  int16_t nuovo = -1;
+  std::string chiave, u, g = "D", v;
+  const int16_t ris = BloccaDoc({.psStato = "0", .psTipo = "D", .piAnno = 2026, .plNumReg = 97, .piNuovo = nuovo,
+                                 .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = u, .psGestione = g,
+                                 .psVarie = v, .psDetentore = &chi});
+  conferma.join();
+  EXPECT_EQ(ris, kBloccoConteso);
+  EXPECT_EQ(u, "anna");
+  EXPECT_EQ(chi, "anna sul computer cassa-2");
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_EQ(messaggi_[0],
+            "Il DDT (anno: 2026 - Num.: 97) è in uso da:\r\nanna sul computer cassa-2\r\nImpossibile effettuare "
+            "variazioni\r\nSe nessuno lo sta usando sbloccare con l'utility: \r\nGestione DDT Interrotti");
+  SbloccaDoc(&chiave);
+  EXPECT_EQ(Righe(" Where NumReg = 97 And Utente = 'anna'"), 1);
 }

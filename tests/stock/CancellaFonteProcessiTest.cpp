@@ -17,6 +17,7 @@
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
@@ -185,7 +186,8 @@ TEST_P(CancellaFonteTenuta, IsRefusedWhileTheOrderIsHeldAndRunsOnceItIsLetGo) {
     risposte_ = {1, 1, 2};  // confirm, "Riprova", then "Esci"
     EXPECT_FALSE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());
     ASSERT_EQ(messaggi_.size(), 3u);
-    EXPECT_EQ(messaggi_[1], "Ordine N.2026 1 in uso da luigi");
+    // The other program named with the computer it runs on.
+    EXPECT_EQ(messaggi_[1], "Ordine N.2026 1 in uso da luigi sul computer " + vb::processi::NomeMacchina());
     EXPECT_EQ(messaggi_[2], messaggi_[1]);
     EXPECT_EQ(Valore("Select Count(*) as V from LockGest Where Tipo = 'O' And Utente = 'luigi'").ToLong(), 1);
   } else {

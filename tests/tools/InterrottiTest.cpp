@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -69,10 +71,11 @@ class Interrotti : public prova::ProgrammiSuDitta {
 
   // ddt-db with the database from the environment (a connect text holds a
   // password).
-  Esito DdtDb(const std::string& argomenti) {
+  // `prima`: the command that runs it (a container).
+  Esito DdtDb(const std::string& argomenti, const std::string& prima = "") {
     const std::string out = dir_.Percorso("out.txt"), err = dir_.Percorso("err.txt");
     setenv("DDT_DB", connessione_.c_str(), 1);
-    const std::string riga = Q(DDT_BIN_DB) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
+    const std::string riga = prima + Q(DDT_BIN_DB) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
     const int s = std::system(riga.c_str());
     unsetenv("DDT_DB");
     Esito e;
@@ -89,8 +92,8 @@ class Interrotti : public prova::ProgrammiSuDitta {
   }
 
   // A program that locks DDT 2026/numero (and, as a restore does, the
-  // movement 2026/movimento under it when given) and keeps working until
-  // killed.
+  // movement 2026/movimento under it when given, before its removal begins:
+  // no restore's mark yet) and keeps working until killed.
   pid_t ProgrammaCheBlocca(int32_t numero, const std::string& utente = "mario", int32_t movimento = 0) {
     int p[2];
     EXPECT_EQ(pipe(p), 0);
@@ -101,7 +104,7 @@ class Interrotti : public prova::ProgrammiSuDitta {
       if (movimento > 0) {
         std::string chiave, u, g = "1", v;
         int16_t nuovo = -1;
-        if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = 2026, .plNumReg = movimento,
+        if (ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = 2026, .plNumReg = movimento,
                                 .piNuovo = nuovo, .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il movimento",
                                 .psUtente = u, .psGestione = g, .psVarie = v, .psPadreTipo = "D",
                                 .piPadreAnno = 2026, .plPadreNumReg = numero}) != ComLock::kBloccoPreso)
@@ -125,6 +128,15 @@ class Interrotti : public prova::ProgrammiSuDitta {
   }
 
   void Sql(const std::string& sql) { Controllo().EseguiSql(ChiaveControllo(), sql); }
+  // The server ends the session of the program that holds DDT 2026/numero,
+  // as an idle limit or a restart ends it; the program lives on.
+  void FineSessione(int32_t numero) {
+    const std::string sessione = Leggi(numero, "Sessione");
+    dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+    c.Esegui("SELECT pg_terminate_backend(" + sessione.substr(0, sessione.find('@')) + ")");
+    for (int i = 0; i < 100 && dati::SessioneConnessa(c, sessione) != false; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   long Conta(const std::string& dove = "") {
     dati::GestRecordset rs;
     const std::string r =
@@ -269,10 +281,12 @@ TEST_P(Interrotti, TheDdtsLockAndItsMovementsAreClearedTogetherOrTheUserIsToldWh
   EXPECT_TRUE(Contiene(niente.err, "Il DDT 2026/11 non è bloccato")) << niente.err;
 }
 
-// A program of another machine is told by its session on the server only:
-// connected, the lock stays; once the session is gone, it is cleared. On a
-// file database nothing can tell it.
-TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
+// A program of another machine cannot be told from here: its session on
+// the server, connected, keeps the lock; ended, it proves nothing (the
+// server ends idle sessions, a restart ends them all, and the program takes
+// one up again at its next call): the lock stays for the command run on
+// that machine. On a file database nothing tells it either.
+TEST_P(Interrotti, AProgramOfAnotherMachineIsNeverClearedForItsSessionGone) {
   Schema();
   const pid_t figlio = ProgrammaCheBlocca(8);
   Sql("Update LockGest Set Macchina = 'cassa-2' Where NumReg = 8");
@@ -287,53 +301,219 @@ TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
     return;
   }
   EXPECT_TRUE(Contiene(vivo.err, "ancora collegato al database")) << vivo.err;
-  const std::string sessione = Leggi(8, "Sessione");
+  FineSessione(8);
+  const Esito chiusa = DdtDb("interrotti --sblocca 2026/8");
+  EXPECT_EQ(chiusa.rc, 1);
+  EXPECT_TRUE(Contiene(chiusa.err, "il server ha chiuso la sessione del programma")) << chiusa.err;
+  EXPECT_TRUE(Contiene(chiusa.err, "eseguire il comando sulla macchina cassa-2")) << chiusa.err;
+  EXPECT_EQ(Conta(), 1);
+  // Gone for good: still nothing here proves it.
   Uccidi(figlio);
-  // The server notices the closed connection a moment later.
-  for (int i = 0; i < 100 && dati::SessioneConnessa(Controllo().Motore(ChiaveControllo()), sessione) != false; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const Esito sblocco = DdtDb("interrotti --sblocca 2026/8");
-  EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
-  EXPECT_TRUE(Contiene(sblocco.out, "non è più collegato al database")) << sblocco.out;
-  EXPECT_EQ(Conta(), 0);
+  EXPECT_EQ(DdtDb("interrotti --sblocca 2026/8").rc, 1);
+  EXPECT_EQ(Conta(), 1);
 }
 
-// The process id alone proves nothing: a machine started again since, or
-// the id given to a later process, means the holder is gone; a lock that
-// does not say where it was taken (written by another program of the
-// suite) cannot be verified and stays.
-TEST_P(Interrotti, OnlyWhatCanBeVerifiedIsCleared) {
+namespace {
+
+// The start recorded for `pid` with field `campo` (1 the machine's id, 2
+// the boot, 3 the pid namespace, 4 the start ticks) written `valore`.
+std::string AvvioCon(long pid, int campo, const std::string& valore) {
+  std::string avvio = vb::processi::AvvioProcesso(pid);
+  size_t da = 0;
+  for (int i = 0; i < campo; ++i) da = avvio.find('|', da) + 1;
+  const size_t a = avvio.find('|', da);
+  return avvio.replace(da, a == std::string::npos ? std::string::npos : a - da, valore);
+}
+
+std::string IdAvvio() {
+  std::ifstream in("/proc/sys/kernel/random/boot_id");
+  std::string id;
+  std::getline(in, id);
+  return id;
+}
+
+}  // namespace
+
+// The lock rows a program may meet, against the four that clear locks
+// without their holder: the program's start (its user's locks on its
+// machine whose program is gone), its end (the last try at the rows its
+// releases could not delete), a signal's end (every lock it holds) and the
+// recovery command. Only a program verifiably gone loses its lock, and
+// only to the start and the command; a program releases only its own; a
+// restore's marks stay for the restore run again, which takes them over.
+TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand) {
   Schema();
   namespace pr = vb::processi;
   const std::string qui = pr::NomeMacchina();
-  const std::string avvio = pr::AvvioProcesso(getpid());
-  const std::string boot = avvio.substr(0, avvio.find('/'));
-  const struct {
+  // Another program of this user on this machine, alive.
+  const pid_t vivo = ProgrammaCheBlocca(32);
+  // Another machine's program, alive, whose session the server ended.
+  ProgrammaCheBlocca(37);
+  Sql("Update LockGest Set Macchina = 'cassa-2' Where NumReg = 37");
+  if (GetParam() == Motore::Server) FineSessione(37);
+  struct Riga {
     int numero;
-    std::string macchina, processo, avvio;
-    bool sbloccato;
-    const char* messaggio;
-  } casi[] = {
-      {11, qui, std::to_string(getpid()), "00000000-0000-0000-0000-000000000000/" + avvio.substr(avvio.find('/') + 1),
-       true, "non è più in esecuzione"},
-      {12, qui, std::to_string(getpid()), boot + "/1", true, "non è più in esecuzione"},
-      {13, qui, std::to_string(getpid()), avvio, false, "è ancora in esecuzione"},
-      {14, "", "", "", false, "il blocco non dice su quale macchina e in quale processo è stato preso"},
+    std::string tipo, gestione, stato;
+    long processo;
+    std::string avvio;
+    int padre = 0;
   };
-  for (const auto& c : casi) {
-    const std::string colonne = c.macchina.empty() ? "" : ", Macchina, Processo, AvvioProcesso";
-    const std::string valori =
-        c.macchina.empty() ? "" : ", '" + c.macchina + "', " + c.processo + ", '" + c.avvio + "'";
-    Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione" + colonne + ") Values ('D', 2026, " +
-        std::to_string(c.numero) + ", 'luigi', '0', 'D'" + valori + ")");
+  const long io = getpid();
+  const std::string riusato = AvvioCon(vivo, 4, "1");
+  // Written as the rows of programs of this user, each on its DDT: another
+  // process namespace (a container), another machine of the same name (a
+  // clone), another boot, a process id used again, a restore stopped
+  // half-way, an earlier build; and 41, another program of the suite.
+  const std::vector<Riga> finte = {
+      {33, "D", "D", "0", vivo, AvvioCon(vivo, 3, "1")},
+      {34, "D", "D", "0", vivo, AvvioCon(vivo, 1, std::string(32, '0'))},
+      {35, "D", "D", "0", io, AvvioCon(io, 2, std::string(16, '0'))},
+      {36, "D", "D", "0", vivo, riusato},
+      {38, "D", "1", "1", vivo, riusato},
+      {380, "M", "1", "6", vivo, riusato, 38},
+      {381, "M", "1", "0", vivo, riusato, 38},
+      {40, "D", "D", "0", io, IdAvvio() + "/1"},
+  };
+  enum Azione { Avvio, Fine, Segnale, Comando };
+  struct Atteso {
+    const char* tipo;
+    int numero;
+    bool tenuto[4];  // Avvio, Fine, Segnale, Comando
+    std::string detto = "";  // what the command says of it
+  };
+  const Atteso attesi[] = {
+      {"D", 31, {true, false, false, true}, "è ancora in esecuzione"},
+      {"D", 32, {true, true, true, true}, "è ancora in esecuzione"},
+      {"D", 33, {true, true, true, true}, "in un altro spazio di processi"},
+      {"D", 34, {true, true, true, true}, "si chiama anch'essa " + qui},
+      {"D", 35, {false, true, true, false}, "non è più in esecuzione"},
+      {"D", 36, {false, true, true, false}, "non è più in esecuzione"},
+      {"D", 37,
+       {true, true, true, true},
+       GetParam() == Motore::Server ? "il server ha chiuso la sessione" : "preso sulla macchina cassa-2"},
+      {"D", 38, {true, true, true, true}, "il suo ripristino da stampa si è interrotto a metà"},
+      {"M", 380, {true, true, true, true}},
+      {"M", 381, {true, true, true, true}},
+      {"D", 39, {true, true, true, true}, "è ancora in esecuzione"},
+      {"M", 390, {true, true, true, true}},
+      {"D", 40, {true, true, true, true}, "da una versione precedente del programma"},
+      {"D", 41, {true, true, true, true}, "non dice su quale macchina"},
+  };
+  const char* nomi[] = {"l'avvio", "la fine", "un segnale", "ddt-db interrotti --sblocca"};
+  for (const Azione azione : {Avvio, Fine, Segnale, Comando}) {
+    SCOPED_TRACE(nomi[azione]);
+    Sql("Delete from LockGest Where NumReg Not In (32, 37)");
+    AvviaProgramma("mario");
+    // This program: a DDT of its own, and a restore of its own half-way
+    // (the DDT's lock in "1", a movement's in "6").
+    ASSERT_EQ(Blocca(31), ComLock::kBloccoPreso);
+    std::string kd, km;
+    auto blocco = [](const std::string& stato, const std::string& tipo, int numero, int16_t nuovo, std::string& k,
+                     int padre) {
+      std::string u, g = "1", v;
+      return ComLock::BloccaDoc({.psStato = stato, .psTipo = tipo, .piAnno = 2026, .plNumReg = numero,
+                                 .piNuovo = nuovo, .piMsg = 0, .psKey = k, .psNomeDoc = "Il Ddt", .psUtente = u,
+                                 .psGestione = g, .psVarie = v, .psPadreTipo = padre ? "D" : "",
+                                 .piPadreAnno = int16_t(padre ? 2026 : 0), .plPadreNumReg = padre});
+    };
+    ASSERT_EQ(blocco("0", "D", 39, -1, kd, 0), ComLock::kBloccoPreso);
+    ASSERT_EQ(blocco("0", "M", 390, -1, km, 39), ComLock::kBloccoPreso);
+    ASSERT_EQ(blocco("1", "D", 39, 0, kd, 0), ComLock::kBloccoPreso);
+    ASSERT_EQ(blocco("6", "M", 390, 0, km, 39), ComLock::kBloccoPreso);
+    for (const Riga& r : finte)
+      Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo, AvvioProcesso, "
+          "PadreTipo, PadreAnno, PadreNumReg) Values ('" + r.tipo + "', 2026, " + std::to_string(r.numero) +
+          ", 'mario', '" + r.stato + "', '" + r.gestione + "', '" + qui + "', " + std::to_string(r.processo) + ", '" +
+          r.avvio + "', '" + (r.padre ? "D" : "") + "', " + (r.padre ? "2026" : "0") + ", " +
+          std::to_string(r.padre) + ")");
+    // Another program of the suite, which records none of it.
+    Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', 2026, 41, 'mario', '0', 'D')");
+    std::map<int, Esito> detti;
+    switch (azione) {
+      case Avvio: ComLock::TogliBlocchiInterrotti(); break;
+      case Fine:
+        // Its last try, as if every release of this user's DDTs had failed.
+        for (const Atteso& a : attesi)
+          if (std::string(a.tipo) == "D")
+            G().gvLockNonRilasciati.push_back({a.tipo, 2026, static_cast<int32_t>(a.numero), "mario"});
+        ComLock::TogliBlocchiRimasti();
+        break;
+      case Segnale: ComLock::RilasciaTutti(); break;
+      case Comando:
+        for (const Atteso& a : attesi)
+          if (std::string(a.tipo) == "D") detti[a.numero] = DdtDb("interrotti --sblocca 2026/" + std::to_string(a.numero));
+        break;
+    }
+    for (const Atteso& a : attesi) {
+      SCOPED_TRACE(std::string(a.tipo) + " " + std::to_string(a.numero));
+      EXPECT_EQ(Conta(" Where Tipo = '" + std::string(a.tipo) + "' And NumReg = " + std::to_string(a.numero)),
+                a.tenuto[azione] ? 1 : 0);
+      if (azione == Comando && detti.count(a.numero)) {
+        const Esito& e = detti[a.numero];
+        EXPECT_EQ(e.rc, a.tenuto[azione] ? 1 : 0);
+        EXPECT_TRUE(Contiene(e.out + e.err, a.detto)) << e.out << e.err;
+      }
+    }
   }
-  for (const auto& c : casi) {
-    SCOPED_TRACE(c.numero);
-    const Esito e = DdtDb("interrotti --sblocca 2026/" + std::to_string(c.numero));
-    EXPECT_EQ(e.rc, c.sbloccato ? 0 : 1);
-    EXPECT_TRUE(Contiene(c.sbloccato ? e.out : e.err, c.messaggio)) << e.out << e.err;
-    EXPECT_EQ(Conta(" Where NumReg = " + std::to_string(c.numero)), c.sbloccato ? 0 : 1);
-  }
+  // The command lists the restore's marks as an interrupted restore.
+  const Esito lista = DdtDb("interrotti");
+  EXPECT_EQ(lista.rc, 0);
+  const size_t riga = lista.out.find("2026/38 ");
+  ASSERT_NE(riga, std::string::npos) << lista.out;
+  EXPECT_TRUE(Contiene(lista.out.substr(riga, lista.out.find('\n', riga) - riga), "ripristino interrotto"))
+      << lista.out;
+  // The restore run again takes its marks over and, at its end, releases
+  // them; another program's lock it still refuses, naming it.
+  AvviaProgramma("luigi");
+  std::string kd, km, u, g = "1", v, stato;
+  int16_t nuovo = -1;
+  EXPECT_EQ(ComLock::BloccaDoc({.psStato = "0", .psTipo = "D", .piAnno = 2026, .plNumReg = 38, .piNuovo = nuovo,
+                                .piMsg = 0, .psKey = kd, .psNomeDoc = "Il Ddt", .psUtente = u, .psGestione = g,
+                                .psVarie = v, .psStatoTrovato = &stato, .riprendiRipristino = true}),
+            ComLock::kBloccoPreso);
+  EXPECT_EQ(stato, "1");
+  EXPECT_EQ(Leggi(38, "Processo"), std::to_string(getpid()));
+  nuovo = -1;
+  g = "1";
+  EXPECT_EQ(ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = 2026, .plNumReg = 380, .piNuovo = nuovo,
+                                .piMsg = 0, .psKey = km, .psNomeDoc = "Il Mov. Magazzino", .psUtente = u,
+                                .psGestione = g, .psVarie = v, .riprendiRipristino = true}),
+            ComLock::kBloccoPreso);
+  std::string kv, chi;
+  nuovo = -1;
+  g = "1";
+  EXPECT_EQ(ComLock::BloccaDoc({.psStato = "0", .psTipo = "D", .piAnno = 2026, .plNumReg = 32, .piNuovo = nuovo,
+                                .piMsg = 0, .psKey = kv, .psNomeDoc = "Il Ddt", .psUtente = u, .psGestione = g,
+                                .psVarie = v, .psDetentore = &chi, .riprendiRipristino = true}),
+            ComLock::kBloccoInUso);
+  EXPECT_EQ(chi, "mario sul computer " + qui);
+  ComLock::SbloccaDoc(&km);
+  ComLock::SbloccaDoc(&kd);
+  ComLock::SbloccaDoc(&kv);
+  EXPECT_EQ(Conta(" Where NumReg In (38, 380)"), 0);
+  EXPECT_EQ(Conta(" Where NumReg = 32"), 1);
+}
+
+// The command run in a container on this machine (a process namespace of
+// its own, the same host name, kernel and boot) cannot see the host's
+// processes: a lock whose program is gone from the host is not verifiable
+// there, and stays; run on the host, the command clears it.
+TEST_P(Interrotti, ACommandInAContainerNeverClearsALockOfTheHost) {
+  const std::string contenitore = "unshare --pid --fork --mount-proc ";
+  if (std::system((contenitore + "true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "unshare non disponibile (serve l'utente root)";
+  Schema();
+  Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo, AvvioProcesso) Values "
+      "('D', 2026, 50, 'mario', '0', 'D', '" + vb::processi::NomeMacchina() + "', " + std::to_string(getpid()) +
+      ", '" + AvvioCon(getpid(), 4, "1") + "')");
+  const Esito dentro = DdtDb("interrotti --sblocca 2026/50", contenitore);
+  EXPECT_EQ(dentro.rc, 1) << dentro.out << dentro.err;
+  EXPECT_TRUE(Contiene(dentro.err, "in un altro spazio di processi")) << dentro.err;
+  EXPECT_EQ(Conta(" Where NumReg = 50"), 1);
+  const Esito fuori = DdtDb("interrotti --sblocca 2026/50");
+  EXPECT_EQ(fuori.rc, 0) << fuori.err;
+  EXPECT_TRUE(Contiene(fuori.out, "non è più in esecuzione")) << fuori.out;
+  EXPECT_EQ(Conta(" Where NumReg = 50"), 0);
 }
 
 // A LockGest of the suite without the program's columns: the program still

@@ -75,14 +75,14 @@ barre::Risposta frmDdtTest::Cancella() {
   // one notice that names it: the questions would lead nowhere.
   {
     int16_t nuovo = -1;
-    std::string chiave = "Standard", utente, gestione, varie;
+    std::string chiave = "Standard", utente, gestione, varie, chi;
     const int16_t verifica = ComLock::BloccaDoc({.psStato = "6", .psTipo = g.gsTipoDoc, .piAnno = anno,
                                                  .plNumReg = numero, .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
                                                  .psNomeDoc = NomeDdt(), .psUtente = utente, .psGestione = gestione,
-                                                 .psVarie = varie, .piSoloVerifica = -1});
+                                                 .psVarie = varie, .piSoloVerifica = -1, .psDetentore = &chi});
     ComLock::SbloccaDoc();
     if (verifica == ComLock::kBloccoPreso) {
-      Messaggio(ComLock::TestoInUso(NomeDdt(), anno, numero, utente, gestione));
+      Messaggio(ComLock::TestoInUso(NomeDdt(), anno, numero, chi, gestione));
       return barre::Risposta::Ferma();
     }
   }

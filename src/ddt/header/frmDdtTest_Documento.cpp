@@ -716,7 +716,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
       " in Movmag. n.rif " + std::to_string(plNumMovimRientro) + " anno " + std::to_string(piAnnoMovimRientro);
   try {
     for (;;) {
-      std::string utente, varie, descErrore;
+      std::string utente, varie, descErrore, chi;
       std::string gestione = "1";
       int16_t nuovo = -1;
       long numErrore = 0;
@@ -725,10 +725,11 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
                                                 .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino), .psUtente = utente,
                                                 .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
                                                 .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
-                                                .plErrore = &numErrore, .psDescErrore = &descErrore});
+                                                .plErrore = &numErrore, .psDescErrore = &descErrore,
+                                                .psDetentore = &chi, .riprendiRipristino = true});
       if (esito == ComLock::kBloccoPreso) break;
       if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
-        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {utente}), messaggi::Testo(MsgComuni::ComRiprova),
+        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {chi}), messaggi::Testo(MsgComuni::ComRiprova),
                               messaggi::Testo(MsgComuni::ComEsci)) == 1)
           continue;
       } else {

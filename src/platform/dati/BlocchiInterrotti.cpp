@@ -39,6 +39,8 @@ std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::str
     const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
     b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
     b.gestione = Campo(rs, r, "Gestione");
+    b.padreAnno = rs.LeggiCampo(r, "PadreAnno", vb::vbInteger).ToInt();
+    b.padreNumero = rs.LeggiCampo(r, "PadreNumReg", vb::vbLong).ToLong();
     // A LockGest of the suite without the program's own columns reads them
     // empty: its locks cannot be verified.
     b.macchina = Campo(rs, r, "Macchina");
@@ -51,9 +53,16 @@ std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::str
   return blocchi;
 }
 
+bool SegnoRipristino(const Blocco& b) { return b.gestione == "1" && b.stato != "0"; }
+
+std::string NonSegno() {
+  return " AND (Gestione Is Null OR Gestione <> " + Testo("1") + " OR Stato = " + Testo("0") + ")";
+}
+
 Esame Esamina(const Blocco& b, Connessione& c) {
   namespace pr = vb::processi;
-  const pr::StatoProcesso processo = pr::Verifica(b.macchina, b.processo, b.avvio);
+  pr::Dubbio dubbio = pr::Dubbio::Nessuno;
+  const pr::StatoProcesso processo = pr::Verifica(b.macchina, b.processo, b.avvio, &dubbio);
   std::optional<bool> sessione;
   if (!b.sessione.empty()) {
     try {
@@ -64,11 +73,24 @@ Esame Esamina(const Blocco& b, Connessione& c) {
   }
   if (processo == pr::StatoProcesso::Vivo) return {Verdetto::InUso, Motivo::ProcessoVivo};
   if (sessione == true) return {Verdetto::InUso, Motivo::SessioneViva};
+  Motivo motivo = Motivo::ProcessoFinito;
+  if (processo != pr::StatoProcesso::Finito) {
+    switch (dubbio) {
+      case pr::Dubbio::StessoNome: motivo = Motivo::StessoNome; break;
+      case pr::Dubbio::AltriProcessi: motivo = Motivo::AltriProcessi; break;
+      case pr::Dubbio::FormaPrecedente: motivo = Motivo::FormaPrecedente; break;
+      case pr::Dubbio::AltraMacchina: motivo = Motivo::AltraMacchina; break;
+      case pr::Dubbio::SenzaDati:
+      case pr::Dubbio::Nessuno: motivo = Motivo::SenzaOrigine; break;
+    }
+    // A session the server ended proves nothing: the program, still at
+    // work, takes a session up again at its next call.
+    if (sessione == false && motivo != Motivo::SenzaOrigine) motivo = Motivo::SessioneFinita;
+  }
+  // A restore stopped half-way: only the restore, run again, completes it.
+  if (SegnoRipristino(b)) return {Verdetto::RipristinoInterrotto, motivo};
   if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, Motivo::ProcessoFinito};
-  if (sessione == false) return {Verdetto::Interrotto, Motivo::SessioneFinita};
-  if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty())
-    return {Verdetto::NonVerificabile, Motivo::SenzaOrigine};
-  return {Verdetto::NonVerificabile, Motivo::AltraMacchina};
+  return {Verdetto::NonVerificabile, motivo};
 }
 
 std::string SottoDdt(int anno, long numero) {
@@ -104,8 +126,11 @@ bool TogliDdt(GestDatabase& db, const std::string& k, const Blocco& b, const std
   // The DDT's lock first: found no more as it was read, nothing else goes.
   // The DDT's lock and the movements' go together: a DDT cleared alone
   // would hide its movements' locks from the next clearing.
-  std::vector<std::string> sql{"Delete from LockGest Where Tipo = " + Testo("D") + doc + DelProgramma(b),
-                               "Delete from LockGest Where " + SottoDdt(b.anno, b.numero) + DelProgramma(b)};
+  // A restore's marks stay, whatever goes around them: the restore run
+  // again takes them over.
+  std::vector<std::string> sql{"Delete from LockGest Where Tipo = " + Testo("D") + doc + DelProgramma(b) + NonSegno(),
+                               "Delete from LockGest Where " + SottoDdt(b.anno, b.numero) + DelProgramma(b) +
+                                   NonSegno()};
   sql.insert(sql.end(), insieme.begin(), insieme.end());
   return InUnaTransazione(db, k, sql);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The document locks (LockGest) whose program is gone: read with where
 // their holder ran, judged by the one rule that lets a lock be cleared
-// without its holder (its process, on this machine, or its session, on a
-// server, verifiably gone), and cleared with the locks the same program
-// took under the document. The recovery command and the program's own
-// start and end apply the same rule.
+// without its holder (its process verifiably gone from this machine; a
+// session the server ended is no proof, the program takes one up again),
+// and cleared with the locks the same program took under the document.
+// The marks of a restore stopped half-way are never cleared so: the
+// restore run again completes them. The recovery command and the program's
+// own start and end apply the same rule.
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct Blocco {
   long numero = 0;
   std::string utente, stato, ora, gestione, macchina, avvio, sessione;
   long processo = 0;
+  // The document it was taken under (a movement's DDT), 0 none.
+  int padreAnno = 0;
+  long padreNumero = 0;
 };
 
 // The locks of that kind ("D" the DDTs), `dove` an extra condition written
@@ -28,17 +33,40 @@ struct Blocco {
 std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::string& dove = {},
                           const std::string& tipo = "D");
 
-enum class Verdetto { InUso, Interrotto, NonVerificabile };
+// RipristinoInterrotto: a restore's mark (a lock of the restore, "Gestione"
+// 1, past its first state) whose program does not run, or cannot be told.
+enum class Verdetto { InUso, Interrotto, NonVerificabile, RipristinoInterrotto };
 // Why: the process still runs or is gone, the session still connected or
-// gone, the lock without its origin, or taken on another machine.
-enum class Motivo { ProcessoVivo, SessioneViva, ProcessoFinito, SessioneFinita, SenzaOrigine, AltraMacchina };
+// ended by the server (no proof the program is gone), the lock without its
+// origin, taken on another machine, on a machine of this name that is
+// another (a clone), in another process namespace of this machine (a
+// container), or written by an earlier build that did not record enough.
+enum class Motivo {
+  ProcessoVivo,
+  SessioneViva,
+  ProcessoFinito,
+  SessioneFinita,
+  SenzaOrigine,
+  AltraMacchina,
+  StessoNome,
+  AltriProcessi,
+  FormaPrecedente
+};
 struct Esame {
   Verdetto verdetto = Verdetto::NonVerificabile;
   Motivo motivo = Motivo::SenzaOrigine;
 };
-// Any sign of life keeps the lock; a process or a session verifiably gone
-// clears it.
+// Any sign of life keeps the lock; only a process verifiably gone clears
+// it, never a restore's mark.
 Esame Esamina(const Blocco& b, Connessione& c);
+
+// A mark of a restore: its lock ("Gestione" 1) past the state it is taken
+// with, the DDT's ("1" its movements held, "4" its printed state being
+// cleared) or a movement's ("6" being removed).
+bool SegnoRipristino(const Blocco& b);
+// The condition, written " AND ...", that leaves a restore's marks out of
+// a delete.
+std::string NonSegno();
 
 // The condition of the locks a program took under a DDT (the movements a
 // restore held, "M" under "D").
@@ -55,7 +83,8 @@ bool InUnaTransazione(GestDatabase& db, const std::string& k, const std::vector<
 // Clears the DDT's lock `b`, as it was read, with the locks its program took
 // under the DDT, in one transaction, with the statements `insieme` (what the
 // program's work on the DDT left, to go with the lock). False when the lock
-// is no longer as read; a failure is undone and raised.
+// is no longer as read (or is a restore's mark, which stays with the
+// marks under it); a failure is undone and raised.
 bool TogliDdt(GestDatabase& db, const std::string& k, const Blocco& b, const std::vector<std::string>& insieme = {});
 
 }  // namespace dati::interrotti

@@ -76,9 +76,9 @@ void CicloQt();
 // event loop (never inside the signal's handler), with the signal's number,
 // or 0 when the display went away and the toolkit is ending the process;
 // after it a signal ends the process as the signal itself would. The
-// process is ended anyway `limiteS` seconds after the signal, whatever
-// `fine` is waiting for (a server that does not answer), and at once by a
-// second signal.
+// process is ended anyway `limiteS` seconds after the signal or the
+// display's loss (by SIGALRM), whatever `fine` is waiting for (a server
+// that does not answer), and at once by a second signal.
 void ImpostaFineImprovvisa(std::function<void(int segnale)> fine, unsigned limiteS);
 // The desktop's session manager about to end the session (a logout): with
 // the user allowed to answer, `chiudi` closes the program as its windows

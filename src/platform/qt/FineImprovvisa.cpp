@@ -64,6 +64,9 @@ QtMessageHandler gestorePrecedente = nullptr;
 void AlMessaggio(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
   if (gestorePrecedente) gestorePrecedente(tipo, contesto, testo);
   if (ciclo && !finita && tipo == QtWarningMsg && testo.startsWith(QStringLiteral("The X11 connection broke"))) {
+    // An end that hangs (a server that does not answer) is cut at the
+    // limit, as after a signal: nobody is left to end the process by hand.
+    ::alarm(limite);
     Esegui(0);
     // The toolkit's own exit would run the static destructors next, and
     // those of the forms still loaded reach the toolkit's state already

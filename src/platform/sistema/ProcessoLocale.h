@@ -4,7 +4,10 @@
 // process id and the moment the process started. The moment is the boot of
 // the machine and the start of the process since that boot, so that a
 // process id used again after the program died, or after the machine was
-// restarted, is never taken for the program.
+// restarted, is never taken for the program. Beside it the machine's own
+// id and the process namespace the id belongs to: a machine cloned with the
+// same name, or a container on the same kernel, has the same host name and
+// boot but is another place, where this machine cannot see.
 #include <string>
 
 namespace vb::processi {
@@ -13,14 +16,28 @@ namespace vb::processi {
 std::string NomeMacchina();
 // This process's id.
 long IdProcesso();
-// The start of process `pid` on this machine ("<boot id>/<start ticks>");
-// "" when there is no such process.
+// The start of process `pid` as seen from this process: this machine's id,
+// its boot, this process's pid namespace and the start of `pid` since the
+// boot ("2|<machine>|<boot>|<namespace>|<start ticks>", at most 80
+// characters); "" when there is no such process.
 std::string AvvioProcesso(long pid);
 
 enum class StatoProcesso { Vivo, Finito, Ignoto };
-// Whether the process recorded as (machine, pid, start) still runs. Only a
-// process of this machine can be told: another machine's, or one recorded
-// without its id or start, is Ignoto.
-StatoProcesso Verifica(const std::string& psMacchina, long plPid, const std::string& psAvvio);
+// Why a process could not be told (Ignoto).
+enum class Dubbio {
+  Nessuno,
+  SenzaDati,       // the machine, the id or the start not recorded
+  AltraMacchina,   // recorded on a machine of another name
+  StessoNome,      // a machine of this name but another machine id (a clone)
+  AltriProcessi,   // this machine, another process namespace (a container)
+  FormaPrecedente  // written by an earlier build without the machine's id
+};
+// Whether the process recorded as (machine, pid, start) still runs. Finito
+// only when it verifiably does not: recorded on this very machine (its
+// name and its machine id), in this process namespace, and either the
+// machine was started again since or no process of that start holds the id
+// now. Anything that cannot be told so is Ignoto, with why in `dubbio`.
+StatoProcesso Verifica(const std::string& psMacchina, long plPid, const std::string& psAvvio,
+                       Dubbio* dubbio = nullptr);
 
 }  // namespace vb::processi

@@ -297,13 +297,15 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(
           db, conn, "",
-          "Select Utente, Gestione, Varie from LockGest Where Tipo = " + tipo + " AND Anno = " +
+          "Select * from LockGest Where Tipo = " + tipo + " AND Anno = " +
               Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
               " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
       const bool tenuto = !rs.NessunRecord(k);
       std::string chi, gestione, varie;
       if (tenuto) {
-        chi = vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente"));
+        // A table of the suite without the column reads it empty: the user alone.
+        chi = ComLock::Detentore(vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente")),
+                                 vb::TestoNullVuoto(rs.LeggiCampo(k, "Macchina")));
         gestione = vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione"));
         varie = vb::TestoNullVuoto(rs.LeggiCampo(k, "Varie"));
       }

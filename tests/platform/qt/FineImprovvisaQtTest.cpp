@@ -1,7 +1,8 @@
 // The ends the program does not choose: SIGTERM and SIGHUP reach the event
 // loop, which runs the program's end once and then ends as the signal does;
-// an end that hangs (a server that does not answer) is cut by the limit, and
-// a second signal ends the process at once. Each case in a child process of
+// an end that hangs (a server that does not answer) is cut by the limit,
+// after a signal as after the display lost, and a second signal ends the
+// process at once. Each case in a child process of
 // its own, which starts the toolkit itself.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <string>
@@ -27,6 +29,7 @@ struct Caso {
   bool appesa;        // the program's end never returns
   bool secondo;       // a second signal sent while it hangs
   int fineAttesa;     // the signal the child must end by (SIGALRM: the limit)
+  bool schermo = false;  // no signal: the toolkit tells the display lost
 };
 
 // The child's end: one byte down `tubo` as it starts, then as `c` says.
@@ -41,6 +44,8 @@ void FineDelFiglio(const Caso& c, int tubo) {
       1);
   const unsigned char pronto = 0;
   if (::write(tubo, &pronto, 1) != 1) ::_exit(20);
+  // What the toolkit says as its connection to the display breaks.
+  if (c.schermo) QTimer::singleShot(0, [] { qWarning("The X11 connection broke (error 1). Did the X11 server die?"); });
   QEventLoop ciclo;
   ciclo.exec();
   ::_exit(0);
@@ -64,6 +69,7 @@ TEST(FineImprovvisa, TheSignalsReachTheLoopOnceAndAHangingEndIsCut) {
       {"SIGHUP", SIGHUP, false, false, SIGHUP},
       {"fine appesa", SIGTERM, true, false, SIGALRM},
       {"secondo segnale", SIGTERM, true, true, SIGTERM},
+      {"schermo perso, fine appesa", 0, true, false, SIGALRM, true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -76,8 +82,8 @@ TEST(FineImprovvisa, TheSignalsReachTheLoopOnceAndAHangingEndIsCut) {
     });
     ::close(tubo[1]);
     ASSERT_EQ(Leggi(tubo[0]), 0) << "the child's loop never ran";
-    ::kill(figlio, c.segnale);
-    // The program's end told its signal.
+    if (!c.schermo) ::kill(figlio, c.segnale);
+    // The program's end told its signal (0: the display).
     EXPECT_EQ(Leggi(tubo[0]), c.segnale) << "the program's end never ran";
     if (c.secondo) ::kill(figlio, c.segnale);
     int st = 0;

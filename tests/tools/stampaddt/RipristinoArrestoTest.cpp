@@ -12,15 +12,17 @@
 // it, and the program is killed as the silence begins, before it hears the
 // answer, as a program the user ends (or a machine that stops) at that
 // moment. The server's ends of its connections are then closed, as the
-// system closes a killed program's sockets, and the DDT is cleared by the
-// recovery of interrupted work ("ddt-db interrotti --sblocca"), as the
-// user does for a program gone. Another program restores the DDT again
-// to its end.
+// system closes a killed program's sockets, and the user asks the recovery
+// of interrupted work ("ddt-db interrotti --sblocca") to clear the DDT: it
+// clears a restore killed before its first step, and keeps a restore's
+// marks (its locks past their first state), which the restore run again
+// takes over. Another program restores the DDT again to its end.
 //
 // CTest runs a spread of points; DDT_TAGLIO_TUTTI=1 (or
 // DDT_ARRESTO_TUTTI=1) every message, DDT_TAGLIO_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -324,8 +326,10 @@ void RipristinoArresto::Percorri(bool inVolo) {
     ASSERT_TRUE(proxy_->AttendiChiuse()) << "the killed program's connections still open";
     if (!inVolo) {
       allArresto = FotoServer(*diretta_);
-      // The user clears the DDT left locked by the program gone.
+      // The user clears the DDT left locked by the program gone: a
+      // restore's marks stay for the restore run again.
       if (Conta("SELECT count(*)::int FROM lockgest WHERE tipo = 'D'") > 0) {
+        const bool segnato = Conta("SELECT count(*)::int FROM lockgest WHERE gestione = '1' AND stato <> '0'") > 0;
         const std::string err = dir_.Percorso("interrotti.txt");
         setenv("DDT_DB", server_->Connessione().c_str(), 1);
         const int rc = std::system((std::string("'") + DDT_BIN_DB + "' interrotti --sblocca " +
@@ -333,7 +337,13 @@ void RipristinoArresto::Percorri(bool inVolo) {
                                     "' 2>&1 </dev/null")
                                        .c_str());
         unsetenv("DDT_DB");
-        EXPECT_EQ(rc, 0) << "ddt-db interrotti --sblocca";
+        if (!segnato) {
+          EXPECT_EQ(rc, 0) << "ddt-db interrotti --sblocca";
+        } else {
+          EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << "ddt-db interrotti --sblocca cleared a restore's marks";
+          EXPECT_NE(dir_.Leggi("interrotti.txt").find("si è interrotto a metà"), std::string::npos)
+              << dir_.Leggi("interrotti.txt");
+        }
       }
       // Run again to its end.
       proxy_->Arma(0);
