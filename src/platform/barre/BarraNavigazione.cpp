@@ -1149,10 +1149,13 @@ bool BarraRecord::Inserisci(vb::Variant& ritOut) {
       ritOut = esito;
       return false;
     }
-    if (RiprovaErrore(n) && tentativo >= kMaxTentativi)
+    if (RiprovaErrore(n) && tentativo >= kMaxTentativi) {
       Messaggio(messaggi::Testo(MsgBarraNavigazione::ChiaveGiaUsata, {std::to_string(kMaxTentativi)}));
-    else
-      Messaggio(TestoErrore(ErroreScrittura(n)));
+    } else {
+      // Kept, while the window holds the bar's errors, for its own message.
+      const vb::Errore errore = ErroreScrittura(n);
+      MessaggioErrore(errore, TestoErrore(errore));
+    }
     ritOut = esito;
     return false;
   }
