@@ -247,18 +247,22 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // The second step of a duplicate tells the user once: what the bar meets
   // on the way (the copy's header refused, the connection lost, its read
   // back failed) is kept for the step's own message, as its cause.
+  // The first step the same: the copy abandoned tells why in its own
+  // message, any other failure of it is told once, the first one met.
   const bool secondoPasso =
       modoPrima == 3 && (vb::UgualeTesto(psKey, "Duplica") || vb::UgualeTesto(psKey, "Salva"));
+  const bool primoPasso = modoPrima == 1 && vb::UgualeTesto(psKey, "Duplica");
   if (secondoPasso) {
     mbDuplDetta = false;
     msCausaDupl.clear();
-    barra.TrattieniErrori(true);
   }
+  if (secondoPasso || primoPasso) barra.TrattieniErrori(true);
+  vb::Variant esito;
   if (!vb::UgualeTesto(psKey, "Dettaglio")) {
     try {
-      barra.EseguiTasto(psKey);
+      esito = barra.EseguiTasto(psKey);
     } catch (...) {
-      if (secondoPasso && !mbScaricato) barra.TrattieniErrori(false);
+      if ((secondoPasso || primoPasso) && !mbScaricato) barra.TrattieniErrori(false);
       throw;
     }
   }
@@ -268,6 +272,13 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   if (secondoPasso) {
     if (!mbDuplDetta) tenuto = barra.ErroreTrattenuto();
     barra.TrattieniErrori(false);
+  }
+  if (primoPasso) {
+    // "NonDuplicato": the copy abandoned, told with its cause.
+    const bool detto = esito.IsString() && esito.ToString() == "NonDuplicato";
+    const std::optional<vb::Errore> primo = detto ? std::nullopt : barra.ErroreTrattenuto();
+    barra.TrattieniErrori(false);
+    if (primo) frmMsgCom::MsgErrfrm(*primo);
   }
   // The second step of a duplicate given by the user (the copy left unsaved
   // by a step that failed), by "Duplica" or by "Salva", which stores the

@@ -1533,8 +1533,15 @@ vb::Variant BarraRecord::CopiaAbbandonata() {
     MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
   }
   if (!mostrato) TornaAllaChiave();
-  Messaggio(messaggi::Testo(mostrato ? MsgBarraNavigazione::DuplicazioneNonEseguitaRiletto
-                                     : MsgBarraNavigazione::DuplicazioneNonEseguita));
+  const std::string testo = messaggi::Testo(mostrato ? MsgBarraNavigazione::DuplicazioneNonEseguitaRiletto
+                                                     : MsgBarraNavigazione::DuplicazioneNonEseguita);
+  // What stopped the copy, kept for this message while the window holds
+  // the bar's errors: its cause, told once with it.
+  if (trattieni_ && trattenuto_)
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::ConCausa,
+                              {testo, dati::SenzaOrigine(trattenuto_->Description())}));
+  else
+    Messaggio(testo);
   return vb::Variant("NonDuplicato");
 }
 

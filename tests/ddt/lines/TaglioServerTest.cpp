@@ -1538,8 +1538,8 @@ class TaglioServer : public RigheProva {
   // its words came and the port closed meanwhile. What the user reads is a
   // restart: a message whose cause says the server was stopped or
   // restarted never says that it stopped answering nor that it is to be
-  // waited for; and with the server back the same action again gives the
-  // clean run's tables.
+  // waited for; "Duplica" tells once, no raw error before its own text; and
+  // with the server back the same action again gives the clean run's tables.
   void PercorriRiavvio(const Azione& a, bool parole) {
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_FALSE(commit.empty()) << a.nome;
@@ -1570,6 +1570,7 @@ class TaglioServer : public RigheProva {
         for (const char* p : {"smesso di rispondere", "torni raggiungibile"})
           EXPECT_EQ(m.find(p), std::string::npos) << "a restart told as a server to wait for: " << m;
       }
+      if (a.unMessaggio) UnMessaggio(attesi);
       const std::string ora = Foto(false);
       std::string allaRipresa;
       if (ora != dopoSenzaLock || !Inattesi(attesi).empty()) {
