@@ -232,6 +232,14 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     muteNuove_ = si;
   }
+  // With `si`, the connections opened from now on are refused (closed as
+  // soon as taken), those open going on: a server stopped or starting again
+  // after a restart, its port not open. Until Giu(false) or the next arming.
+  // Safe from a task the proxy runs (ArmaAlMessaggio).
+  void Giu(bool si) {
+    std::lock_guard<std::mutex> g(m_);
+    giu_ = si;
+  }
   // The network is silent now.
   bool Silenzioso() const {
     std::lock_guard<std::mutex> g(m_);

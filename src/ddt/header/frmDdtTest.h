@@ -167,8 +167,9 @@ class frmDdtTest : public ui::Form {
   // The after hook of a save (Salva) and of a failed insert (Scrittura).
   void DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
   // A duplicate's copy that could not be stored, dropped: the DDT it came
-  // from shown again, the user told.
-  void TornaAllOrigine();
+  // from shown again, the user told, with `causa` (the words of the
+  // failure the bar kept for this message) when there is one.
+  void TornaAllOrigine(const std::string& causa = {});
   // That without telling: the copy left (never looked for as a stored
   // record), the DDT it came from read again; false when it could not be.
   bool MostraOrigine();
@@ -529,6 +530,12 @@ class frmDdtTest : public ui::Form {
 
   // ---- duplication
   int16_t miDuplInCorso = 0;
+  // The second step of a duplicate under way has told the user its own
+  // message: what the bar kept of the failure meanwhile went in it.
+  bool mbDuplDetta = false;
+  // What stopped the copy's header that the step's message tells as its
+  // cause (the insert refused at every number tried).
+  std::string msCausaDupl;
   int16_t miAnnoDuplOrig = 0;
   int32_t mlNumRifDuplOrig = 0;
   // A copy stored whose line window could not open: its lines still owe

@@ -6,6 +6,8 @@
 //
 // A command, a key or a timer never lets an error out to the event loop:
 // the outermost of nested commands shows it and the window goes on.
+#include <optional>
+
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -16,6 +18,7 @@
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -241,9 +244,42 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   const int modoPrima = barra.oiFlagOpe();
   mbComandoInCorso = true;
 
-  if (!vb::UgualeTesto(psKey, "Dettaglio")) barra.EseguiTasto(psKey);
+  // The second step of a duplicate tells the user once: what the bar meets
+  // on the way (the copy's header refused, the connection lost, its read
+  // back failed) is kept for the step's own message, as its cause.
+  // The first step the same: the copy abandoned tells why in its own
+  // message, any other failure of it is told once, the first one met.
+  const bool secondoPasso =
+      modoPrima == 3 && (vb::UgualeTesto(psKey, "Duplica") || vb::UgualeTesto(psKey, "Salva"));
+  const bool primoPasso = modoPrima == 1 && vb::UgualeTesto(psKey, "Duplica");
+  if (secondoPasso) {
+    mbDuplDetta = false;
+    msCausaDupl.clear();
+  }
+  if (secondoPasso || primoPasso) barra.TrattieniErrori(true);
+  vb::Variant esito;
+  if (!vb::UgualeTesto(psKey, "Dettaglio")) {
+    try {
+      esito = barra.EseguiTasto(psKey);
+    } catch (...) {
+      if ((secondoPasso || primoPasso) && !mbScaricato) barra.TrattieniErrori(false);
+      throw;
+    }
+  }
   // "Chiudi" may have closed the window and released its bar.
   if (mbScaricato) return false;
+  std::optional<vb::Errore> tenuto;
+  if (secondoPasso) {
+    if (!mbDuplDetta) tenuto = barra.ErroreTrattenuto();
+    barra.TrattieniErrori(false);
+  }
+  if (primoPasso) {
+    // "NonDuplicato": the copy abandoned, told with its cause.
+    const bool detto = esito.IsString() && esito.ToString() == "NonDuplicato";
+    const std::optional<vb::Errore> primo = detto ? std::nullopt : barra.ErroreTrattenuto();
+    barra.TrattieniErrori(false);
+    if (primo) frmMsgCom::MsgErrfrm(*primo);
+  }
   // The second step of a duplicate given by the user (the copy left unsaved
   // by a step that failed), by "Duplica" or by "Salva", which stores the
   // copy the same way: one that stopped before its rows were copied ends
@@ -256,8 +292,16 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // written.
   if (modoPrima == 3) {
     const bool iniziata = mbTransDupl;
-    FineTransDupl(false);
-    if (iniziata && barra.oiFlagOpe() == 3) TornaAllOrigine();
+    const bool torna = iniziata && barra.oiFlagOpe() == 3;
+    // A rollback that fails too is told in the one message there is.
+    std::string causaFine;
+    FineTransDupl(false, torna || tenuto ? &causaFine : nullptr);
+    if (torna) {
+      TornaAllOrigine(tenuto ? dati::SenzaOrigine(tenuto->Description()) : causaFine);
+      tenuto.reset();
+    }
+    // Kept, and told by no message of the step: told as it came.
+    if (tenuto) frmMsgCom::MsgErrfrm(*tenuto);
   }
 
   if (vb::UgualeTesto(psKey, "Stampa")) {

@@ -383,7 +383,9 @@ barre::Risposta frmDdtTest::DopoInsFallito(const std::vector<vb::Variant>& pvArr
   const bool zero = errore.IsEmpty() || errore.IsNull() || (errore.IsNumeric() && errore.ToDouble() == 0);
   if (zero || ogComPag().oiFlagOpe() != 2) return barre::Risposta::Prosegui();
   if (miNumTentIns == 10) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::InserimentoImpossibile));
+    // A duplicate's copy tells it in its own message, as the cause.
+    if (ogComPag().InDuplica()) msCausaDupl = messaggi::Testo(MsgDdtTest::InserimentoImpossibile);
+    else frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::InserimentoImpossibile));
     return barre::Risposta::Ferma();
   }
   if (miNumTentIns % 10 != 0) {

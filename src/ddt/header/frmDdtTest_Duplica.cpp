@@ -8,6 +8,7 @@
 // whole copy or nothing. Only then do the working rows of the line window
 // take the copy's lines, and the window opens on them.
 #include <string>
+#include <utility>
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -122,9 +123,16 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
     // The header of the copy was not inserted: nothing of it stays, and the
     // window goes back to the DDT it came from, where "Duplica" starts the
     // same copy again (the copy left as a new DDT would be saved by "Salva"
-    // without its lines).
-    FineTransDupl(false);
-    if (passo.IsNumeric() && passo.ToDouble() == 2 && HaBarra() && ogComPag().oiFlagOpe() == 2) TornaAllOrigine();
+    // without its lines). What the bar met (the insert refused, the
+    // connection lost) it kept for this one message, as its cause.
+    std::string causa = std::exchange(msCausaDupl, {});
+    if (HaBarra())
+      if (const auto& e = ogComPag().ErroreTrattenuto(); e && causa.empty())
+        causa = dati::SenzaOrigine(e->Description());
+    std::string causaFine;
+    FineTransDupl(false, &causaFine);
+    if (passo.IsNumeric() && passo.ToDouble() == 2 && HaBarra() && ogComPag().oiFlagOpe() == 2)
+      TornaAllOrigine(causa.empty() ? causaFine : causa);
     return;
   }
   if (!(passo.IsNumeric() && passo.ToDouble() == 1)) {
@@ -150,9 +158,11 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
   C("TimDupl").SetEnabled(true);
 }
 
-void frmDdtTest::TornaAllOrigine() {
-  Messaggio(messaggi::Testo(MostraOrigine() ? MsgDdtTest::DuplicazioneNonEseguitaRiletto
-                                            : MsgDdtTest::DuplicazioneNonEseguita));
+void frmDdtTest::TornaAllOrigine(const std::string& causa) {
+  mbDuplDetta = true;
+  const std::string testo = messaggi::Testo(MostraOrigine() ? MsgDdtTest::DuplicazioneNonEseguitaRiletto
+                                                            : MsgDdtTest::DuplicazioneNonEseguita);
+  Messaggio(causa.empty() ? testo : messaggi::Testo(MsgDdtTest::ConCausa, {testo, causa}));
 }
 
 bool frmDdtTest::MostraOrigine() {
@@ -227,6 +237,8 @@ void frmDdtTest::TimDupl_Timer() {
 }
 
 bool frmDdtTest::DuplRigheDett() {
+  // Whatever becomes of the rows, the user reads it in this step's own message.
+  mbDuplDetta = true;
   Globali& g = G();
   FunVarie::Clessidra(-1);
   bool ris = false;

@@ -58,8 +58,11 @@ struct Duplicato {
 };
 std::optional<std::string> CopiaSalvataServerMuto(const Duplicato& d, const vb::Errore& e) {
   if (!d.copia) return std::nullopt;
+  // Only a server silent or not answering is to be waited for: a restart or
+  // a cut is told as the failure it is, with its cause.
   const bool perso = (e.Number() == dati::ErrConnessioneServer || dati::DettoServerPerso(e.Description())) &&
-                     !dati::DettoRifiuto(e.Description()) && !dati::DettoSessioneChiusa(e.Description());
+                     !dati::DettoRifiuto(e.Description()) && !dati::DettoSessioneChiusa(e.Description()) &&
+                     (dati::DettoServerMuto(e.Description()) || !dati::DettoServerPerso(e.Description()));
   const MsgDDTDett testo = perso ? (d.rilascio ? MsgDDTDett::CopiaSalvataServerMutoChiusa
                                                : MsgDDTDett::CopiaSalvataServerMuto)
                                  : (d.rilascio ? MsgDDTDett::CopiaSalvataGuastoChiusa : MsgDDTDett::CopiaSalvataGuasto);
@@ -91,6 +94,12 @@ std::optional<std::string> CopiaSalvataConfermaIncerta(const Duplicato& d, const
     resto.erase(i, n);
     while (!resto.empty() && resto.back() == ' ') resto.pop_back();
   }
+  // A connection the server or the network closed (a restart, a cut) is
+  // no server that stopped answering, nor one to wait for.
+  if (!dati::DettoServerMuto(causa))
+    return messaggi::Testo(d.rilascio ? MsgDDTDett::CopiaSalvataConfermaPersaChiusa
+                                      : MsgDDTDett::CopiaSalvataConfermaPersa,
+                           {std::to_string(d.numero), std::to_string(d.anno), resto});
   return messaggi::Testo(d.rilascio ? MsgDDTDett::CopiaSalvataConfermaIncertaChiusa
                                     : MsgDDTDett::CopiaSalvataConfermaIncerta,
                          {std::to_string(d.numero), std::to_string(d.anno), resto});

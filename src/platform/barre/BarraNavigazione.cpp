@@ -1149,10 +1149,13 @@ bool BarraRecord::Inserisci(vb::Variant& ritOut) {
       ritOut = esito;
       return false;
     }
-    if (RiprovaErrore(n) && tentativo >= kMaxTentativi)
+    if (RiprovaErrore(n) && tentativo >= kMaxTentativi) {
       Messaggio(messaggi::Testo(MsgBarraNavigazione::ChiaveGiaUsata, {std::to_string(kMaxTentativi)}));
-    else
-      Messaggio(TestoErrore(ErroreScrittura(n)));
+    } else {
+      // Kept, while the window holds the bar's errors, for its own message.
+      const vb::Errore errore = ErroreScrittura(n);
+      MessaggioErrore(errore, TestoErrore(errore));
+    }
     ritOut = esito;
     return false;
   }
@@ -1530,8 +1533,15 @@ vb::Variant BarraRecord::CopiaAbbandonata() {
     MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
   }
   if (!mostrato) TornaAllaChiave();
-  Messaggio(messaggi::Testo(mostrato ? MsgBarraNavigazione::DuplicazioneNonEseguitaRiletto
-                                     : MsgBarraNavigazione::DuplicazioneNonEseguita));
+  const std::string testo = messaggi::Testo(mostrato ? MsgBarraNavigazione::DuplicazioneNonEseguitaRiletto
+                                                     : MsgBarraNavigazione::DuplicazioneNonEseguita);
+  // What stopped the copy, kept for this message while the window holds
+  // the bar's errors: its cause, told once with it.
+  if (trattieni_ && trattenuto_)
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::ConCausa,
+                              {testo, dati::SenzaOrigine(trattenuto_->Description())}));
+  else
+    Messaggio(testo);
   return vb::Variant("NonDuplicato");
 }
 

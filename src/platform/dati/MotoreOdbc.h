@@ -15,6 +15,7 @@
 // MotoreOdbc_Catalogo.cpp the schema read from the server;
 // MotoreOdbc_Silenzio.cpp the watch on a server that stops answering;
 // MotoreOdbc_Blocchi.cpp who holds the rows a statement waited for.
+#include <chrono>
 #include <string>
 
 #include "platform/dati/Motore.h"
@@ -63,6 +64,19 @@ void SeguitoAzione(unsigned long armataDa);
 // That quarter of the limit, in milliseconds (never less than a second,
 // nor than half a limit shorter than two).
 int CodaSilenzioServerMs();
+// Until when the rest of an action may wait on a server one of its calls
+// gave up at `taglio`, the action (its user's key, or the user's last
+// answer to a message of it: RispostaUtente) having begun at `inizio`,
+// with the limit `limiteMs` and its quarter `codaMs`: the quarter from the
+// give-up, and never past the limit and its quarter from `inizio`, less a
+// fifth of the quarter for the action's message, so that the window
+// answers within the limit and its quarter of the user's key however late
+// the machine's load has made the first silent call start or its end be
+// seen. A silence met late in a long action still leaves the login that
+// connects again a second (the quarter, when shorter).
+std::chrono::steady_clock::time_point ScadenzaDopoSilenzio(std::chrono::steady_clock::time_point inizio,
+                                                           std::chrono::steady_clock::time_point taglio,
+                                                           int limiteMs, int codaMs);
 
 // A failure's text told after a save of the user's that stood: what the
 // failure says it cost (a loss that cost nothing, the work under way
@@ -81,8 +95,10 @@ bool DettoRifiuto(const std::string& testo);
 // (an administrator, its stop or restart), which still answers: the next
 // call connects again at once, there is nothing to wait for.
 bool DettoSessioneChiusa(const std::string& testo);
-// A text of a server lost or silent that the user must wait for: neither
-// one that refused the connection nor one that only ended the session.
+// A text of a server silent, or not answering, that the user must wait
+// for: neither one that refused the connection, nor one that only ended
+// the session, nor a connection the server or the network closed (a
+// restart, a cut), which is no silence.
 bool DettoServerMuto(const std::string& testo);
 // The engine's words as an error window shows them, without the source it
 // puts after them (" - ODBC"): for the technician, after the user's text.

@@ -93,8 +93,12 @@ int LimiteSilenzioMs();
 // less than a second (a login on a machine under load), nor than half a
 // limit shorter than two.
 int CodaSilenzioMs();
-// The server of connect text `chiave` given up by a call of the action.
-void SilenzioTrovato(const std::string& chiave);
+// The server of connect text `chiave` given up by a call of the action, at
+// `quando` (the moment the watching thread shut the call's socket; now
+// when none is given): the rest of the action may wait on it until
+// ScadenzaDopoSilenzio of the action's start and that moment.
+void SilenzioTrovato(const std::string& chiave,
+                     std::optional<std::chrono::steady_clock::time_point> quando = std::nullopt);
 // It answered: its calls wait as usual again.
 void ServerRisponde(const std::string& chiave);
 // Within the action that gave the server up: until when a call may wait on it.
@@ -141,6 +145,8 @@ class Vigilanza {
   void Lascia();
   // The socket was shut down for the server's silence.
   bool Scaduta() const;
+  // When it was (none when it was not).
+  std::optional<std::chrono::steady_clock::time_point> Tagliata() const;
   // Shut down now (a connection to a server found silent on another).
   void Taglia();
   // The server it reaches (the connect text): a call waiting on it within
@@ -161,6 +167,7 @@ class Vigilanza {
   // mutex (which also sets fd_ of a connect under way, under it).
   int fd_ = -1;
   bool scaduta_ = false;
+  std::chrono::steady_clock::time_point tagliata_;  // when scaduta_ was set
   int inAttesa_ = 0;
   std::chrono::steady_clock::time_point da_;
   // A connect under way: its socket looked for among those not in `prima_`.
@@ -448,7 +455,7 @@ class ConnessioneOdbc final : public Connessione {
   // looks something up is an aside of the action: its failure tells the
   // user nothing, and it neither gives the server up nor names holders.
   void SilenzioQui() const {
-    if (!consulta_) SilenzioTrovato(connessione_);
+    if (!consulta_) SilenzioTrovato(connessione_, vigilanza_.Tagliata());
   }
   const bool consulta_ = false;
   // The look-up session of the user's action under way, kept for the

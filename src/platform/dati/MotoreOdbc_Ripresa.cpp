@@ -102,6 +102,10 @@ bool DettoRifiuto(const std::string& testo) {
 }
 
 bool DettoServerMuto(const std::string& testo) {
+  // A connection the server or the network closed (a restart, a cut) is
+  // no silence: the server is not to be waited for, whatever the rest of
+  // the text says it cost.
+  if (testo.find(messaggi::Testo(MsgErroriDati::ConnessionePersa)) != std::string::npos) return false;
   return DettoServerPerso(testo) && !DettoRifiuto(testo) && !DettoSessioneChiusa(testo);
 }
 

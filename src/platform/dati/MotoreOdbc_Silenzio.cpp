@@ -63,6 +63,13 @@ int LimiteSilenzio() {
 // program's thread, read by the watching one too.
 std::atomic<unsigned long> gAzione{0};
 std::atomic<bool> gInAzione{false};
+// When the window last answered the user within the action under way (its
+// key, or the user's answer to a message of it), on the steady clock.
+std::atomic<std::chrono::steady_clock::rep> gInizioAzione{0};
+std::chrono::steady_clock::time_point InizioAzione() {
+  return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(gInizioAzione.load()));
+}
+void ImpostaInizioAzione(std::chrono::steady_clock::time_point t) { gInizioAzione = t.time_since_epoch().count(); }
 struct Resa {
   unsigned long azione;
   std::chrono::steady_clock::time_point scadenza;
@@ -171,12 +178,23 @@ class Guardiano {
         continue;
       }
       const int limite = LimiteSilenzio();
-      cv_->wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
-      const auto ora = std::chrono::steady_clock::now();
       // An action that has already waited in vain for another session's
       // lock has spent its wait: a server silent after it is given up
       // within the quarter, so that the window answers once within the limit.
       const int limiteQui = ScadenzaSilenzio(kChiaveBlocchi) ? std::min(limite, CodaSilenzioMs()) : limite;
+      // Woken when the first call may be due, not a turn later: the window's
+      // time to answer is counted to the millisecond (and never sooner
+      // than a millisecond from now, while an answer still streams in).
+      const auto adesso = std::chrono::steady_clock::now();
+      auto sveglia = adesso + std::chrono::milliseconds(std::clamp(limite / 10, 20, 500));
+      for (const Vigilanza* v : vigilate_) {
+        if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
+        sveglia = std::min(sveglia, adesso + std::chrono::milliseconds(std::max(1L, limiteQui - Silenzio(*v, adesso))));
+        if (const auto scadenza = ScadenzaSilenzio(v->chiave_))
+          sveglia = std::min(sveglia, std::max(*scadenza, adesso + std::chrono::milliseconds(1)));
+      }
+      cv_->wait_until(l, sveglia);
+      const auto ora = std::chrono::steady_clock::now();
       for (Vigilanza* v : vigilate_) {
         // A connect's socket may have been closed by the driver (a
         // handshake it began again on a new socket), and its number taken
@@ -186,8 +204,9 @@ class Guardiano {
         if (v->cerca_ && v->fd_ < 0) Trova(*v);
         if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
         const auto scadenza = ScadenzaSilenzio(v->chiave_);
-        if (Silenzio(*v, ora) > limiteQui || (scadenza && ora >= *scadenza)) {
+        if (Silenzio(*v, ora) >= limiteQui || (scadenza && ora >= *scadenza)) {
           v->scaduta_ = true;
+          v->tagliata_ = ora;
           shutdown(v->fd_, SHUT_RDWR);
         }
       }
@@ -224,14 +243,19 @@ int CodaSilenzioMs() {
   return std::max(limite / 4, std::min(limite / 2, 1000));
 }
 
-void SilenzioTrovato(const std::string& chiave) {
+void SilenzioTrovato(const std::string& chiave, std::optional<std::chrono::steady_clock::time_point> quando) {
   if (!gInAzione.load()) return;
   const unsigned long azione = gAzione.load();
+  // Counted from the give-up itself, not from when the program's thread,
+  // held back by a loaded machine, came to see it.
+  const auto ora = std::chrono::steady_clock::now();
+  const auto taglio = quando && *quando <= ora ? *quando : ora;
+  const auto scadenza = dati::ScadenzaDopoSilenzio(InizioAzione(), taglio, LimiteSilenzio(), CodaSilenzioMs());
   std::lock_guard<std::mutex> l(gReseMutex);
   auto it = Rese().find(chiave);
   // The first call that gave the server up sets the action's deadline.
   if (it != Rese().end() && it->second.azione == azione) return;
-  Rese()[chiave] = {azione, std::chrono::steady_clock::now() + std::chrono::milliseconds(CodaSilenzioMs()), {}};
+  Rese()[chiave] = {azione, scadenza, {}};
 }
 
 void ServerRisponde(const std::string& chiave) {
@@ -312,6 +336,7 @@ void Vigilanza::Entra() {
   // the call fails at once, as on a server silent past the limit.
   if (scadenza && da_ >= *scadenza && fd_ >= 0 && !scaduta_) {
     scaduta_ = true;
+    tagliata_ = da_;
     shutdown(fd_, SHUT_RDWR);
   }
 }
@@ -364,6 +389,12 @@ bool Vigilanza::Scaduta() const {
   return scaduta_;
 }
 
+std::optional<std::chrono::steady_clock::time_point> Vigilanza::Tagliata() const {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  if (!scaduta_) return std::nullopt;
+  return tagliata_;
+}
+
 void Vigilanza::Taglia() {
   std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
   if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
@@ -374,8 +405,23 @@ void Vigilanza::Taglia() {
 namespace dati {
 
 void InizioAzioneUtente() {
+  odbc::ImpostaInizioAzione(std::chrono::steady_clock::now());
   ++odbc::gAzione;
   odbc::gInAzione = true;
+}
+
+std::chrono::steady_clock::time_point ScadenzaDopoSilenzio(std::chrono::steady_clock::time_point inizio,
+                                                           std::chrono::steady_clock::time_point taglio,
+                                                           int limiteMs, int codaMs) {
+  using std::chrono::milliseconds;
+  const auto coda = milliseconds(std::max(codaMs, 0));
+  // What the window may still take from the user's key, a fifth of the
+  // quarter kept for the action's own message after its last wait.
+  const auto entro = inizio + milliseconds(std::max(limiteMs, 0)) + coda - coda / 5;
+  // The login that learns what became of the action is left a second (a
+  // login on a machine under load), the quarter at the most.
+  const auto minimo = std::min(coda, milliseconds(1000));
+  return std::min(taglio + coda, std::max(entro, taglio + minimo));
 }
 
 void FineAzioneUtente() {
@@ -420,8 +466,11 @@ void RispostaUtente() {
   const unsigned long azione = odbc::gAzione.load();
   // The deadline was taken from the clock: without this, a message read
   // longer than the quarter would leave every later call of the action
-  // failing at once, the server back or not.
-  const auto scadenza = std::chrono::steady_clock::now() + std::chrono::milliseconds(odbc::CodaSilenzioMs());
+  // failing at once, the server back or not. The window has answered: the
+  // action's time to answer again counts from now.
+  const auto ora = std::chrono::steady_clock::now();
+  odbc::ImpostaInizioAzione(ora);
+  const auto scadenza = ora + std::chrono::milliseconds(odbc::CodaSilenzioMs());
   std::lock_guard<std::mutex> l(odbc::gReseMutex);
   for (auto& [chiave, resa] : odbc::Rese())
     if (resa.azione == azione) resa.scadenza = std::max(resa.scadenza, scadenza);

@@ -589,6 +589,62 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDeletionIsConfirmedIsToldAndGivesN
   f->Unload();
 }
 
+// The other program deletes the DDT while this one asks "Confermi
+// duplicazione del DDT": confirmed, the duplicate finds the DDT gone. The
+// user reads once that another user deleted it, no raw error; no copy, no
+// lock nor transaction is left.
+TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDuplicateIsConfirmedIsToldOnce) {
+  controllo_.reset();
+  int via[2], fatto[2];
+  ASSERT_EQ(pipe(via), 0);
+  ASSERT_EQ(pipe(fatto), 0);
+  const pid_t altro = AltraScrivania(3, via, fatto);
+  ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
+
+  std::vector<std::string> messaggi;
+  Programma(messaggi);
+  Aiuti();
+  backend_.rispondi = [&](const std::string& testo, int& risposta) {
+    messaggi.push_back(testo);
+    risposta = 1;
+    if (testo.rfind("Confermi duplicazione", 0) == 0) {
+      prova::Manda(via[1]);
+      EXPECT_TRUE(prova::Ricevi(fatto[0], 120));
+    }
+  };
+  auto f = Finestra();
+  ASSERT_EQ(f->oiLoadOk(), 1);
+  auto& barra = f->ogComPag();
+  Cerca(*f, "3");
+  ASSERT_EQ(barra.oiFlagOpe(), 1);
+  const long ddtPrima = Conta("Select Count(*) As N from DdtTest");
+  messaggi.clear();
+  {
+    ui::Evento azione;
+    f->ButtonComando("Duplica");
+  }
+  // The second step, had the first one made a copy.
+  if (f->C("TimDupl").Enabled()) {
+    ui::Evento passo;
+    f->TimDupl_Timer();
+  }
+  close(via[1]);
+  close(fatto[0]);
+  ASSERT_EQ(prova::Attendi(altro), 0);
+  const std::string detto = "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente";
+  std::vector<std::string> dopo;
+  for (const std::string& m : messaggi)
+    if (m.rfind("Confermi duplicazione", 0) != 0) dopo.push_back(m);
+  EXPECT_EQ(dopo, std::vector<std::string>{detto}) << vb::Join(messaggi, " / ");
+  controllo_.reset();
+  EXPECT_EQ(barra.oiFlagOpe(), 0);
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest"), ddtPrima - 1);
+  EXPECT_EQ(Conta("Select Count(*) As N from LockGest"), 0);
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  EXPECT_EQ(barra.TransPropria(), -1);
+  f->Unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),
                          prova::NomeMotore);
 

@@ -38,6 +38,8 @@ using namespace dati::demo;
 
 // What tells the user the copy was not stored.
 const char* const kNonSalvata[] = {"non è stato salvato", "nessuna copia è stata salvata"};
+// The first step's question.
+const char* const kConferma = "Confermi duplicazione";
 // What would name another user, or a lock nobody holds.
 const char* const kAltroUtente[] = {"cancellato da un altro utente", "bloccat", "in uso"};
 
@@ -139,6 +141,13 @@ class DuplicaFallita : public RigheProva, public ::testing::WithParamInterface<M
 
   static bool RigheAperte() { return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(); }
   bool Detto(const std::string& parte) const { return DettoIn(messaggi_, parte); }
+  // What the user was told, the confirmation the first step asks left out.
+  static std::vector<std::string> Detti(const std::vector<std::string>& messaggi) {
+    std::vector<std::string> out;
+    for (const auto& m : messaggi)
+      if (m.rfind(kConferma, 0) != 0) out.push_back(m);
+    return out;
+  }
   std::string Detti() const { return InUnaRiga(messaggi_); }
 
   // The source DDT shown, found by "Ricerca".
@@ -258,6 +267,10 @@ class DuplicaFallita : public RigheProva, public ::testing::WithParamInterface<M
     bool detta = false;
     for (const char* t : kNonSalvata) detta = detta || Detto(t);
     EXPECT_TRUE(detta) << "not told that the copy was not saved: " << detto;
+    // One action, one message: the copy not saved, with its cause in it,
+    // never the fault's raw error window before it.
+    EXPECT_EQ(Detti(messaggi_).size(), 1u) << detto;
+    EXPECT_FALSE(Detto("Errore(")) << detto;
     for (const char* t : kAltroUtente) EXPECT_FALSE(Detto(t)) << t << ": " << detto;
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << detto;
     EXPECT_EQ(f.txt(20).Text(), "2026") << detto;

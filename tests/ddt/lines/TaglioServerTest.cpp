@@ -107,6 +107,10 @@ struct Azione {
   // (TempiSuServerMuto): what it tells, and its next try, are the business
   // of its other sweeps.
   bool soloTempi = false;
+  // Told once at the most wherever it fails: no raw error before the
+  // action's own message ("Duplica", whose second step keeps what it met
+  // for the copy's message).
+  bool unMessaggio = false;
   // What tells the user the work stored, besides its being saved (a DDT
   // deleted, restored, or how far a restore went).
   std::vector<const char*> fatto{};
@@ -347,6 +351,19 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  // One action, one message: besides what the clean run tells (its
+  // question), one text at the most, and no raw error window before the
+  // action's own ("Duplicazione non eseguita", the copy's).
+  void UnMessaggio(const std::set<std::string>& attesi) const {
+    std::vector<std::string> nuovi;
+    for (const auto& m : messaggi_)
+      if (!attesi.count(m)) nuovi.push_back(m);
+    EXPECT_LE(nuovi.size(), 1u) << "one action, more than one message: " << InUnaRiga(nuovi);
+    for (size_t i = 0; i + 1 < nuovi.size(); ++i)
+      EXPECT_EQ(nuovi[i].find("Errore("), std::string::npos) << "a raw error before the action's message: "
+                                                            << InUnaRiga(nuovi);
+  }
+
   // The clean run of an action: the tables before and after it, the
   // messages it sends and which of them are COMMITs.
   struct CorsaPulita {
@@ -422,6 +439,7 @@ class TaglioServer : public RigheProva {
       if (Detto("non riuscita: il nuovo DDT")) {
         EXPECT_FALSE(Detto("Errore(")) << "the copy's failure told twice: " << detto;
       }
+      if (a.unMessaggio) UnMessaggio(attesi);
       if (silenzio) {
         // Over soon: one wait for the silent call, never the network's own
         // timeouts; a failure told is told as the server's silence (a save
@@ -538,6 +556,7 @@ class TaglioServer : public RigheProva {
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      if (a.unMessaggio && !silenzio) UnMessaggio(attesi);
       // One wait on the silent server, however many calls of the action meet it.
       if (silenzio) {
         EXPECT_LE(attesa, LimiteAzione(carico.Dilatazione())) << detto;
@@ -811,6 +830,7 @@ class TaglioServer : public RigheProva {
                 },
             .aPassi = true,
             .dopoCommit = 6,
+            .unMessaggio = true,
             .passi = {[this] {
                         risposte_.assign(8, 1);
                         testata_->ButtonComando("Duplica");
@@ -1511,6 +1531,124 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  // The server restarted as the program's message `punto` goes (each of a
+  // spread): with its words (`parole`), its sessions ended as a fast
+  // shutdown ends them (57P01) and no new one taken until the action is
+  // over, as a server starting again; without, the sockets closed before
+  // its words came and the port closed meanwhile. What the user reads is a
+  // restart: a message whose cause says the server was stopped or
+  // restarted never says that it stopped answering nor that it is to be
+  // waited for; "Duplica" tells once, no raw error before its own text; and
+  // with the server back the same action again gives the clean run's tables.
+  void PercorriRiavvio(const Azione& a, bool parole) {
+    const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
+    ASSERT_FALSE(commit.empty()) << a.nome;
+    ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    for (long punto : PuntiTaglio(n, commit, a.dopoCommit, {.primi = 6})) {
+      SCOPED_TRACE(std::string(a.nome) + ", riavvio del server " + (parole ? "con" : "senza") +
+                   " le sue parole al messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+      Fresca();
+      a.prepara();
+      messaggi_.clear();
+      if (parole) {
+        proxy_->ArmaAlMessaggio(punto, [this] {
+          proxy_->Giu(true);
+          ChiudiSessioni();
+        });
+      } else {
+        proxy_->Arma(punto, true);
+      }
+      Esegui(a, a.esegui);
+      // The server back.
+      const auto taglio = proxy_->Disarma();
+      const std::string detto = Detti();
+      EXPECT_TRUE(taglio.avvenuto) << "fewer messages than the clean run";
+      for (const auto& m : messaggi_) {
+        if (m.find("fermato o riavviato") == std::string::npos && m.find("riavvio del server") == std::string::npos)
+          continue;
+        for (const char* p : {"smesso di rispondere", "torni raggiungibile"})
+          EXPECT_EQ(m.find(p), std::string::npos) << "a restart told as a server to wait for: " << m;
+      }
+      if (a.unMessaggio) UnMessaggio(attesi);
+      const std::string ora = Foto(false);
+      std::string allaRipresa;
+      if (ora != dopoSenzaLock || !Inattesi(attesi).empty()) {
+        messaggi_.clear();
+        Esegui(a, a.ripeti);
+        allaRipresa = InUnaRiga(Inattesi(attesi));
+        EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the restart: " << detto;
+      }
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << "the retry is not the clean run\n"
+                                  << Differenza(dopo, finale) << "told at the restart: " << detto
+                                  << "\ntold at the retry: " << Detti();
+      std::fprintf(stderr, "RIAVVIO %s %s %ld/%ld [%s] %s | %s | ripetuto: %s\n", parole ? "con parole" : "senza parole",
+                   a.nome, punto, n, taglio.ultimo.substr(0, 50).c_str(),
+                   ora == prima ? "prima" : ora == dopoSenzaLock ? "dopo" : "ALTRO", detto.c_str(), allaRipresa.c_str());
+    }
+  }
+
+  // The DDT `ddt` deleted at another desk, whole, in one statement of
+  // another session, as soon as the program's message `punto` has gone
+  // (each of a spread up to the copy's first commit): true when it was
+  // (data the program holds wait a second at the most, and leave it be).
+  bool CancellaAltrove(long ddt) {
+    const std::string dove = " WHERE anno = 2026 AND numrif = " + std::to_string(ddt);
+    try {
+      diretta_->Esegui("SET lock_timeout = '1s'");
+      diretta_->Esegui("WITH d AS (DELETE FROM ddtdett" + dove + "), l AS (DELETE FROM ddtliv" + dove +
+                       "), s AS (DELETE FROM ddtspese" + dove + ") DELETE FROM ddttest" + dove);
+      diretta_->Esegui("SET lock_timeout = 0");
+      return true;
+    } catch (const vb::Errore&) {
+      return false;
+    }
+  }
+  long DdtSalvati() {
+    return diretta_->Interroga("SELECT count(*)::int FROM ddttest").righe.at(0).at(0).ToLong();
+  }
+  // "Duplica" of a DDT another user deletes from a point of it on: the user
+  // is told once, never a raw error before the action's own text, no
+  // transaction is left open; a copy not made is told as the DDT deleted by
+  // another user, once.
+  void PercorriCancellatoAltrove(const Azione& a, long ddt) {
+    const auto pulita = Pulita(a);
+    ASSERT_FALSE(pulita.commit.empty()) << a.nome;
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    const std::string testo = "(anno: 2026 - Num.: " + std::to_string(ddt) + ") è stato cancellato da un altro utente";
+    long detti = 0;
+    for (long punto : PuntiTaglio(pulita.n, pulita.commit, a.dopoCommit, {.primi = 6})) {
+      if (punto > pulita.commit.front()) break;
+      SCOPED_TRACE(std::string(a.nome) + ", DDT cancellato altrove dopo il messaggio " + std::to_string(punto) +
+                   " di " + std::to_string(pulita.n));
+      Fresca();
+      a.prepara();
+      const long salvati = DdtSalvati();
+      messaggi_.clear();
+      bool cancellato = false;
+      proxy_->ArmaDopoMessaggio(punto, [&] { cancellato = CancellaAltrove(ddt); });
+      Esegui(a, a.esegui);
+      const auto taglio = proxy_->Disarma();
+      const std::string detto = Detti();
+      EXPECT_TRUE(taglio.avvenuto) << "fewer messages than the clean run";
+      UnMessaggio(attesi);
+      EXPECT_FALSE(Detto("Errore(")) << detto;
+      EXPECT_EQ(dati::LivelloTransWorkspace(), 0) << detto;
+      const bool copia = DdtSalvati() > salvati - (cancellato ? 1 : 0);
+      if (cancellato && !copia) {
+        const auto volte = std::count_if(messaggi_.begin(), messaggi_.end(),
+                                         [&](const std::string& m) { return m.find(testo) != std::string::npos; });
+        EXPECT_EQ(volte, 1) << "the deletion not told once: " << detto;
+        detti += volte == 1;
+      }
+      std::fprintf(stderr, "CANCELLATO ALTROVE %s %ld/%ld %s%s | %s\n", a.nome, punto, pulita.n,
+                   cancellato ? "cancellato" : "NON CANCELLATO", copia ? ", copia salvata" : "", detto.c_str());
+    }
+    // The sweep met the deletion before the copy was made.
+    EXPECT_GT(detti, 0);
+  }
+
   std::vector<std::chrono::steady_clock::time_point> mostrati_;  // when each message was shown
   std::function<void()> mentreLegge_;  // done once, while the user reads the next message
   std::unique_ptr<DatabaseServer> riempito_;
@@ -1696,6 +1834,20 @@ TEST_F(TaglioServer, DuplicaWaitsOnceOnAServerThatStaysSilent) {
 TEST_F(TaglioServer, DuplicaAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent) {
   Silenzioso();
   TempiSuServerMuto(DuplicazioneDellUtente());
+}
+
+// A fast restart of the server met anywhere in "Duplica" (its copy, its
+// lines): told as the restart it is, never as a server that stopped
+// answering.
+TEST_F(TaglioServer, DuplicaMeetingAServerRestartIsToldARestart) {
+  PercorriRiavvio(Duplicazione(), false);
+  PercorriRiavvio(Duplicazione(), true);
+}
+
+// The DDT shown deleted at another desk while "Duplica" reads it and
+// copies it: told once that another user deleted it, never a raw error.
+TEST_F(TaglioServer, ADuplicateOfADdtDeletedAtAnotherDeskIsToldOnce) {
+  PercorriCancellatoAltrove(Duplicazione(), kDdtModificabile);
 }
 
 // The server silent in the second step of "Duplica" (the copy being stored,

@@ -560,4 +560,48 @@ TEST_F(ProxyTaglioServer, AnotherWindowsTimerRightAfterTheActionTriesTheServer) 
   }
 }
 
+// The time the rest of an action may wait on a server one of its calls
+// gave up, decided from the moments themselves (the user's key, the give-up)
+// and not from a clock read while the test runs: a machine under load that
+// starts the first silent call late, or sees its end late, leaves the window
+// answering within the limit and its quarter of the key all the same, a
+// fifth of the quarter kept for the message; a silence met late in a long
+// action still leaves the login a second; the short limits of the tests
+// keep the whole quarter.
+TEST(SilenzioDellAzione, TheRestOfTheActionWaitsNoLaterThanTheLimitAndItsQuarterFromTheKey) {
+  using std::chrono::milliseconds;
+  struct Caso {
+    const char* nome;
+    int limite, coda;
+    long taglio;    // the give-up, ms after the key
+    long scadenza;  // until when the rest of the action may wait, ms after the key
+  };
+  const Caso casi[] = {
+      {"silenzioso dal tasto", 20000, 5000, 20000, 24000},
+      {"prima chiamata in ritardo per il carico", 20000, 5000, 21500, 24000},
+      {"resa vista in ritardo", 20000, 5000, 22600, 24000},
+      {"silenzio a metà di un'azione breve", 20000, 5000, 12000, 17000},
+      {"attesa di un blocco, poi il quarto", 20000, 5000, 10000, 15000},
+      {"silenzio tardi in un'azione lunga", 20000, 5000, 40000, 41000},
+      {"limite delle prove", 2000, 1000, 2000, 3000},
+      {"limite delle prove, resa in ritardo", 2000, 1000, 2600, 3600},
+  };
+  const auto tasto = std::chrono::steady_clock::now();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const auto s = dati::ScadenzaDopoSilenzio(tasto, tasto + milliseconds(c.taglio), c.limite, c.coda);
+    EXPECT_EQ(std::chrono::duration_cast<milliseconds>(s - tasto).count(), c.scadenza);
+    // Never later than the quarter from the give-up, nor sooner than a second after it.
+    EXPECT_LE(std::chrono::duration_cast<milliseconds>(s - tasto).count(), c.taglio + c.coda);
+    EXPECT_GE(std::chrono::duration_cast<milliseconds>(s - tasto).count(),
+              c.taglio + std::min(c.coda, 1000));
+    // A call given up early enough to leave the login its second before
+    // then: the window's last wait ends a fifth of the quarter before the
+    // limit and its quarter from the key.
+    if (c.taglio <= c.limite + c.coda * 4 / 5 - std::min(c.coda, 1000)) {
+      EXPECT_LE(std::chrono::duration_cast<milliseconds>(s - tasto).count(), c.limite + c.coda - c.coda / 5);
+    }
+  }
+}
+
 }  // namespace
