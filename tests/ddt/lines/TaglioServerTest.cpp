@@ -1446,8 +1446,11 @@ class TaglioServer : public RigheProva {
       TenutaServer tenuta(server_->Connessione(), *osserva);
       messaggi_.clear();
       mostrati_.clear();
+      // psql ready at its gate before the action: only the hold itself is
+      // taken at the point, while the program waits on the server.
+      ASSERT_TRUE(tenuta.Prepara(Tenute(t, ddt), perMs)) << "psql did not start";
       bool presa = false;
-      proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(Tenute(t, ddt), perMs); });
+      proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(); });
       const prova::CaricoCpu carico;
       Esegui(a, a.esegui);
       const auto fine = std::chrono::steady_clock::now();

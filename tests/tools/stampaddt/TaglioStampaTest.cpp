@@ -512,11 +512,13 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPostingMeetingTablesHeldByAnotherSessio
     Fresca();
     auto osserva = server_->Apri(false);
     TenutaServer tenuta(server_->Connessione(), *osserva);
+    // psql ready at its gate before the print: only the hold itself is
+    // taken at the point, while the program waits on the server.
+    ASSERT_TRUE(tenuta.Prepara({"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"},
+                               limiteMs * 9 / 2))
+        << "psql did not start";
     bool presa = false;
-    proxy_->ArmaDopoMessaggio(punto, [&] {
-      presa = tenuta.Prendi({"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"},
-                            limiteMs * 9 / 2);
-    });
+    proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(); });
     const prova::CaricoCpu carico;
     Stampa();
     const long durata = static_cast<long>(
