@@ -56,6 +56,7 @@
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 #include "support/TenutaServer.h"
+#include "support/SilenzioProva.h"
 
 namespace prova {
 namespace {
@@ -156,10 +157,7 @@ class TaglioServer : public RigheProva {
     silenzioPrima_ = dati::SilenzioServerMs();
     dati::ImpostaSilenzioServerMs(LimiteProva());
   }
-  static int LimiteProva() {
-    if (const char* v = std::getenv("DDT_SILENZIO_SERVER_MS"); v && std::atoi(v) > 0) return std::atoi(v);
-    return 2000;
-  }
+  static int LimiteProva() { return LimiteSilenzioProva(); }
   // A silence that outlasts the action by far: the limit and its quarter, and as much again.
   static int DurataSilenzio() { return std::max(30000, LimiteProva() * 15 / 4); }
 

@@ -39,6 +39,7 @@
 #include "support/DiscoServerPieno.h"
 #include "support/CaricoCpu.h"
 #include "support/DittaAlProxy.h"
+#include "support/SilenzioProva.h"
 #include "support/TenutaServer.h"
 
 namespace prova {
@@ -424,7 +425,7 @@ TEST_F(GuastiServerQt, TheLinesStoredThenTheServerRefusingConnectionsAreToldSave
 // rows are let go, "Chiudi" again gives the clean run's tables.
 TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHoldsThem) {
   const int limitePrima = dati::SilenzioServerMs();
-  dati::ImpostaSilenzioServerMs(2000);
+  dati::ImpostaSilenzioServerMs(LimiteSilenzioProva());
   struct Ripristina {
     int ms;
     ~Ripristina() { dati::ImpostaSilenzioServerMs(ms); }
@@ -461,7 +462,7 @@ TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHolds
   EXPECT_TRUE(ancora) << "the rows let go before the window answered: " << ms << " ms";
   // The limit and its quarter, and the window's own work on a desktop,
   // stretched by how much the machine held the test back.
-  EXPECT_LE(ms, 2000 + dati::CodaSilenzioServerMs() + std::lround(3000 * carico.Dilatazione())) << detto;
+  EXPECT_LE(ms, LimiteSilenzioProva() + dati::CodaSilenzioServerMs() + std::lround(3000 * carico.Dilatazione())) << detto;
   EXPECT_TRUE(Detto("in uso da «psql» (utente del server ")) << detto;
   for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per"})
     EXPECT_FALSE(Detto(p)) << detto;

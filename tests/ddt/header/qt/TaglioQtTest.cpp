@@ -57,6 +57,7 @@
 #include "support/CartellaBreve.h"
 #include "support/DittaAlProxy.h"
 #include "support/MenuProva.h"
+#include "support/SilenzioProva.h"
 
 namespace prova {
 namespace {
@@ -119,7 +120,7 @@ class TaglioQt : public TestataAlProxyQt {
   // message, on an idle machine: the connection taken up again, what it
   // could not hear read back, the window made. On a busy one, that much
   // times the stretch the program's thread measured (CaricoCpu).
-  static constexpr int kSilenzioMs = 2000;
+  static int SilenzioMs() { return LimiteSilenzioProva(); }
   static constexpr int kMargineMs = 3000;
 
   // The stand-in menu on a thread of the test, this program connected to
@@ -195,7 +196,7 @@ class TaglioQt : public TestataAlProxyQt {
     bool silenzi = false;
     for (const auto& p : a.punti) silenzi = silenzi || p.muto;
     if (silenzi) {
-      silenzio_.emplace(kSilenzioMs);
+      silenzio_.emplace(SilenzioMs());
       AvviaMenu();
       ASSERT_FALSE(HasFatalFailure());
     }
@@ -258,7 +259,7 @@ class TaglioQt : public TestataAlProxyQt {
         const auto messaggio = primo({&qt_.mostrate});
         const auto davanti = primo({&qt_.quando, &righeQuando_});
         ASSERT_TRUE(messaggio.has_value() && davanti.has_value()) << "the silence showed nothing: " << detto;
-        const long limite = kSilenzioMs + std::lround(kMargineMs * dilatazione);
+        const long limite = SilenzioMs() + std::lround(kMargineMs * dilatazione);
         EXPECT_LE(Ms(inizio, *messaggio), limite) << "stretch " << dilatazione << ": " << detto;
         if (qt_.quando.empty() || qt_.quando.back() < inizio) {
           EXPECT_EQ(Foto(), dopo) << "nothing told, yet not stored: " << detto;
