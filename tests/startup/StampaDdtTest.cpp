@@ -52,6 +52,9 @@ TEST_F(StampaDdt, ADemoDdtIsSavedQueuedAndHandedToThePrintProgram) {
   EXPECT_TRUE(Evento("LanciaProgramma Tutti SelezioneDaFile")) << Eventi();
   EXPECT_TRUE(Evento("Stampa StaDDT sDdt StaDdtProgramma=DDT" + finestra_ + "|StaDdtTipoStampa=1")) << Eventi();
   EXPECT_TRUE(Evento("Partito 0")) << Eventi();
+  // Started is not done: what the print program wrote is read at its end,
+  // which the menu tells the window that asked for the print.
+  EXPECT_TRUE(Attendi([&] { return Evento("FineStampa " + finestra_ + " 0"); }, 30000)) << Eventi();
   EXPECT_EQ(dir_.Leggi("valori.txt"), "StaDdtProgramma=DDT" + finestra_ + "\nStaDdtTipoStampa=1\n");
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
   EXPECT_EQ(Testo(Comanda("fine")), "");

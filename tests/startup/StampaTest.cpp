@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/dati/GestRecordset.h"
+#include "support/CaricoCpu.h"
+#include "support/StampaFinoAlVia.h"
 
 using prova::Banco;
 
@@ -12,6 +14,14 @@ namespace {
 
 class Stampa : public Banco {
  protected:
+  void TearDown() override {
+    fino_.Via();
+    Banco::TearDown();
+  }
+  // The print program, running until the test lets it end.
+  std::string FinoAlVia() { return "Comando=" + fino_.Comando() + "\n"; }
+  prova::StampaFinoAlVia fino_{dir_};
+
   int16_t Lancia(int16_t attendi = 0) {
     return AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", G().gsKeyPrg, G().gsParamPrg, {"Anno", "NumRif"},
                                         {vb::Variant(2026), vb::Variant(3L)}, -1, 2026, 3, "TuttiSec", attendi);
@@ -32,7 +42,7 @@ class Stampa : public Banco {
 }  // namespace
 
 TEST_F(Stampa, TheDocumentIsQueuedAndThePrintProgramStarted) {
-  stampa_ = "Comando=sleep 1\nAttesaAvvio=300\n";
+  stampa_ = FinoAlVia() + "AttesaAvvio=300\n";
   Avvia();
   EXPECT_EQ(Lancia(), 0);
   EXPECT_EQ(Righe(), 1);
@@ -51,7 +61,7 @@ TEST_F(Stampa, TheDocumentIsQueuedAndThePrintProgramStarted) {
 }
 
 TEST_F(Stampa, APrintProgramStillRunningStopsTheLaunch) {
-  stampa_ = "Comando=sleep 1\n";
+  stampa_ = FinoAlVia();
   Avvia();
   EXPECT_EQ(Lancia(), 0);
   EXPECT_EQ(Lancia(), -1);
@@ -101,20 +111,21 @@ TEST_F(Stampa, APrintProgramTheMenuCannotLaunchIsTold) {
 }
 
 TEST_F(Stampa, AWaitThatTimesOutIsNoSuccess) {
-  stampa_ = "Comando=sleep 2\nAttesaAvvio=60000\n";
+  stampa_ = FinoAlVia() + "AttesaAvvio=60000\n";
   AvviaServer();
   dir_.Scrivi("velnor.ini", "[Parametri Generali]\nOrdIniDBase=" + dir_.Percorso("ditta.ini") +
                                 "\n[Base]\nTempoMaxCarStampa=0\n");
   Avvia();
   EXPECT_EQ(Lancia(), 0);
   const auto inizio = std::chrono::steady_clock::now();
+  const prova::CaricoCpu carico;
   // A menu command that arrives meanwhile is served.
   G().gsLanciaKeySec = "sDdt";
   const long t = server_->InviaComando("DDT", "keyprgsec", menu::ValoreMenu());
   EXPECT_EQ(AziendaUtil::AttendiAvvioStampa("Stafat"), -1);
   const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   EXPECT_GE(secondi, 1.0);  // a limit below one second waits one second
-  EXPECT_LT(secondi, 3.0);
+  EXPECT_LT(secondi, 1.0 + 2.0 * carico.Dilatazione());
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_EQ(messaggi_[0], "Il programma di stampa è in debug o ha dei problemi a partire");
   EXPECT_LE(Conta("Partito 1"), 15);

@@ -34,17 +34,26 @@ class TenutaServer {
   TenutaServer(const TenutaServer&) = delete;
   TenutaServer& operator=(const TenutaServer&) = delete;
 
-  // The hold taken: `istruzioni` run in one transaction, kept `perMs` at
-  // most. Returns once the session holds them or waits for them (a
-  // statement of the program's transaction may hold one of them: the hold
-  // follows as soon as it ends), within 5 s. Must not wait on the program.
-  bool Prendi(const std::vector<std::string>& istruzioni, int perMs) {
+  // The hold made ready, not yet taken: psql started and connected, its
+  // transaction begun and waiting at a gate the observing session keeps
+  // shut (an advisory lock of its own), `istruzioni` to follow once the gate
+  // opens, the hold then kept `perMs` at most. Done before the program's
+  // action: psql's start, its login and its first statement take seconds on
+  // a busy machine, and done from a point of the action (on the proxy's
+  // thread, which forwards nothing meanwhile) they were time the program
+  // spent waiting on the server, a hold told as a server gone silent. False
+  // when psql ended or never came to the gate (within a minute: only a psql
+  // that cannot start takes that long).
+  bool Prepara(const std::vector<std::string>& istruzioni, int perMs) {
     Rilascia();
+    osserva_.Interroga("SELECT pg_advisory_lock(" + std::string(kCancello) + ")");
+    cancelloChiuso_ = true;
     const std::string conninfo = "host=" + AttributoConnessione(connessione_, "SERVER") +
                                  " port=" + AttributoConnessione(connessione_, "PORT") +
                                  " dbname=" + AttributoConnessione(connessione_, "DATABASE") +
                                  " user=" + AttributoConnessione(connessione_, "UID");
-    std::vector<std::string> arg{"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-1", "-d", conninfo};
+    std::vector<std::string> arg{"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-1", "-d", conninfo,
+                                 "-c", "SELECT pg_advisory_xact_lock(" + std::string(kCancello) + ")"};
     for (const std::string& i : istruzioni) {
       arg.push_back("-c");
       arg.push_back(i);
@@ -69,24 +78,31 @@ class TenutaServer {
     if (posix_spawnp(&pid_, "psql", &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     if (pid_ <= 0) return false;
-    inizio_ = std::chrono::steady_clock::now();
-    const auto fine = inizio_ + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < fine) {
-      if (Tiene()) return true;
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return Finche([this] { return AlCancello(); }, 60);
   }
 
-  // The session holds its data, or waits for them, now.
+  // The hold taken (made ready by Prepara): the gate opened, psql's
+  // statements run at once on the server. Returns once the session holds
+  // its data or waits for them (a statement of the program's transaction
+  // may hold one of them: the hold follows as soon as it ends). Must not
+  // wait on the program; the server alone has work to do here.
+  bool Prendi() {
+    if (pid_ <= 0 || !cancelloChiuso_) return false;
+    inizio_ = std::chrono::steady_clock::now();
+    osserva_.Interroga("SELECT pg_advisory_unlock(" + std::string(kCancello) + ")");
+    cancelloChiuso_ = false;
+    return Finche([this] { return Tiene(); }, 60);
+  }
+
+  // Both at once, for a hold taken before the action.
+  bool Prendi(const std::vector<std::string>& istruzioni, int perMs) { return Prepara(istruzioni, perMs) && Prendi(); }
+
+  // The session holds its data, or waits for them, now (not at the gate).
   bool Tiene() {
     const auto r = osserva_.Interroga(
         "SELECT count(*)::int FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'psql'"
-        " AND state = 'active' AND (wait_event_type = 'Lock' OR query LIKE 'SELECT pg_sleep%')");
+        " AND state = 'active' AND ((wait_event_type = 'Lock' AND wait_event <> 'advisory')"
+        " OR query LIKE 'SELECT pg_sleep%')");
     return !r.righe.empty() && r.righe[0][0].ToLong() > 0;
   }
 
@@ -95,6 +111,14 @@ class TenutaServer {
 
   // The hold let go, its session ended; once this returns nothing of it is left.
   void Rilascia() {
+    if (cancelloChiuso_) {
+      try {
+        osserva_.Interroga("SELECT pg_advisory_unlock_all()");
+      } catch (...) {
+        // Its session ends with the test.
+      }
+      cancelloChiuso_ = false;
+    }
     if (pid_ <= 0) return;
     try {
       osserva_.Interroga(
@@ -123,10 +147,38 @@ class TenutaServer {
   }
 
  private:
+  // The gate's key, an advisory lock of the test's database alone.
+  static constexpr const char* kCancello = "727171";
+
+  // psql waits at the gate.
+  bool AlCancello() {
+    const auto r = osserva_.Interroga(
+        "SELECT count(*)::int FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'psql'"
+        " AND wait_event_type = 'Lock' AND wait_event = 'advisory'");
+    return !r.righe.empty() && r.righe[0][0].ToLong() > 0;
+  }
+
+  // Until `condizione` holds (true), psql ends or `secondi` pass (false);
+  // the limit only keeps a psql that cannot work from hanging the test.
+  template <class F>
+  bool Finche(F condizione, int secondi) {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(secondi);
+    while (std::chrono::steady_clock::now() < fine) {
+      if (condizione()) return true;
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
   std::string connessione_;
   dati::Connessione& osserva_;
   pid_t pid_ = -1;
   std::chrono::steady_clock::time_point inizio_{};
+  bool cancelloChiuso_ = false;
 };
 
 }  // namespace prova

@@ -171,8 +171,11 @@ ServerMenu::~ServerMenu() {
   for (int fd : sveglia_)
     if (fd >= 0) ::close(fd);
   if (riserva_ >= 0) ::close(riserva_);
+  // A print program still running may not have read its values yet (it is
+  // started by a shell, late on a busy machine): its file stays for it.
+  Raccogli();
   for (const auto& l : lanci_)
-    if (!l->fileValori.empty()) ::unlink(l->fileValori.c_str());
+    if (!l->fileValori.empty() && (l->pid <= 0 || l->terminato)) ::unlink(l->fileValori.c_str());
 }
 
 std::string ServerMenu::Ini(const std::string& sezione, const std::string& chiave, const std::string& def) const {
@@ -1038,6 +1041,11 @@ void ServerMenu::Raccogli() {
     if (::waitpid(l->pid, &st, WNOHANG) != l->pid) continue;
     l->terminato = true;
     l->codice = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
+    // The launch values were the print program's, read by it at its start.
+    if (!l->fileValori.empty()) {
+      ::unlink(l->fileValori.c_str());
+      l->fileValori.clear();
+    }
     Log((l->stampa ? "il programma di stampa " : "il programma ") + l->chiave + " è terminato (codice " +
         std::to_string(l->codice) + ")");
     if (!l->stampa && l->finestra == principale_) principaleFinito_ = true;

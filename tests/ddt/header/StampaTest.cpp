@@ -18,6 +18,7 @@
 #include "platform/ui/Headless.h"
 #include "support/CartellaBreve.h"
 #include "support/MenuProva.h"
+#include "support/StampaFinoAlVia.h"
 
 namespace {
 
@@ -173,12 +174,16 @@ TEST_F(Stampa, ADemoDdtIsQueuedAndThePrintProgramStartedByTheMenu) {
 // again, and learns of the print's end from the menu alone. It shows the DDT
 // printed without a key pressed.
 TEST_F(Stampa, TheHeaderShowsTheDdtPrintedWhenThePrintProgramEnds) {
-  Avvia("sleep 1");
+  // The print program ends once it has printed the DDT, however late a
+  // busy machine gets there.
+  prova::StampaFinoAlVia stampa(dir_);
+  Avvia(stampa.Comando());
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   f.ButtonComando("Stampa");
   f.timComPag_Timer();
   ASSERT_EQ(f.txt(110).Text(), "");
   SegnaStampato(demo::kDdtModificabile);
+  stampa.Via();
   EXPECT_TRUE(Attendi([&] { return f.txt(110).Text() == "S"; })) << Eventi();
   EXPECT_TRUE(Evento("FineStampa " + finestra_ + " 0")) << Eventi();
   EXPECT_EQ(f.lab(110).Caption(), "Stampato");

@@ -56,6 +56,7 @@
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 #include "support/TenutaServer.h"
+#include "support/SilenzioProva.h"
 
 namespace prova {
 namespace {
@@ -160,10 +161,7 @@ class TaglioServer : public RigheProva {
     silenzioPrima_ = dati::SilenzioServerMs();
     dati::ImpostaSilenzioServerMs(LimiteProva());
   }
-  static int LimiteProva() {
-    if (const char* v = std::getenv("DDT_SILENZIO_SERVER_MS"); v && std::atoi(v) > 0) return std::atoi(v);
-    return 2000;
-  }
+  static int LimiteProva() { return LimiteSilenzioProva(); }
   // A silence that outlasts the action by far: the limit and its quarter, and as much again.
   static int DurataSilenzio() { return std::max(30000, LimiteProva() * 15 / 4); }
 
@@ -1466,8 +1464,11 @@ class TaglioServer : public RigheProva {
       TenutaServer tenuta(server_->Connessione(), *osserva);
       messaggi_.clear();
       mostrati_.clear();
+      // psql ready at its gate before the action: only the hold itself is
+      // taken at the point, while the program waits on the server.
+      ASSERT_TRUE(tenuta.Prepara(Tenute(t, ddt), perMs)) << "psql did not start";
       bool presa = false;
-      proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(Tenute(t, ddt), perMs); });
+      proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(); });
       const prova::CaricoCpu carico;
       Esegui(a, a.esegui);
       const auto fine = std::chrono::steady_clock::now();

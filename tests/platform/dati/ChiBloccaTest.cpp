@@ -17,6 +17,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "support/Errori.h"
 #include "support/ProxyTaglio.h"
+#include "support/SilenzioProva.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_F(ChiBlocca, ALookUpLeftUnansweredIsNoServerThatStopped) {
       dati::FineAzioneUtente();
     }
   } ripristina{limite};
-  dati::ImpostaSilenzioServerMs(2000);
+  dati::ImpostaSilenzioServerMs(prova::LimiteSilenzioProva());
   prova::ProxyTaglio proxy(std::stoi(prova::AttributoConnessione(prova::ConnessioneServer(), "PORT")));
   auto anna = Sessione("psql");
   anna->IniziaTransazione();

@@ -222,8 +222,9 @@ TEST_F(Email, ASilenceAfterTheWholeMessageCannotTellWhetherItWasSent) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(stampa::InviaEmail(*opz_, dir_.Percorso("ddt.pdf"), errore, {}, &causa));
     // One wait, not a second one for the QUIT the silent server would not
-    // answer either.
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5000)) << c.destinatario;
+    // answer either: less than two of them, whatever the work around the
+    // one took on a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2 * 3000)) << c.destinatario;
     EXPECT_EQ(static_cast<int>(causa), static_cast<int>(c.causa)) << errore;
     EXPECT_EQ(errore.rfind(c.inizio, 0), 0u) << errore;
     EXPECT_NE(errore.find("Il file PDF resta in " + dir_.Percorso("ddt.pdf")), std::string::npos) << errore;

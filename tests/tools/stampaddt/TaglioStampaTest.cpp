@@ -45,6 +45,7 @@
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 #include "support/TenutaServer.h"
+#include "support/SilenzioProva.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -60,12 +61,8 @@ const char* const kNonSo = "Non è possibile sapere";
 const char* const kNegativi[] = {"non riuscit", "non è stato", "non eseguit", "Non è possibile sapere"};
 // What the user reads of a DDT printed whose request may have stayed queued.
 const char* const kStampatoMa = "il DDT è stampato con il numero";
-// The engine's limit on a silent server, short here unless
-// DDT_SILENZIO_SERVER_MS sets it (the real 20000 included).
-int LimiteProva() {
-  if (const char* v = std::getenv("DDT_SILENZIO_SERVER_MS"); v && std::atoi(v) > 0) return std::atoi(v);
-  return 2000;
-}
+// The engine's limit on a silent server, short here (support/SilenzioProva.h).
+int LimiteProva() { return prova::LimiteSilenzioProva(); }
 
 class TaglioStampa : public ::testing::Test {
  protected:
@@ -512,11 +509,13 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPostingMeetingTablesHeldByAnotherSessio
     Fresca();
     auto osserva = server_->Apri(false);
     TenutaServer tenuta(server_->Connessione(), *osserva);
+    // psql ready at its gate before the print: only the hold itself is
+    // taken at the point, while the program waits on the server.
+    ASSERT_TRUE(tenuta.Prepara({"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"},
+                               limiteMs * 9 / 2))
+        << "psql did not start";
     bool presa = false;
-    proxy_->ArmaDopoMessaggio(punto, [&] {
-      presa = tenuta.Prendi({"LOCK TABLE lockgest, ddttest, ddtdett, ddtdettapp IN ACCESS EXCLUSIVE MODE"},
-                            limiteMs * 9 / 2);
-    });
+    proxy_->ArmaDopoMessaggio(punto, [&] { presa = tenuta.Prendi(); });
     const prova::CaricoCpu carico;
     Stampa();
     const long durata = static_cast<long>(

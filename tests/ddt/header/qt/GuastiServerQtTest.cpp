@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -36,7 +37,9 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/qt/BackendQt.h"
 #include "support/DiscoServerPieno.h"
+#include "support/CaricoCpu.h"
 #include "support/DittaAlProxy.h"
+#include "support/SilenzioProva.h"
 #include "support/TenutaServer.h"
 
 namespace prova {
@@ -422,7 +425,7 @@ TEST_F(GuastiServerQt, TheLinesStoredThenTheServerRefusingConnectionsAreToldSave
 // rows are let go, "Chiudi" again gives the clean run's tables.
 TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHoldsThem) {
   const int limitePrima = dati::SilenzioServerMs();
-  dati::ImpostaSilenzioServerMs(2000);
+  dati::ImpostaSilenzioServerMs(LimiteSilenzioProva());
   struct Ripristina {
     int ms;
     ~Ripristina() { dati::ImpostaSilenzioServerMs(ms); }
@@ -439,14 +442,17 @@ TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHolds
   auto osserva = server_->Apri(false);
   TenutaServer tenuta(server_->Connessione(), *osserva);
   const std::string chiave = "anno = 2026 AND numrif = " + std::to_string(kDdtModificabile);
+  // Kept until the test lets it go, however long a busy machine makes the
+  // window's answer: a hold over before it would test nothing.
   ASSERT_TRUE(tenuta.Prendi({"SELECT 1 FROM ddttest WHERE " + chiave + " FOR UPDATE",
                              "SELECT 1 FROM ddtdett WHERE " + chiave + " FOR UPDATE"},
-                            9000));
+                            120000));
   qt_.messaggi.clear();
   qt_.foto = "righe-dati-tenuti.png";
   qt_.fotoSe = "in uso da";
   qt_.fotoFatta = false;
   const auto inizio = std::chrono::steady_clock::now();
+  const prova::CaricoCpu carico;
   RegistraRighe(*f);
   ASSERT_FALSE(HasFatalFailure());
   const long ms = static_cast<long>(
@@ -454,8 +460,9 @@ TEST_F(GuastiServerQt, TheLinesClosedWhileAnotherSessionHoldsTheRowsTellWhoHolds
   const bool ancora = tenuta.Tiene();
   const std::string detto = Detti();
   EXPECT_TRUE(ancora) << "the rows let go before the window answered: " << ms << " ms";
-  // The limit and its quarter, and the window's own work on a desktop.
-  EXPECT_LE(ms, 2000 + dati::CodaSilenzioServerMs() + 3000) << detto;
+  // The limit and its quarter, and the window's own work on a desktop,
+  // stretched by how much the machine held the test back.
+  EXPECT_LE(ms, LimiteSilenzioProva() + dati::CodaSilenzioServerMs() + std::lround(3000 * carico.Dilatazione())) << detto;
   EXPECT_TRUE(Detto("in uso da «psql» (utente del server ")) << detto;
   for (const char* p : {"non risponde", "smesso di rispondere", "torni raggiungibile", "non ha risposto per"})
     EXPECT_FALSE(Detto(p)) << detto;

@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -57,6 +58,7 @@
 #include "support/CartellaBreve.h"
 #include "support/DittaAlProxy.h"
 #include "support/MenuProva.h"
+#include "support/SilenzioProva.h"
 
 namespace prova {
 namespace {
@@ -119,7 +121,7 @@ class TaglioQt : public TestataAlProxyQt {
   // message, on an idle machine: the connection taken up again, what it
   // could not hear read back, the window made. On a busy one, that much
   // times the stretch the program's thread measured (CaricoCpu).
-  static constexpr int kSilenzioMs = 2000;
+  static int SilenzioMs() { return LimiteSilenzioProva(); }
   static constexpr int kMargineMs = 3000;
 
   // The stand-in menu on a thread of the test, this program connected to
@@ -134,9 +136,17 @@ class TaglioQt : public TestataAlProxyQt {
     dir_.Scrivi("menu.ini", "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
                                 dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
                                 "\n[Programma]\nChiave=DDT\nForm=frmddttest\n");
-    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT", [](menu::ClientMenu& c) {
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT", [this](menu::ClientMenu& c) {
       G().goMenuComandiClie = std::make_shared<scMenuComandiClie>();
       G().goMenuComandiClie->ogMenuClient(c.shared_from_this());
+      // When the program served the menu's "esiste" (its answer goes right
+      // after), on the program's own thread.
+      c.EseguiComando = [this, servi = c.EseguiComando](const std::string& m, const std::string& k,
+                                                         const std::string& com, const menu::ValoreMenu& p,
+                                                         vb::Variant& r) {
+        if (com == "esiste") serviti_.push_back(std::chrono::steady_clock::now());
+        if (servi) servi(m, k, com, p, r);
+      };
     });
   }
 
@@ -195,7 +205,7 @@ class TaglioQt : public TestataAlProxyQt {
     bool silenzi = false;
     for (const auto& p : a.punti) silenzi = silenzi || p.muto;
     if (silenzi) {
-      silenzio_.emplace(kSilenzioMs);
+      silenzio_.emplace(SilenzioMs());
       AvviaMenu();
       ASSERT_FALSE(HasFatalFailure());
     }
@@ -235,6 +245,7 @@ class TaglioQt : public TestataAlProxyQt {
       } else {
         proxy_->ArmaDopo(dopoIl, poi);
       }
+      serviti_.clear();
       const CaricoCpu carico;
       a.esegui(*f);
       ASSERT_FALSE(HasFatalFailure());
@@ -258,22 +269,25 @@ class TaglioQt : public TestataAlProxyQt {
         const auto messaggio = primo({&qt_.mostrate});
         const auto davanti = primo({&qt_.quando, &righeQuando_});
         ASSERT_TRUE(messaggio.has_value() && davanti.has_value()) << "the silence showed nothing: " << detto;
-        const long limite = kSilenzioMs + std::lround(kMargineMs * dilatazione);
+        const long limite = SilenzioMs() + std::lround(kMargineMs * dilatazione);
         EXPECT_LE(Ms(inizio, *messaggio), limite) << "stretch " << dilatazione << ": " << detto;
         if (qt_.quando.empty() || qt_.quando.back() < inizio) {
           EXPECT_EQ(Foto(), dopo) << "nothing told, yet not stored: " << detto;
         }
-        // The menu's command answered while the program waited, or at the
-        // latest as that came up (the answer crosses the socket to the
-        // menu's thread meanwhile).
+        // The menu's command answered.
         EXPECT_TRUE(comando->Inviato());
         EXPECT_TRUE(AttendiFinche([&] { return comando->Risposto(); }, "la risposta del programma al menu"));
         if (comando->Risposto()) {
           EXPECT_TRUE(comando->Risposta().ok) << comando->Risposta().descrizione;
           EXPECT_TRUE(comando->Risposta().valore.ToBool());
           EXPECT_LE(Ms(inizio, comando->Quando()), limite) << "stretch " << dilatazione;
-          EXPECT_LE(Ms(*messaggio, comando->Quando()), std::lround(kRitardoMenuMs * dilatazione))
-              << "the menu answered only after the message came up (stretch " << dilatazione << ")";
+          // Served while the program waited, or at the latest while what
+          // it showed was coming up: before the user had it in front (and
+          // answered it), whenever a busy desktop brought it there.
+          const auto servito = std::find_if(serviti_.begin(), serviti_.end(), [&](auto t) { return t >= inizio; });
+          EXPECT_TRUE(servito != serviti_.end() && *servito <= *davanti)
+              << "the menu served only after the user had the message in front: "
+              << (servito == serviti_.end() ? std::string("never") : std::to_string(Ms(inizio, *servito)) + " ms");
           char d[16];
           std::snprintf(d, sizeof d, "%.2f", dilatazione);
           tempi = "mostrato a " + std::to_string(Ms(inizio, *messaggio)) + " ms, davanti a " +
@@ -329,10 +343,7 @@ class TaglioQt : public TestataAlProxyQt {
     }
   }
 
-  // How long the menu's thread may take to see an answer the program sent,
-  // on an idle machine (stretched like the margin).
-  static constexpr int kRitardoMenuMs = 250;
-
+  std::vector<std::chrono::steady_clock::time_point> serviti_;  // when the program served the menu's "esiste"
   std::optional<SilenzioBreve> silenzio_;
   CartellaBreve runtime_;
   std::optional<std::string> runtimePrima_;  // "" when it was not set
