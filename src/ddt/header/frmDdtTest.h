@@ -145,6 +145,10 @@ class frmDdtTest : public ui::Form {
   // finds it changed). Cambiato with the state stored in `memorizzato`;
   // Cancellato when the row is gone.
   static StatoTenuto TieniStato(int16_t anno, int32_t numero, const std::string& atteso, std::string& memorizzato);
+  // That read alone, nothing written: for an action whose own lock keeps
+  // the others away from the DDT, or that reads it again under its lock.
+  static StatoTenuto StatoMemorizzato(int16_t anno, int32_t numero, const std::string& atteso,
+                                      std::string& memorizzato);
   // The words that tell the user what another user did to the DDT shown
   // meanwhile (from `prima`, the state shown, to `dopo`, the one stored),
   // and what of the action did not happen (`coda`).

@@ -422,15 +422,16 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
                                      vb::Variant(G().gsTipoDoc), 0, chiave)
              .ToBool())
       return;
-    // Under the lock now: the state the lines are opened by (editable or
-    // only shown) is the stored one, not the window's, which another
-    // user's print or evasion may have left behind. Changed, nothing is
+    // Under the lock now, which keeps the print program away until the
+    // lines close: the state the lines are opened by (editable or only
+    // shown) is the stored one, not the window's, which another user's
+    // print or evasion may have left behind. Changed, nothing is
     // opened and the lock goes with the working rows just copied.
     const std::string prima = txt(kStato).Text();
     std::string memorizzato;
     StatoTenuto esito = StatoTenuto::Tenuto;
     try {
-      esito = TieniStato(AnnoDdt(*this), NumRifDdt(*this), prima, memorizzato);
+      esito = StatoMemorizzato(AnnoDdt(*this), NumRifDdt(*this), prima, memorizzato);
     } catch (...) {
       LasciaRighe(AnnoDdt(*this), NumRifDdt(*this), chiave);
       throw;
@@ -631,15 +632,23 @@ void frmDdtTest::Ripristino() {
   if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoStampato), messaggi::Testo(MsgDdtTest::ComOk),
                         vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnulla))) != 1)
     return;
-  // The question may have stayed open while another user restored, evaded
-  // or deleted the DDT: told as that, and shown as stored. The restore
-  // itself reads the state once more under its lock.
+  // The question may have stayed open while another user restored or
+  // evaded the DDT: told as that, and shown as stored. The restore itself
+  // reads the state once more under its lock.
   {
     const int16_t anno = AnnoDdt(*this);
     const int32_t numero = NumRifDdt(*this);
     std::string memorizzato;
-    const StatoTenuto esito = TieniStato(anno, numero, "S", memorizzato);
-    if (esito != StatoTenuto::Tenuto) {
+    StatoTenuto esito = StatoTenuto::Tenuto;
+    try {
+      esito = StatoMemorizzato(anno, numero, "S", memorizzato);
+    } catch (const vb::Errore&) {
+      // Not readable now: the restore reads it under its lock and tells
+      // its own account of what stopped it.
+    }
+    // One not found is the restore's to tell ("Non ci sono ddt ..."), and
+    // the window's reading of it after.
+    if (esito == StatoTenuto::Cambiato) {
       RifiutaStatoCambiato(esito, anno, numero, "S", memorizzato, MsgDdtTest::CodaNonRipristinato);
       return;
     }
@@ -737,7 +746,7 @@ void frmDdtTest::RipEvasione() {
     const int16_t anno = AnnoDdt(*this);
     const int32_t numero = NumRifDdt(*this);
     std::string memorizzato;
-    const StatoTenuto esito = TieniStato(anno, numero, "E", memorizzato);
+    const StatoTenuto esito = StatoMemorizzato(anno, numero, "E", memorizzato);
     if (esito != StatoTenuto::Tenuto) {
       RifiutaStatoCambiato(esito, anno, numero, "E", memorizzato, MsgDdtTest::CodaEvasioneNonRipristinata);
       return;

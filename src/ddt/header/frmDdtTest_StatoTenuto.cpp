@@ -49,13 +49,20 @@ frmDdtTest::StatoTenuto frmDdtTest::TieniStato(int16_t anno, int32_t numero, con
     memorizzato = stato;
     return StatoTenuto::Tenuto;
   }
+  return StatoMemorizzato(anno, numero, atteso, memorizzato);
+}
+
+frmDdtTest::StatoTenuto frmDdtTest::StatoMemorizzato(int16_t anno, int32_t numero, const std::string& atteso,
+                                                     std::string& memorizzato) {
+  const Globali& g = G();
   dati::GestRecordset rs;
-  const std::string k =
-      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select Stato from " + g.gsTabTest + DoveTenuto(anno, numero));
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
+                                         "Select Stato from " + g.gsTabTest + DoveTenuto(anno, numero));
   const bool riga = !rs.NessunRecord(k);
   memorizzato = riga ? StatoNormale(vb::TestoNullVuoto(rs.LeggiCampoNull(k, "Stato"))) : std::string();
   rs.ChiudiRecordset(k);
-  return riga ? StatoTenuto::Cambiato : StatoTenuto::Cancellato;
+  if (!riga) return StatoTenuto::Cancellato;
+  return memorizzato == StatoNormale(atteso) ? StatoTenuto::Tenuto : StatoTenuto::Cambiato;
 }
 
 std::string frmDdtTest::TestoStatoCambiato(int16_t anno, int32_t numero, const std::string& prima,
