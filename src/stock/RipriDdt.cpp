@@ -281,7 +281,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
             "Select Stato, NumMovim, AnnoMovim, NumMovDiBa, AnnoMovDiBa, NumMovProd, AnnoMovProd from DdtTest"
             " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
         const bool trovato = !letto.NessunRecord(kl);
-        const std::string statoLetto = trovato ? vb::Trim(vb::TestoNullVuoto(letto.LeggiCampoNull(kl, "Stato"))) : "";
+        const std::string statoLetto =
+            trovato ? vb::Trim(vb::TestoNullVuoto(letto.LeggiCampoNull(kl, "Stato"))) : std::string();
         const bool stampato = trovato && vb::UgualeTesto(statoLetto, "S");
         if (!stampato) {
           letto.ChiudiRecordset(kl);

@@ -217,9 +217,10 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
       // for: told what happened to it, shown as stored, and left to the
       // user to choose again.
       if (!vb::UgualeTesto(vb::Trim(prima), vb::Trim(txt(kStato).Text()))) {
-        frmMsgCom::msgCom(TestoStatoCambiato(FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true),
-                                             static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true)), prima,
-                                             txt(kStato).Text(), MsgDdtTest::CodaComandoNonEseguito));
+        const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+        const auto numero = static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true));
+        frmMsgCom::msgCom(
+            TestoStatoCambiato(anno, numero, prima, txt(kStato).Text(), MsgDdtTest::CodaComandoNonEseguito));
         return false;
       }
     }

@@ -44,8 +44,8 @@ frmDdtTest::StatoTenuto frmDdtTest::TieniStato(int16_t anno, int32_t numero, con
       stato.empty() ? " AND (Stato Is Null OR Stato = " + FC().ValoreSql(vb::Variant(""), vb::vbString) +
                           " OR Stato = " + FC().ValoreSql(vb::Variant(" "), vb::vbString) + ")"
                     : " AND Stato = " + FC().ValoreSql(vb::Variant(stato), vb::vbString);
-  if (g.goDbAzienda->EseguiSql(g.gsConnAzienda,
-                               "Update " + g.gsTabTest + " Set Stato = Stato" + DoveTenuto(anno, numero) + condizione) > 0) {
+  const std::string sql = "Update " + g.gsTabTest + " Set Stato = Stato" + DoveTenuto(anno, numero) + condizione;
+  if (g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql) > 0) {
     memorizzato = stato;
     return StatoTenuto::Tenuto;
   }

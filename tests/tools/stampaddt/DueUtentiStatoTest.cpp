@@ -183,7 +183,8 @@ class DueUtenti : public prova::ProgrammiSuDitta {
   std::string Valore(const std::string& sql) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
-    const std::string v = rs.NessunRecord(k) ? std::string("<nessuna riga>") : vb::TestoNullVuoto(rs.LeggiCampoNull(k, "V"));
+    const std::string v =
+        rs.NessunRecord(k) ? std::string("<nessuna riga>") : vb::TestoNullVuoto(rs.LeggiCampoNull(k, "V"));
     rs.ChiudiRecordset(k);
     return v;
   }
@@ -224,22 +225,19 @@ struct Caso {
 };
 
 constexpr int32_t kPrimo = 101;
+constexpr const char* kNonEseguito = "stampato da un altro utente nel frattempo: il comando non è stato eseguito";
 
 const Caso kCasi[] = {
-    {"Cancella", "Cancella", Quando::Prima, "", "stampato da un altro utente nel frattempo: il comando non è stato eseguito",
-     false},
+    {"Cancella", "Cancella", Quando::Prima, "", kNonEseguito, false},
     {"Cancella alla domanda", "Cancella", Quando::AllaDomanda, "Confermi cancellazione",
      "stampato da un altro utente nel frattempo: non è stato cancellato", false},
-    {"Duplica", "Duplica", Quando::Prima, "", "stampato da un altro utente nel frattempo: il comando non è stato eseguito",
-     false},
+    {"Duplica", "Duplica", Quando::Prima, "", kNonEseguito, false},
     {"Duplica alla domanda", "Duplica", Quando::AllaDomanda, "Confermi duplicazione",
      "stampato da un altro utente nel frattempo: non è stato copiato", false},
-    {"Dettaglio", "Dettaglio", Quando::Prima, "",
-     "stampato da un altro utente nel frattempo: il comando non è stato eseguito", false},
+    {"Dettaglio", "Dettaglio", Quando::Prima, "", kNonEseguito, false},
     {"righe aperte dal programma", "", Quando::Prima, "",
      "stampato da un altro utente nel frattempo: le righe non sono state aperte", false},
-    {"Ripristino", "Ripristino", Quando::Prima, "",
-     "stampato da un altro utente nel frattempo: il comando non è stato eseguito", false},
+    {"Ripristino", "Ripristino", Quando::Prima, "", kNonEseguito, false},
     {"Salva", "Salva", Quando::Prima, "", "Cambiato lo stato, impossibile salvare", true},
 };
 
@@ -375,7 +373,8 @@ TEST_P(DueUtenti, APrintAndADeletionTogetherNeverLeaveAMovementForNoDdt) {
   EXPECT_EQ(Numero("Select Count(*) As V from DdtTest Where" + copie), stampati);
   // A deleted DDT left no rows, and nothing is held.
   EXPECT_EQ(Numero("Select Count(*) As V from DdtDett Where" + copie +
-                   " And Not Exists (Select * from DdtTest T Where T.Anno = DdtDett.Anno And T.NumRif = DdtDett.NumRif)"),
+                   " And Not Exists (Select * from DdtTest T Where T.Anno = DdtDett.Anno"
+                   " And T.NumRif = DdtDett.NumRif)"),
             0);
   EXPECT_EQ(Numero("Select Count(*) As V from LockGest"), 0);
 }
