@@ -283,11 +283,18 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
             servizi::DbDitta(), G().gsConnAzienda, "",
             "Select Stato, NumMovim, AnnoMovim, NumMovDiBa, AnnoMovDiBa, NumMovProd, AnnoMovProd from DdtTest"
             " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
-        const bool stampato =
-            !letto.NessunRecord(kl) && vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(letto.LeggiCampo(kl, "Stato"))), "S");
+        const bool trovato = !letto.NessunRecord(kl);
+        const std::string statoLetto =
+            trovato ? vb::Trim(vb::TestoNullVuoto(letto.LeggiCampoNull(kl, "Stato"))) : std::string();
+        const bool stampato = trovato && vb::UgualeTesto(statoLetto, "S");
         if (!stampato) {
           letto.ChiudiRecordset(kl);
-          frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::DdtGiaEvaso, {std::to_string(numRif), std::to_string(anno)}));
+          // What happened to it meanwhile, in its own words: deleted, or
+          // already restored; otherwise evaded.
+          const MsgRipriDdt testo = !trovato           ? MsgRipriDdt::DdtCancellatoNelFrattempo
+                                    : statoLetto.empty() ? MsgRipriDdt::DdtRipristinatoNelFrattempo
+                                                         : MsgRipriDdt::DdtGiaEvaso;
+          frmMsgCom::msgCom(messaggi::Testo(testo, {std::to_string(numRif), std::to_string(anno)}));
           rilascia();
           break;
         }

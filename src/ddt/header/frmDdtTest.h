@@ -67,6 +67,8 @@
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
+enum class MsgDdtTest;
+
 class frmDdtTestLis;
 struct DatiTestataForm;
 struct ParDettaglio;
@@ -132,6 +134,31 @@ class frmDdtTest : public ui::Form {
   bool StampaInCorso();
   // The year and number of the DDT shown, "2026/3".
   std::string DdtMostrato() const;
+  // ---- the state an action acts on, read where the action writes
+  // What the stored row of a DDT was found holding against the state the
+  // window read (TieniStato).
+  enum class StatoTenuto { Tenuto, Cambiato, Cancellato };
+  // Inside the transaction of an action that writes by the DDT's state, and
+  // under its lock: the header row claimed by a statement conditioned on
+  // `atteso` (the state the window showed), so that it stays as it is until
+  // that transaction ends (another program's print or deletion waits, then
+  // finds it changed). Cambiato with the state stored in `memorizzato`;
+  // Cancellato when the row is gone.
+  static StatoTenuto TieniStato(int16_t anno, int32_t numero, const std::string& atteso, std::string& memorizzato);
+  // That read alone, nothing written: for an action whose own lock keeps
+  // the others away from the DDT, or that reads it again under its lock.
+  static StatoTenuto StatoMemorizzato(int16_t anno, int32_t numero, const std::string& atteso,
+                                      std::string& memorizzato);
+  // The words that tell the user what another user did to the DDT shown
+  // meanwhile (from `prima`, the state shown, to `dopo`, the one stored),
+  // and what of the action did not happen (`coda`).
+  std::string TestoStatoCambiato(int16_t anno, int32_t numero, const std::string& prima, const std::string& dopo,
+                                 MsgDdtTest coda) const;
+  // After a refusal by TieniStato, nothing of the action written and its
+  // lock released: the user told, and the DDT shown as stored (a deleted one
+  // left as after its own delete, with its own message).
+  void RifiutaStatoCambiato(StatoTenuto esito, int16_t anno, int32_t numero, const std::string& prima,
+                            const std::string& dopo, MsgDdtTest coda);
   // The deferred step of the last command, run now when it is still due.
   void PassoRinviato();
   // The end of a command: default pointer, the deferred step armed.
@@ -538,6 +565,8 @@ class frmDdtTest : public ui::Form {
   std::string msCausaDupl;
   int16_t miAnnoDuplOrig = 0;
   int32_t mlNumRifDuplOrig = 0;
+  // The state of the DDT copied as the user saw it when choosing to copy it.
+  std::string msStatoDuplOrig;
   // A copy stored whose line window could not open: its lines still owe
   // the commit that closing that window makes (the header's totals with
   // them), and its next "Dettaglio" opens them as after the copy.

@@ -1,7 +1,9 @@
 // Deletion of the DDT shown: the before hook of the bar's delete refuses a
 // printed or evaded DDT and one another user holds, guards the stock of the lots the DDT loaded, asks,
 // and then, under the DDT's lock and inside one transaction of the window,
-// gives the source documents back, deletes the DDT's rows and re-evaluates
+// claims the stored header still unprinted (a state another user changed
+// meanwhile is refused and told), gives the source documents back, deletes
+// the DDT's rows and re-evaluates
 // its lots; the bar deletes the header row in the same transaction and the
 // after hook commits it. A refusal or a failure on the way rolls back and
 // releases the lock: nothing changes.
@@ -133,6 +135,16 @@ barre::Risposta frmDdtTest::Cancella() {
     FunVarie::Clessidra(0);
   };
   try {
+    // The state the refusal above read is the window's, maybe minutes old:
+    // the stored row is claimed unprinted now, under the lock and in this
+    // transaction, so that a print that came meanwhile is refused here and a
+    // print that comes now waits and then finds no DDT to number.
+    std::string memorizzato;
+    if (const StatoTenuto esito = TieniStato(anno, numero, stato, memorizzato); esito != StatoTenuto::Tenuto) {
+      annulla();
+      RifiutaStatoCambiato(esito, anno, numero, stato, memorizzato, MsgDdtTest::CodaNonCancellato);
+      return barre::Risposta::Ferma();
+    }
     // The lots are read while the rows are there, evaluated once they are gone.
     std::vector<UtilLotto::LottoRighe> lotti;
     if (!msLottoTipOpe.empty()) lotti = UtilLotto::LottiRighe(g.gsTabRintraccia, anno, numero, -1);

@@ -199,6 +199,7 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
                                          "Spese",  "Duplica",    "Cancella",    "CalcVuoti"};
   for (const char* c : kSuStato) {
     if (!vb::UgualeTesto(psKey, c) || barra.oiFlagOpe() != 1) continue;
+    const std::string prima = txt(kStato).Text();
     if (RileggiSeCambiato()) {
       // Deleted meanwhile: told, and the window left it; the command has
       // nothing to act on.
@@ -213,6 +214,16 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
       ui::Controllo& tb = C("tolComPag");
       if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
         frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoComando));
+        return false;
+      }
+      // Still allowed, but on a DDT other than the one the user chose it
+      // for: told what happened to it, shown as stored, and left to the
+      // user to choose again.
+      if (!vb::UgualeTesto(vb::Trim(prima), vb::Trim(txt(kStato).Text()))) {
+        const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+        const auto numero = static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true));
+        frmMsgCom::msgCom(
+            TestoStatoCambiato(anno, numero, prima, txt(kStato).Text(), MsgDdtTest::CodaComandoNonEseguito));
         return false;
       }
     }

@@ -394,6 +394,25 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   return p;
 }
 
+namespace {
+
+// The working rows an opening of the lines copied, and its lock, given up
+// before the line window opened: the next opening finds the DDT as stored.
+void LasciaRighe(int16_t anno, int32_t numero, std::string& chiave) {
+  const Globali& g = G();
+  try {
+    UtilDocFattGest::SvuotaApp({.piAnno = anno, .plNumRif = numero, .pvTabRighe = g.gsTabDettApp,
+                                .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
+                                .pvTabRintraccia = g.gsTabRintracciaApp});
+  } catch (const vb::Errore&) {
+    // Working rows left over are emptied again when the lines are next
+    // opened; the lock goes regardless.
+  }
+  ComLock::SbloccaDoc(&chiave);
+}
+
+}  // namespace
+
 void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
   if (!SalvaPrima(*this)) return;
   if (oiInDett > 0) return;
@@ -403,6 +422,26 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
                                      vb::Variant(G().gsTipoDoc), 0, chiave)
              .ToBool())
       return;
+    // Under the lock now, which keeps the print program away until the
+    // lines close: the state the lines are opened by (editable or only
+    // shown) is the stored one, not the window's, which another user's
+    // print or evasion may have left behind. Changed, nothing is
+    // opened and the lock goes with the working rows just copied.
+    const std::string prima = txt(kStato).Text();
+    std::string memorizzato;
+    StatoTenuto esito = StatoTenuto::Tenuto;
+    try {
+      esito = StatoMemorizzato(AnnoDdt(*this), NumRifDdt(*this), prima, memorizzato);
+    } catch (...) {
+      LasciaRighe(AnnoDdt(*this), NumRifDdt(*this), chiave);
+      throw;
+    }
+    if (esito != StatoTenuto::Tenuto) {
+      LasciaRighe(AnnoDdt(*this), NumRifDdt(*this), chiave);
+      RifiutaStatoCambiato(esito, AnnoDdt(*this), NumRifDdt(*this), prima, memorizzato,
+                           MsgDdtTest::CodaRigheNonAperte);
+      return;
+    }
   }
   const int16_t anno = AnnoDdt(*this);
   const int32_t numero = NumRifDdt(*this);
@@ -593,6 +632,27 @@ void frmDdtTest::Ripristino() {
   if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoStampato), messaggi::Testo(MsgDdtTest::ComOk),
                         vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnulla))) != 1)
     return;
+  // The question may have stayed open while another user restored or
+  // evaded the DDT: told as that, and shown as stored. The restore itself
+  // reads the state once more under its lock.
+  {
+    const int16_t anno = AnnoDdt(*this);
+    const int32_t numero = NumRifDdt(*this);
+    std::string memorizzato;
+    StatoTenuto esito = StatoTenuto::Tenuto;
+    try {
+      esito = StatoMemorizzato(anno, numero, "S", memorizzato);
+    } catch (const vb::Errore&) {
+      // Not readable now: the restore reads it under its lock and tells
+      // its own account of what stopped it.
+    }
+    // One not found is the restore's to tell ("Non ci sono ddt ..."), and
+    // the window's reading of it after.
+    if (esito == StatoTenuto::Cambiato) {
+      RifiutaStatoCambiato(esito, anno, numero, "S", memorizzato, MsgDdtTest::CodaNonRipristinato);
+      return;
+    }
+  }
   FunVarie::Clessidra(-1);
   RipriDdt::ParRipristinoDdt par;
   par.piAnno = AnnoDdt(*this);
@@ -679,6 +739,18 @@ void frmDdtTest::RipEvasione() {
   if (conFattura || !Uguale(txt(kStato).Text(), "E") || modo != 1) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::EvasioneNonAnnullabile));
     return;
+  }
+  // The evasion the window shows may be another user's past: the stored
+  // state decides, before the return movement is touched.
+  {
+    const int16_t anno = AnnoDdt(*this);
+    const int32_t numero = NumRifDdt(*this);
+    std::string memorizzato;
+    const StatoTenuto esito = StatoMemorizzato(anno, numero, "E", memorizzato);
+    if (esito != StatoTenuto::Tenuto) {
+      RifiutaStatoCambiato(esito, anno, numero, "E", memorizzato, MsgDdtTest::CodaEvasioneNonRipristinata);
+      return;
+    }
   }
   int32_t numMov = FC().ValLong(vb::Variant(lab(kNumMovimRientro).Caption()), true, true);
   int16_t annoMov = FC().ValInt(vb::Variant(lab(kAnnoMovimRientro).Caption()), true, true);

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -62,6 +63,7 @@ bool frmDdtTest::ConfermaDupl() {
     return false;
   miAnnoDuplOrig = FC().ValInt(txt(kAnno).Text());
   mlNumRifDuplOrig = FC().ValLong(txt(kNumRif).Text());
+  msStatoDuplOrig = txt(kStato).Text();
   return true;
 }
 
@@ -312,6 +314,24 @@ bool frmDdtTest::DuplRigheDett() {
       ComLock::SbloccaDoc();
       FunVarie::Clessidra(0);
       return false;
+    }
+    // The DDT copied as the user chose it: another user's print, evasion,
+    // restore or deletion since then is refused, and its row held as it is
+    // until the copy is committed.
+    if (intera) {
+      std::string memorizzato;
+      const StatoTenuto esito = TieniStato(miAnnoDuplOrig, mlNumRifDuplOrig, msStatoDuplOrig, memorizzato);
+      if (esito == StatoTenuto::Cancellato) {
+        causa = messaggi::Testo(MsgDdtTest::DdtCancellato, {messaggi::Testo(MsgComuni::NomeDdt),
+                                                            std::to_string(miAnnoDuplOrig),
+                                                            std::to_string(mlNumRifDuplOrig)});
+        return fallita(kDdt);
+      }
+      if (esito == StatoTenuto::Cambiato) {
+        causa = TestoStatoCambiato(miAnnoDuplOrig, mlNumRifDuplOrig, msStatoDuplOrig, memorizzato,
+                                   MsgDdtTest::CodaNonDuplicato);
+        return fallita(kDdt);
+      }
     }
     const UtilDocFattGest::Coppie righe = {"Anno",        anno,     "NumRif",     numero,   "StatoRiga", "",
                                            "TipoProv",    "",       "FattDocumentoProv", "", "AnnoRifProv", vb::Null,

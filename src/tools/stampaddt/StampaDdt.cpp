@@ -353,6 +353,14 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
 // is refused (FuoriData, `dataRifiutata` set).
 long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
             const StatoDdt& prima, Serie* serie = nullptr, bool* dataRifiutata = nullptr) {
+  // A DDT another user deleted since the request was read is refused, and
+  // the transaction with it: no number and no movement for no DDT.
+  auto cancellato = [&] {
+    if (LeggiLong(db, conn, "Select Count(*) as N from DdtTest" + ChiaveDdt(anno, numRif), "N") == 0)
+      vb::Solleva(dati::ErrNessunRecordCorrente, messaggi::Testo(MsgStampaDdt::DdtCancellatoNelFrattempo,
+                                                                 {std::to_string(anno), std::to_string(numRif)}));
+  };
+  cancellato();
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
   if (s.stato != prima.stato || s.numDoc != prima.numDoc) return 0;
   // Unprinted, as a rule; a DDT marked printed without a number (written
@@ -378,7 +386,10 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
   };
   if (s.numDoc > 0) {
     if (!s.conData) nonPrimaDelDdt();
-    if (!scrivi(s.numDoc, !s.conData)) return 0;
+    if (!scrivi(s.numDoc, !s.conData)) {
+      cancellato();
+      return 0;
+    }
     const std::string n = Sql(vb::Variant(static_cast<int32_t>(s.numDoc)), vb::vbLong);
     if (LeggiLong(db, conn, "Select Count(*) as N from NumerDdt" + DoveNumeratore(sua) + " AND Numero < " + n, "N") > 0)
       ScriviNumeratore(db, conn, sua, s.numDoc, data, " AND Numero < " + n);
@@ -411,7 +422,13 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
                                  ultimo.data->ToDateText()}),
                 dataRifiutata);
     nonPrimaDelDdt();
-    if (!scrivi(candidato, true)) return 0;
+    // Nothing written: on the server the write waited for a deletion or
+    // another print of the DDT under way and then found the row gone or
+    // numbered.
+    if (!scrivi(candidato, true)) {
+      cancellato();
+      return 0;
+    }
     ScriviNumeratore(db, conn, sua, candidato, dataLavoro);
     return candidato;
   }

@@ -1,0 +1,93 @@
+// The state an action acts on, read where it writes. The window shows a
+// DDT for as long as the user looks at it, and another program may print,
+// evade, restore or delete it meanwhile: an action that allows or refuses
+// by the state (delete, lines, duplicate, the evasion undone) reads the
+// stored row again under its lock, inside its transaction, with a statement
+// that holds the row to the end of that transaction. A state that moved is
+// refused, told as what happened to the DDT, and shown as stored.
+#include <string>
+
+#include "common/Comuni_Messaggi.h"
+#include "common/Globali.h"
+#include "common/frmMsgCom.h"
+#include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
+
+namespace {
+
+using vb::FC;
+
+std::string DoveTenuto(int16_t anno, int32_t numero) {
+  return " Where Anno = " + FC().ValoreSql(vb::Variant(anno), vb::vbInteger) +
+         " AND NumRif = " + FC().ValoreSql(vb::Variant(numero), vb::vbLong);
+}
+
+// A state as the window and the row hold it: blanks and Null are no state.
+std::string StatoNormale(const std::string& stato) { return vb::UCase(vb::Trim(stato)); }
+
+}  // namespace
+
+frmDdtTest::StatoTenuto frmDdtTest::TieniStato(int16_t anno, int32_t numero, const std::string& atteso,
+                                               std::string& memorizzato) {
+  const Globali& g = G();
+  const std::string stato = StatoNormale(atteso);
+  // The row is written to itself only where it still holds that state: the
+  // write keeps it for this transaction, and on the server a program that
+  // wrote it meanwhile is waited for and its outcome compared, not the
+  // state this session read before.
+  const std::string condizione =
+      stato.empty() ? " AND (Stato Is Null OR Stato = " + FC().ValoreSql(vb::Variant(""), vb::vbString) +
+                          " OR Stato = " + FC().ValoreSql(vb::Variant(" "), vb::vbString) + ")"
+                    : " AND Stato = " + FC().ValoreSql(vb::Variant(stato), vb::vbString);
+  const std::string sql = "Update " + g.gsTabTest + " Set Stato = Stato" + DoveTenuto(anno, numero) + condizione;
+  if (g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql) > 0) {
+    memorizzato = stato;
+    return StatoTenuto::Tenuto;
+  }
+  return StatoMemorizzato(anno, numero, atteso, memorizzato);
+}
+
+frmDdtTest::StatoTenuto frmDdtTest::StatoMemorizzato(int16_t anno, int32_t numero, const std::string& atteso,
+                                                     std::string& memorizzato) {
+  const Globali& g = G();
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
+                                         "Select Stato from " + g.gsTabTest + DoveTenuto(anno, numero));
+  const bool riga = !rs.NessunRecord(k);
+  memorizzato = riga ? StatoNormale(vb::TestoNullVuoto(rs.LeggiCampoNull(k, "Stato"))) : std::string();
+  rs.ChiudiRecordset(k);
+  if (!riga) return StatoTenuto::Cancellato;
+  return memorizzato == StatoNormale(atteso) ? StatoTenuto::Tenuto : StatoTenuto::Cambiato;
+}
+
+std::string frmDdtTest::TestoStatoCambiato(int16_t anno, int32_t numero, const std::string& prima,
+                                           const std::string& dopo, MsgDdtTest coda) const {
+  const std::string da = StatoNormale(prima), a = StatoNormale(dopo);
+  const MsgDdtTest fatto = a == "S" && da.empty() ? MsgDdtTest::CambioStampato
+                           : a == "E"             ? MsgDdtTest::CambioEvaso
+                           : a.empty()            ? MsgDdtTest::CambioRipristinato
+                                                  : MsgDdtTest::CambioStato;
+  return messaggi::Testo(MsgDdtTest::StatoCambiatoDaAltri,
+                         {messaggi::Testo(MsgComuni::NomeDdt), std::to_string(anno), std::to_string(numero),
+                          messaggi::Testo(fatto), messaggi::Testo(coda)});
+}
+
+void frmDdtTest::RifiutaStatoCambiato(StatoTenuto esito, int16_t anno, int32_t numero, const std::string& prima,
+                                      const std::string& dopo, MsgDdtTest coda) {
+  if (!HaBarra() || mbScaricato) return;
+  barre::BarraRecord& barra = ogComPag();
+  if (esito == StatoTenuto::Cancellato) {
+    // The bar's own words for a DDT another user deleted, and the window
+    // leaves it.
+    if (barra.oiFlagOpe() == 1) barra.LasciaCancellato();
+    return;
+  }
+  frmMsgCom::msgCom(TestoStatoCambiato(anno, numero, prima, dopo, coda));
+  ++mlRiletture;
+  RimostraMemorizzato();
+}
