@@ -19,6 +19,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "services/Impostazioni.h"
+#include "platform/linguaggio/Numeri.h"
 
 namespace {
 
@@ -342,8 +343,8 @@ void frmDDtDeLiv::MostraDispGiac() {
                              .pvMagazzino = vb::Variant(Par().osMagazzino), .pvLiv1 = vb::Variant(txt(30).Text()),
                              .pvLiv2 = vb::Variant(txt(40).Text()), .pvDisp = &disp, .pvGiac = &giac});
   const double d = FC().ValDouble(disp, true), gi = FC().ValDouble(giac, true);
-  lab(130).SetCaption(vb::Variant(d).ToString());
-  lab(140).SetCaption(vb::Variant(gi).ToString());
+  lab(130).SetCaption(vb::TestoDecimale(d));
+  lab(140).SetCaption(vb::TestoDecimale(gi));
   const std::string segn = ofrmRiga->SegnalGiac();
   label1(140).SetVisible(gi < 0 && (vb::UgualeTesto(segn, "S") || vb::UgualeTesto(segn, "B")));
 }

@@ -11,6 +11,7 @@
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/UtilDocFattGest.h"
+#include "platform/linguaggio/Formati.h"
 
 namespace {
 using vb::FC;
@@ -177,9 +178,9 @@ void frmGestLivelli::MostraDispGiac() {
       {.psArticolo = txt(20).Text(), .piAnno = oiAnnoMag, .pvMagazzino = vb::Variant(d.osMagazzino),
        .pvLiv1 = vb::Variant(txt(30).Text()), .pvLiv2 = vb::Variant(txt(40).Text()), .pvDisp = &disp,
        .pvGiac = &giac});
-  lab(130).SetCaption(r.ToString());
+  lab(130).SetCaption(vb::TestoCampo(r));
   const double gq = FC().ValDouble(giac);
-  lab(140).SetCaption(giac.ToString());
+  lab(140).SetCaption(vb::TestoCampo(giac));
   avviso.SetVisible(gq < 0 && (vb::UgualeTesto(d.osSegnalGiac, "S") || vb::UgualeTesto(d.osSegnalGiac, "B")));
 }
 

@@ -212,6 +212,10 @@ class frmDdtTest : public ui::Form {
   void DopoCambioModo(int16_t piModo);
   void DopoMostra();
   void DopoSvuota(bool pbPredefiniti);
+  // A new DDT belongs to the year of its date, typed or the default: the
+  // year shown made the date's, and a number of the other year given back
+  // ("0": the save takes the next of this one).
+  void AnnoDallaData();
 
   // ---- numbers
   // The next reference number of the year in txt(kAnno); written into txt(kNumRif)
@@ -564,6 +568,8 @@ class frmDdtTest : public ui::Form {
   // cause (the insert refused at every number tried).
   std::string msCausaDupl;
   int16_t miAnnoDuplOrig = 0;
+  // The key "year/number" RicUltNum last wrote into the boxes.
+  std::string msChiaveProposta;
   int32_t mlNumRifDuplOrig = 0;
   // The state of the DDT copied as the user saw it when choosing to copy it.
   std::string msStatoDuplOrig;

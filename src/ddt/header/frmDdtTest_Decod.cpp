@@ -22,6 +22,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
+#include "platform/linguaggio/Formati.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
   for (size_t i = 0; i < d.colonne.size(); ++i) {
     const int box = d.visibili[primo + i];
     if (primo + i == 0 && FC().ValInt(trovato) != -1) continue;
-    f.txt(box).SetText(vb::TestoOVuoto(colonne[i]));
+    f.txt(box).SetText(colonne[i].IsMissing() ? std::string() : vb::TestoCampo(colonne[i]));
   }
   for (int n : d.nascosti) f.txt(n).SetText("");
   // The carrier's plate may be kept on the DDT beside the code.

@@ -146,6 +146,8 @@ void frmDdtTest::txt_LostFocus(int Index) {
             if (modo != 2 && modo != 0) {
               t.SetBackColor(G().glColoreErrore);
               TogliMessaggioCampo(Index);
+            } else if (modo == 2) {
+              AnnoDallaData();
             } else {
               txt(kAnno).SetText(std::to_string(anno));
             }

@@ -14,6 +14,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
+#include "platform/linguaggio/Formati.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void frmDdtTest::MostraPagamento(bool pbModif, bool pbFaiHelp) {
   AziendaUtil::DecodCodice("Pagamento", txt(kPagamento), &lab(kPagamento), {.campi = &v, .aiuto = pbFaiHelp});
   if (!pbModif) return;
   v.resize(2);
-  txt(kScontoPag).SetText(vb::TestoOVuoto(v[0]));
+  txt(kScontoPag).SetText(v[0].IsMissing() ? std::string() : vb::TestoCampo(v[0]));
   const std::string nota = vb::TestoOVuoto(v[1]);
   ui::Controllo& nota3 = txt(kNumNota3);
   // Only the previous payment's own note is taken out: a note the user

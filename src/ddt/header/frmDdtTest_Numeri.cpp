@@ -1,7 +1,9 @@
 // The two numbers of a DDT: the reference number, the highest of the year
 // plus one (two users saving at once are parted by the duplicate key and
 // the retry of the after hook), and the printed document number typed by
-// hand, checked against the numerator and the other DDTs.
+// hand, checked against the numerator and the other DDTs. The year of a
+// new DDT is its date's, so that it is numbered, and later printed, in the
+// year it is dated in.
 #include <string>
 
 #include "common/Comuni_Messaggi.h"
@@ -13,6 +15,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/ComLock.h"
@@ -36,8 +39,25 @@ int32_t frmDdtTest::RicUltNum(int16_t pbImpTxt) {
   const vb::Variant v(anno);
   if (anno.empty() || !v.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgDdtTest::AnnoNonValido, {anno}));
   const int32_t numero = ComLock::CalcProssNum(FC().ValInt(anno), G().gsTabTest, "numrif");
-  if (pbImpTxt != 0) txt(kNumRif).SetText(std::to_string(numero));
+  if (pbImpTxt != 0) {
+    txt(kNumRif).SetText(std::to_string(numero));
+    msChiaveProposta = anno + "/" + std::to_string(numero);
+  }
   return numero;
+}
+
+void frmDdtTest::AnnoDallaData() {
+  if (!HaBarra() || ogComPag().oiFlagOpe() != 2) return;
+  vb::Date data;
+  if (!vb::LeggiDataDigitata(txt(kDataRif).Text(), data)) return;
+  const std::string anno = vb::Trim(txt(kAnno).Text());
+  const std::string annoData = std::to_string(data.Year());
+  if (anno == annoData) return;
+  // A number in the box was of the other year (the key of the DDT shown
+  // before, kept by the bar, or the window's proposal): the save takes the
+  // next of this one.
+  if (!vb::Trim(txt(kNumRif).Text()).empty()) txt(kNumRif).SetText("0");
+  txt(kAnno).SetText(annoData);
 }
 
 bool frmDdtTest::NonValeNumDoc() {

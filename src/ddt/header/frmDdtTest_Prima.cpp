@@ -125,6 +125,20 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
         if (Uguale(txt(kMagazzDest).Text(), txt(kMagazzProv).Text()))
           return rifiuta(messaggi::Testo(MsgDdtTest::InternoStessoMagazzino));
       }
+      if (modo == 2) {
+        // A new DDT is numbered and printed in its date's year: the year
+        // follows the date while no number is given or only the window's
+        // proposal; a number the user gave keeps its year, and a date of
+        // another one is refused naming both.
+        const std::string numero = vb::Trim(txt(kNumRif).Text());
+        if (numero == "0" || msChiaveProposta == vb::Trim(txt(kAnno).Text()) + "/" + numero) AnnoDallaData();
+        vb::Date data;
+        const std::string anno = vb::Trim(txt(kAnno).Text());
+        if (vb::LeggiDataDigitata(txt(kDataRif).Text(), data) && std::to_string(data.Year()) != anno)
+          return rifiuta(messaggi::Testo(MsgDdtTest::DataAnnoNuovo,
+                                         {data.ToDateText(), std::to_string(data.Year()), anno}),
+                         kDataRif, "DataRif");
+      }
       if (txt(kNumRif).Text() == "0") RicUltNum(-1);
       if (modo != 2 &&
           FunVarie::ArrotConfronta(mdPercRitAccPrec, FC().ValDouble(txt(kPercRitAcc).Text(), true), -8) != 0) {

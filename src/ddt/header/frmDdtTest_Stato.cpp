@@ -253,6 +253,9 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   }
   SalDatiBase();
   if (pbPredefiniti) DecodDefault();
+  // A new DDT begun over one of another year (its key kept for the search)
+  // is dated the working date by default: its year is that date's.
+  if (pbPredefiniti) AnnoDallaData();
 
   // An empty grid of lines: a query no row can answer.
   if (!msKeyRsDett.empty()) vb::ChiudiComunque([&] { mgRsDett.ChiudiRecordset(msKeyRsDett); });

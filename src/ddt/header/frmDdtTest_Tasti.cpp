@@ -12,6 +12,7 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Formati.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void frmDdtTest::ComHlp_Click(int Index) {
       // The packages of the stored lines; a failed count (its own message)
       // leaves what was typed.
       const vb::Variant colli = CalcTotColli();
-      if (!colli.IsEmpty()) txt(kColli).SetText(colli.ToString());
+      if (!colli.IsEmpty()) txt(kColli).SetText(vb::TestoCampo(colli));
       if (txt(kColli).PuoFuoco()) txt(kColli).SetFocus();
       return;
     }

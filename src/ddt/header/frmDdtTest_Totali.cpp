@@ -18,6 +18,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "services/ComLock.h"
 #include "services/Impostazioni.h"
+#include "platform/linguaggio/Formati.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc, std::string* pCausa) {
       lab(kTotMerce).SetCaption(vb::Variant(piede.odTotMerce).ToString());
       lab(kTotSpese).SetCaption(vb::Variant(piede.odTotSpese).ToString());
     }
-    txt(kImponRitAcc).SetText(vb::Variant(piede.odTotImpRitAcc).ToString());
+    txt(kImponRitAcc).SetText(vb::TestoCampo(vb::Variant(piede.odTotImpRitAcc)));
     lab(kImponRitAcc).SetCaption(vb::Variant(piede.odRitAcc).ToString());
     AggTotali(pbSoloImpRitAcc);
     return true;

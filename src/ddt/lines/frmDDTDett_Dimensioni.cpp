@@ -63,7 +63,7 @@ void frmDDTDett::CalcQtaDaDimens() {
     txt(kNotaSottoStamp).SetText("S");
     FunVarie::PosizCombo(cob(kNotaSottoStamp), vb::Variant("S"), Vettore(mavStampaNota), true, true);
   }
-  txt(kQta).SetText(vb::TestoDouble(q));
+  txt(kQta).SetText(vb::TestoDecimale(q));
   // The quantity goes through its own exit: check, format, price, amount.
   txt_LostFocus(kQta);
 }

@@ -85,12 +85,12 @@ void frmDDTDett::MostraDispGiac() {
       Carattere(l, "MS Sans Serif");
       if (FunVarie::ArrotConfronta(propria, esclusa + totale, -8) != 0) {
         const std::string testo =
-            vb::TestoDouble(propria) + " / " + vb::TestoDouble(FC().Arrotonda(totale,
+            vb::TestoDecimale(propria) + " / " + vb::TestoDecimale(FC().Arrotonda(totale,
                 {.esponente = -g.giNumDecQtaMag}));
         l.SetCaption(testo);
         if (vb::Len(testo) > 10) Carattere(l, "MS Serif");
       } else {
-        l.SetCaption(vb::TestoDouble(propria));
+        l.SetCaption(vb::TestoDecimale(propria));
       }
     };
     mostra(lab(kDisponibilita), dO, propriaEsclusa ? dO : 0, dT);
@@ -111,7 +111,7 @@ void frmDDTDett::MostraDispGiac() {
       osLivGruppo2.empty()) {
     const double minima = FC().ValDouble(AziendaUtil::LeggiScortaMin(articolo, vb::Variant(osMagazzino)));
     if (giacPropria - qta < minima) {
-      avviso.SetCaption(messaggi::Testo(MsgDDTDett::EtichSottoscorta, {vb::TestoDouble(minima)}));
+      avviso.SetCaption(messaggi::Testo(MsgDDTDett::EtichSottoscorta, {vb::TestoDecimale(minima)}));
       avviso.SetVisible(true);
       FunVarie::Suona();
     }

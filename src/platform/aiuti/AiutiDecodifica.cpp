@@ -16,6 +16,8 @@
 #include "platform/ui/Form.h"
 #include "platform/aiuti/Aiuti_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
+#include "platform/linguaggio/Formati.h"
+#include "platform/linguaggio/Numeri.h"
 
 namespace aiuti {
 
@@ -591,7 +593,7 @@ vb::Variant AiutiDecodifica::DecodGriglia(const ParDecodGriglia& a) {
     cella_->Crea(ui::Tipo::TextBox, "txtCella");
   }
   ui::Controllo& box = cella_->C("txtCella");
-  box.SetText(vb::TestoOVuoto(a.pvValore));
+  box.SetText(a.pvValore.IsMissing() ? std::string() : vb::TestoCampo(a.pvValore));
   int16_t scelto = 0;
   const vb::Variant esito = ApriRicerca(a.psTipo, box, nullptr, a.piTasto, ui::Screen().ActiveForm, a.pvParAgg, scelto,
                                         0, a.psColonneAgg, a.psFiltro);
@@ -639,7 +641,7 @@ vb::Variant AiutiDecodifica::LeggiCambio(const std::string& psMoneta, const vb::
     return false;
   }
   auto mostra = [&](double cambio, const vb::Variant& quando) {
-    pgCambio.SetText(psMaschera.empty() ? vb::Variant(cambio).ToString() : fc.Formatta(cambio, psMaschera));
+    pgCambio.SetText(psMaschera.empty() ? vb::TestoDecimale(cambio) : fc.Formatta(cambio, psMaschera));
     pvDataCambio = quando.IsEmpty() ? vb::Variant(vb::Date::Today()) : quando;
     return vb::Variant(true);
   };

@@ -412,7 +412,7 @@ std::string BarraRecord::TestoDi(const CampoBarra& c, const std::vector<vb::Vari
   if (Numerico(t) && (x.IsNumber() || x.IsNumeric())) {
     if (!c.maschera.empty()) return FC().Formatta(x, c.maschera);
     if (Intero(t)) return std::to_string(static_cast<long long>(std::llround(x.ToDouble())));
-    return vb::TestoDouble(x.ToDouble());
+    return vb::TestoDecimale(x.ToDouble());
   }
   if (t == dati::TipoCampo::SiNo) return x.ToBool() ? "-1" : "0";
   return x.ToString();
@@ -846,7 +846,7 @@ void BarraRecord::CampoGotFocusDati(const std::string& psColonna, const vb::Vari
     double d = 0;
     const std::string t = vb::PulisciDigitato(c.ctl->Text());
     if (!t.empty() && LeggiNumero(t, d)) {
-      const std::string s = Intero(c.tipi[0]) ? std::to_string(static_cast<long long>(d)) : vb::TestoDouble(d);
+      const std::string s = Intero(c.tipi[0]) ? std::to_string(static_cast<long long>(d)) : vb::TestoDecimale(d);
       if (s != c.ctl->Text()) {
         // Editing form only: what was shown stays the reference of VarDati.
         const bool pari = c.mostrato == c.ctl->Text();

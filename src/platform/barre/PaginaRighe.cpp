@@ -24,6 +24,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
+#include "platform/linguaggio/Formati.h"
 
 namespace barre {
 namespace gridlib {
@@ -343,6 +344,7 @@ std::string PaginaRighe::TestoDa(const CampoRiga& c, const vb::Variant& v) const
   if (v.IsEmpty() || v.IsNull()) return {};
   if (v.IsDate()) return v.ToDate().ToDateText();
   if (!c.osMaschera.empty() && v.IsNumber()) return vb::FunzioniComuni::Istanza().Formatta(v, c.osMaschera);
+  if (v.VarType() == vb::vbDouble || v.VarType() == vb::vbSingle) return vb::TestoCampo(v);
   if (v.IsNumber()) {
     // the Italian comma, no exponent
     std::string s = vb::FunzioniComuni::Istanza().ValoreSql(v, vb::vbDouble);

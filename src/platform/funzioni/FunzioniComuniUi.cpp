@@ -28,8 +28,7 @@ bool TipoNumero(int tipo) { return tipo >= vbInteger && tipo <= vbDate; }
 
 // The number without grouping, decimal comma, as many decimals as it has.
 std::string TestoModifica(double v) {
-  std::string s = TestoDouble(v);
-  return s;
+  return TestoDecimale(v);
 }
 
 void TogliErrore(ui::Controllo& c) {
@@ -315,7 +314,7 @@ bool AzzeraTesto(ui::Controllo& pgCtl, const Variant& pvValore, bool pbAzzeraSeM
     preso = scelto >= 0;
     if (preso || pbAzzeraSeManca) pgCtl.SetListIndex(scelto);
   } else {
-    pgCtl.SetText(valore);
+    pgCtl.SetText(pvValore.IsNull() || pvValore.IsMissing() ? std::string() : TestoCampo(pvValore));
   }
   if (pbColore) TogliErrore(pgCtl);
   return preso;

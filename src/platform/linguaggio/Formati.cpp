@@ -124,6 +124,13 @@ std::string FormattaNumero(double v, std::string_view schema, std::string_view s
   return s;
 }
 
+std::string TestoCampo(const Variant& valore) {
+  if (valore.IsEmpty() || valore.IsNull() || valore.IsMissing()) return "";
+  if (valore.VarType() == vbDouble) return TestoDecimale(valore.ToDouble());
+  if (valore.VarType() == vbSingle) return TestoDecimale(static_cast<float>(valore.ToDouble()));
+  return valore.ToString();
+}
+
 std::string CodiceConto(const Variant& valore) {
   if (ValoreVuoto(valore)) return "";
   std::string out;

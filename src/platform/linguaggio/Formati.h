@@ -33,6 +33,12 @@ Variant DataDiValore(const Variant& valore);
 // zero. A pattern without any '0' shows nothing for zero.
 std::string FormattaNumero(double valore, std::string_view schema, std::string_view segniDecimali);
 
+// A value as a box or a grid's cell shows it without a mask, the text its
+// exit reads back unchanged: a Double or Single in plain decimals
+// (TestoDecimale, never "5E-05"), anything else as its text; Empty and Null
+// show nothing.
+std::string TestoCampo(const Variant& valore);
+
 // The account code without separators ("GGMMCCCC").
 std::string CodiceConto(const Variant& valore);
 

@@ -90,8 +90,12 @@ bool LeggiDecimale(std::string_view t, StileNumero stile, Decimale& out) {
   return true;
 }
 
-bool DecimaleDaDouble(double v, Decimale& out) {
-  if (!std::isfinite(v)) return false;
+namespace {
+
+// The shortest round-trip digits of a number in scientific form
+// ("-1.25e-05") as a Decimale.
+template <typename T>
+void DecimaleDaScientifico(T v, Decimale& out) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string_view s(buf, r.ptr - buf);
@@ -110,7 +114,43 @@ bool DecimaleDaDouble(double v, Decimale& out) {
   d.esponente = esp + e;
   Normalizza(d);
   out = std::move(d);
+}
+
+std::string TestoPiano(const Decimale& d) {
+  if (d.Zero()) return "0";
+  std::string s = d.negativo ? "-" : "";
+  const int len = static_cast<int>(d.cifre.size());
+  if (d.esponente >= 0) {
+    s += d.cifre + std::string(static_cast<size_t>(d.esponente), '0');
+  } else if (-d.esponente >= len) {
+    s += "0," + std::string(static_cast<size_t>(-d.esponente - len), '0') + d.cifre;
+  } else {
+    s += d.cifre.substr(0, static_cast<size_t>(len + d.esponente)) + "," +
+         d.cifre.substr(static_cast<size_t>(len + d.esponente));
+  }
+  return s;
+}
+
+}  // namespace
+
+bool DecimaleDaDouble(double v, Decimale& out) {
+  if (!std::isfinite(v)) return false;
+  DecimaleDaScientifico(v, out);
   return true;
+}
+
+std::string TestoDecimale(double v) {
+  if (!std::isfinite(v)) return TestoDouble(v);
+  Decimale d;
+  DecimaleDaScientifico(v, d);
+  return TestoPiano(d);
+}
+
+std::string TestoDecimale(float v) {
+  if (!std::isfinite(v)) return TestoDouble(v, 7);
+  Decimale d;
+  DecimaleDaScientifico(v, d);
+  return TestoPiano(d);
 }
 
 double DoubleDaDecimale(const Decimale& d) {

@@ -40,6 +40,12 @@ std::optional<int64_t> InteroScalato(const Decimale& d, int scala);
 std::string TestoDouble(double valore, int cifreSignificative = 15);
 // Same with the decimal point and no exponent where it can be avoided: SQL.
 std::string TestoDoubleSql(double valore);
+// The text a box or a grid's cell shows of a number, which its exit reads
+// back as the same number: the decimal comma, no grouping, never an
+// exponent, the fewest digits that read back exact ("0,00005", "-0,00002",
+// "1000000000000000"). A Single gives the digits of its own precision.
+std::string TestoDecimale(double valore);
+std::string TestoDecimale(float valore);
 
 enum class ModoArrot { Vicino, Su, Giu, Tronca };
 

@@ -83,6 +83,17 @@ class ModelloGriglia : public QAbstractTableModel {
       return ruolo == Qt::BackgroundRole ? QVariant(p.brush(QPalette::Highlight)) : QVariant(p.brush(QPalette::HighlightedText));
     }
     if (ruolo != Qt::DisplayRole && ruolo != Qt::EditRole) return {};
+    if (ruolo == Qt::EditRole) {
+      // The editor opens on the whole number, not on the mask's rounding:
+      // left untouched, it writes back what the cell holds.
+      QString testo;
+      if (!g->InModifica() || PosCorrente(*g) == i.row())
+        Protetto([&] {
+          const bool nuova = InAggiunta(*g) && i.row() == g->NumRighe();
+          testo = Q(g->TestoModificaCella(nuova ? -1L : static_cast<long>(i.row()), i.column()));
+        });
+      return testo;
+    }
     Riga& r = cache_[i.row()];
     // While a row is being edited the others cannot be read (moving off the
     // row would drop the edit): they show what was read before.

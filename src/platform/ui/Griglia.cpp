@@ -274,7 +274,7 @@ std::string Griglia::TestoCella(int col) const {
   const ColonnaGriglia& c = const_cast<Griglia*>(this)->Colonna(col);
   if (c.Testo) return c.Testo(v);
   if (!c.NumberFormat.empty()) return vb::FormattaValore(v, c.NumberFormat);
-  return v.ToString();
+  return vb::TestoCampo(v);
 }
 
 std::string Griglia::TestoCella(long riga, int col) {
@@ -289,6 +289,24 @@ std::string Griglia::TestoCella(long riga, int col) {
   const std::string segno = rs.NessunaCorrente() ? std::string() : rs.Bookmark();
   rs.SetAbsolutePosition(riga);
   std::string t = TestoCella(col);
+  if (!segno.empty()) rs.SetBookmark(segno);
+  return t;
+}
+
+std::string Griglia::TestoModificaCella(long riga, int col) {
+  if (!dati_ || !dati_->Recordset()) return {};
+  auto testo = [&] {
+    const vb::Variant v = ValoreCella(col);
+    const int tipo = v.VarType();
+    if (!Colonna(col).Testo && (tipo == vb::vbDouble || tipo == vb::vbSingle || tipo == vb::vbCurrency))
+      return vb::TestoCampo(v);
+    return TestoCella(col);
+  };
+  dati::Recordset& rs = *dati_->Recordset();
+  if (riga < 0 || rs.InModifica()) return riga < 0 || rs.AbsolutePosition() == riga ? testo() : std::string();
+  const std::string segno = rs.NessunaCorrente() ? std::string() : rs.Bookmark();
+  rs.SetAbsolutePosition(riga);
+  std::string t = testo();
   if (!segno.empty()) rs.SetBookmark(segno);
   return t;
 }

@@ -158,6 +158,11 @@ class Griglia : public Controllo {
   std::string TestoCella(int col) const;
   // Display text of a cell of the record at position p.
   std::string TestoCella(long riga, int col);
+  // The text a cell's editor opens with: a Double, Single or Currency
+  // whole, in plain decimals, whatever its column's mask shows, so that an
+  // editor left untouched writes back the same number; the display text
+  // otherwise. riga < 0: the current record.
+  std::string TestoModificaCella(long riga, int col);
   vb::Variant ValoreCella(int col) const;
   // A value typed into a cell of the current record: BeforeColUpdate, the
   // write, AfterColUpdate. False when refused. A text is written as

@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/linguaggio/Numeri.h"
 #include "platform/ui/Headless.h"
 
 namespace {
@@ -132,6 +133,58 @@ TEST_F(Eventi, TheDateOfAStoredDdtStaysInItsYear) {
   EXPECT_EQ(messaggi_.front(), altroAnno);
   EXPECT_EQ(Pannello(f, "Messaggio"), altroAnno);
   EXPECT_EQ(f.txt(30).Text(), "15/01/2025");
+}
+
+// A stored rate of six decimals, or a small or large one, shows on entry
+// as the box reads it: the user only passing through leaves it unchanged,
+// no red, and the save stores it as it was. On a file and on the server.
+TEST_F(Eventi, AStoredRatePassedThroughItsBoxIsSavedUnchanged) {
+  struct Caso {
+    double cambio;
+    const char* mostrato;
+    const char* inModifica;
+  };
+  const Caso casi[] = {
+      {0.000035, "0,000035", "0,000035"},
+      {0.00005, "0,00005", "0,00005"},
+      {1234567.123456, "1.234.567,123456", "1234567,123456"},
+  };
+  const std::string ddt = "Anno = 2026 And NumRif = " + std::to_string(demo::kDdtModificabile);
+  std::unique_ptr<prova::DatabaseServer> server;
+  for (bool suServer : {false, true}) {
+    SCOPED_TRACE(suServer ? "server" : "SQLite");
+    if (suServer) {
+      ChiudiTestata();
+      if (!ApriSuServer(server)) {
+        std::cout << "DDT_PG_CONNECT non impostata: il caso sul server saltato\n";
+        continue;
+      }
+    }
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.mostrato);
+      Sql("Update DdtTest Set Moneta = '" + std::string(demo::kDollaro) + "', Cambio = " +
+          vb::TestoDoubleSql(c.cambio) + " Where " + ddt);
+      frmDdtTest& f = Mostra(demo::kDdtModificabile);
+      Pagina(f, 2);  // "(2) Altri Dati"
+      ASSERT_TRUE(f.txt(410).Enabled());
+      EXPECT_EQ(f.txt(410).Text(), c.mostrato);
+      ASSERT_TRUE(utente::Fuoco(f.txt(410)));
+      EXPECT_EQ(f.txt(410).Text(), c.inModifica);
+      ASSERT_TRUE(utente::Fuoco(f.txt(480)));
+      EXPECT_FALSE(Rosso(f, 410));
+      EXPECT_EQ(f.txt(410).Text(), c.mostrato);
+      EXPECT_EQ(f.ogComPag().MotivoCampo("Cambio"), "");
+      // Something else changed: the save writes the row, the rate with it.
+      f.txt(90).SetText("ordine 7");
+      f.ButtonComando("Salva");
+      for (const auto& m : messaggi_) ADD_FAILURE() << m;
+      EXPECT_TRUE(f.ogComPag().VarDati(-1).ToString().empty());
+      EXPECT_EQ(prova::PrimoNumero(*db_, conn_, "Select Cambio As V From DdtTest Where " + ddt), c.cambio);
+      EXPECT_EQ(Valore("Select RifCli From DdtTest Where " + ddt, "RifCli"), "ordine 7");
+      ChiudiTestata();
+    }
+  }
+  db_.reset();
 }
 
 // No prefix is none out of the list: a new DDT and a stored one are left

@@ -37,7 +37,7 @@ TEST_F(Ganci, ANewDdtByTypingZeroIsSavedWithTheNextNumberOfItsYear) {
   EXPECT_EQ(Valore("Select Count(*) As V from DdtTest Where Anno = 2026"), "6");
 }
 
-TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearTyped) {
+TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearOfItsDate) {
   struct Caso {
     const char* anno;
     const char* numero;
@@ -46,7 +46,9 @@ TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearTyped) {
   };
   const Caso casi[] = {
       {"", "0", "2026", 2},      // the working year
-      {"2025", "0", "2025", 2},  // a year typed stays
+      // A year typed gives way to the date's: the new DDT is dated the
+      // working date until another date is typed, which takes its year.
+      {"2025", "0", "2026", 2},
       {"", "00", "", 0},         // "00" is no request for a new DDT
       {"2026", "7", "2026", 0},
   };

@@ -3,6 +3,7 @@
 // DDTs.
 #include "ddt/header/GanciProva.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/ui/Headless.h"
 
 namespace {
 
@@ -41,13 +42,23 @@ TEST_F(Numeri, TheNextReferenceNumberIsTheHighestOfTheYearPlusOne) {
   }
 }
 
+// A DDT of another year is one dated in it: the date typed takes the year,
+// and the number is the next of that year. The year typed with the 0 alone
+// gives way to the date the new DDT has, the working date.
 TEST_F(Numeri, ANewDdtOfAnotherYearIsNumberedInThatYear) {
   Sql("Insert into DdtTest (Anno, NumRif) Values (2025, 41)");
   frmDdtTest& f = Finestra();
   Nuovo(f, "2025");
+  EXPECT_EQ(f.txt(20).Text(), "2026");
+  f.C("TasPagine").SetSelectedTab(1);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(30)));
+  ui::utente::Digita(f.txt(30), "15/06/2025");
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
+  EXPECT_EQ(f.txt(20).Text(), "2025");
   f.ogComPag().EseguiTasto("Salva");
   EXPECT_EQ(f.txt(10).Text(), "42");
   EXPECT_EQ(Valore("Select ContoCli As V from DdtTest Where Anno = 2025 And NumRif = 42"), dati::demo::kCliente3);
+  EXPECT_EQ(Valore("Select year(DataRif) As V from DdtTest Where Anno = 2025 And NumRif = 42"), "2025");
 }
 
 TEST_F(Numeri, ATypedPrintedNumberIsCheckedAgainstTheNumeratorAndTheOtherDdts) {

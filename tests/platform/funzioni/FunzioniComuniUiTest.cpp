@@ -5,6 +5,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
@@ -44,6 +45,53 @@ class UtilitaCampi : public ::testing::Test {
 };
 
 }  // namespace
+
+// A stored number passed through its box untouched: what the box shows on
+// entry its exit reads, the box stays out of the error colour, and the
+// value read is the one stored, for the masks of prices, quantities,
+// rates, discounts and amounts, negatives, tiny and large values.
+TEST_F(UtilitaCampi, AStoredNumberPassedThroughItsBoxIsAcceptedUnchanged) {
+  struct Caso {
+    double valore;
+    int tipo;
+    const char* maschera;
+    const char* mostrato;    // by the mask, before the entry
+    const char* inModifica;  // on entry
+  };
+  const Caso casi[] = {
+      {0.00005, vb::vbDouble, "#,###.^^^^^", "0,00005", "0,00005"},        // a price of five decimals
+      {-0.00002, vb::vbDouble, "#,###.^^^^^", "-0,00002", "-0,00002"},
+      {0.000035, vb::vbDouble, "#,###.^^^^^^", "0,000035", "0,000035"},    // the header's rate
+      {1e-7, vb::vbDouble, "#,###.^^^^^^^", "0,0000001", "0,0000001"},
+      {1234.567, vb::vbDouble, "#,###.^^^", "1.234,567", "1234,567"},      // a quantity
+      {-0.001, vb::vbDouble, "#,##0.000", "-0,001", "-0,001"},
+      {12.5, vb::vbDouble, "#,###.^^", "12,5", "12,5"},                    // a discount
+      {0.0001, vb::vbCurrency, "#,###.^^^^", "0,0001", "0,0001"},          // an amount, four decimals
+      {-922337203685.4775, vb::vbCurrency, "#,##0.0000", "-922.337.203.685,4775", "-922337203685,4775"},
+      {1e15, vb::vbDouble, "#,###", "1.000.000.000.000.000", "1000000000000000"},
+      {-1e15, vb::vbDouble, "", "-1000000000000000", "-1000000000000000"},
+      {0.00005, vb::vbDouble, "", "0,00005", "0,00005"},
+  };
+  Maschera f;
+  f.Show();
+  auto& t = f.C("txt", 10);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.maschera) + " " + c.mostrato);
+    const Variant valore =
+        c.tipo == vb::vbCurrency ? Variant(vb::Currency::FromDouble(c.valore)) : Variant(c.valore);
+    t.SetText(*c.maschera ? vb::FC().Formatta(valore, c.maschera) : vb::TestoCampo(valore));
+    t.SetBackColor(vbWindowBackground);
+    EXPECT_EQ(t.Text(), c.mostrato);
+    fcu::EntraCampo(t, c.tipo, c.maschera, Variant(), vbWindowBackground);
+    EXPECT_EQ(t.Text(), c.inModifica);
+    EXPECT_TRUE(fcu::EsceCampo(t, c.tipo, c.maschera));
+    EXPECT_EQ(t.BackColor(), vbWindowBackground);
+    EXPECT_EQ(t.Text(), c.mostrato);
+    const Variant letto = fcu::ValoreControllo(t, c.tipo);
+    if (c.tipo == vb::vbCurrency) EXPECT_EQ(letto.ToCurrency(), valore.ToCurrency());
+    else EXPECT_EQ(letto.ToDouble(), c.valore);
+  }
+}
 
 TEST_F(UtilitaCampi, NumberFieldsAreEditedPlainAndLeftFormatted) {
   Maschera f;

@@ -2,10 +2,16 @@
 // grid's cell: a table of texts and what each gives.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/linguaggio/Digitato.h"
+#include "platform/linguaggio/Formati.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Variant.h"
 
 using namespace vb;
 
@@ -106,6 +112,59 @@ TEST(Digitato, ADateIsReadInTheFormsAUserTypesOrRefused) {
     EXPECT_EQ(d.ToDateText(), Date::FromYmd(c.anno, c.mese, c.giorno).ToDateText());
     EXPECT_EQ(d.Serial(), d.DateOnly().Serial());
   }
+}
+
+// What a box or a cell shows of a stored number, its exit reads back as
+// that number: plain decimals, never an exponent, nothing lost.
+TEST(Digitato, ANumberShownIsReadBackAsTheSameNumber) {
+  struct Caso {
+    double valore;
+    const char* testo;  // nullptr: only read back exact
+  };
+  const Caso casi[] = {
+      {0.00005, "0,00005"},       // a price of five decimals
+      {0.000035, "0,000035"},     // a rate of six
+      {-0.00002, "-0,00002"},
+      {1e-7, "0,0000001"},
+      {1e15, "1000000000000000"},
+      {1e16, "10000000000000000"},
+      {-123456789012.5, "-123456789012,5"},
+      {1234567.891, "1234567,891"},
+      {12.5, "12,5"},
+      {-0.0, "0"},
+      {0, "0"},
+      {2.675, "2,675"},
+      {0.1 + 0.2, "0,30000000000000004"},  // the stored double, not a neighbour
+      {1.0 / 3, nullptr},
+      {1e-300, nullptr},
+      {DBL_MIN, nullptr},
+      {std::numeric_limits<double>::denorm_min(), nullptr},
+      {DBL_MAX, nullptr},
+      {-9.87654321e22, nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo ? c.testo : TestoDouble(c.valore));
+    const std::string t = TestoDecimale(c.valore);
+    if (c.testo) EXPECT_EQ(t, c.testo);
+    EXPECT_EQ(t.find_first_of("eE"), std::string::npos) << t;
+    EXPECT_EQ(t.find('.'), std::string::npos) << t;
+    NumeroDigitato n;
+    ASSERT_TRUE(LeggiNumeroDigitato(t, n)) << t;
+    EXPECT_EQ(n.valore, c.valore) << t;
+    // A value of any kind shows the same through the boxes' one function.
+    EXPECT_EQ(TestoCampo(Variant(c.valore)), t);
+  }
+  // A Single shows the digits of its own precision, not those of the double
+  // that holds it.
+  EXPECT_EQ(TestoDecimale(0.1f), "0,1");
+  EXPECT_EQ(TestoCampo(Variant(0.00005f)), "0,00005");
+  EXPECT_EQ(TestoCampo(Variant(-2.5e-7f)), "-0,00000025");
+  // Other kinds keep their text; nothing for no value.
+  EXPECT_EQ(TestoCampo(Variant(Currency::FromDouble(0.0001))), "0,0001");
+  EXPECT_EQ(TestoCampo(Variant(static_cast<int32_t>(-7))), "-7");
+  EXPECT_EQ(TestoCampo(Variant(Null)), "");
+  EXPECT_EQ(TestoCampo(Variant()), "");
+  EXPECT_EQ(TestoCampo(Variant("5E-05")), "5E-05");
 }
 
 TEST(Digitato, OnlyTheInvisibleCharactersAroundAreDropped) {

@@ -688,7 +688,7 @@ TEST_F(QtBackend, ABoundGridShowsTheRecordsOfASQLiteTable) {
            "Descrizione VARCHAR(50) COLLATE NOCASE, Fido CURRENCY)");
   m.AzzeraCatalogo();
   db.EseguiSql(conn, "Insert into Clienti Values ('C1', 'Rossi Srl', 1000.5)");
-  db.EseguiSql(conn, "Insert into Clienti Values ('C2', 'Bianchi Spa', 20)");
+  db.EseguiSql(conn, "Insert into Clienti Values ('C2', 'Bianchi Spa', 20.0004)");
   db.EseguiSql(conn, "Insert into Clienti Values ('C3', 'Città è Bella', Null)");
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(db, conn, "", "Select Codice, Descrizione, Fido from Clienti order by Codice",
@@ -718,6 +718,11 @@ TEST_F(QtBackend, ABoundGridShowsTheRecordsOfASQLiteTable) {
   EXPECT_EQ(mod->data(mod->index(2, 1)).toString(), "Città è Bella");
   EXPECT_EQ(mod->data(mod->index(0, 2)).toString(), "1.000,50");
   EXPECT_EQ(mod->data(mod->index(2, 2)).toString(), "");
+  // The editor opens on the whole amount, not on the mask's rounding.
+  EXPECT_EQ(mod->data(mod->index(1, 2)).toString(), "20,00");
+  EXPECT_EQ(mod->data(mod->index(1, 2), Qt::EditRole).toString(), "20,0004");
+  EXPECT_EQ(mod->data(mod->index(0, 2), Qt::EditRole).toString(), "1000,5");
+  EXPECT_EQ(mod->data(mod->index(0, 1), Qt::EditRole).toString(), "Rossi Srl");
   EXPECT_EQ(v->currentIndex().row(), 0);
   EXPECT_TRUE(SalvaSchermata(f, FileSchermata("griglia-qt.png")));
 
