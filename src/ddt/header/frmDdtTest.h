@@ -32,6 +32,7 @@
 //   frmDdtTest_Dopo.cpp         the after-operation hook and the snapshot
 //   frmDdtTest_Numeri.cpp       reference and document numbers
 //   frmDdtTest_Stato.cpp        the window after a mode change, a read, a clear
+//   frmDdtTest_StatoTenuto.cpp  the stored state an action acts on, read where it writes
 //   frmDdtTest_Duplica.cpp      duplication
 //   frmDdtTest_Cancella.cpp     deletion
 //   frmDdtTest_Mostra.cpp       the joined read of a stored DDT
@@ -199,7 +200,7 @@ class frmDdtTest : public ui::Form {
   void TornaAllOrigine(const std::string& causa = {});
   // That without telling: the copy left (never looked for as a stored
   // record), the DDT it came from read again; false when it could not be.
-  bool MostraOrigine();
+  bool MostraOrigine(bool cercaOrigine = true);
   // The copy of a duplicate, under the key the window shows, is stored: 1,
   // not stored: 0, not readable either: -1.
   int16_t CopiaMemorizzata();

@@ -167,7 +167,7 @@ void frmDdtTest::TornaAllOrigine(const std::string& causa) {
   Messaggio(causa.empty() ? testo : messaggi::Testo(MsgDdtTest::ConCausa, {testo, causa}));
 }
 
-bool frmDdtTest::MostraOrigine() {
+bool frmDdtTest::MostraOrigine(bool cercaOrigine) {
   barre::BarraRecord& barra = ogComPag();
   const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
   barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
@@ -184,7 +184,9 @@ bool frmDdtTest::MostraOrigine() {
     // missing there is no deletion of anybody's.
     if (barra.oiFlagOpe() == 1) barra.LasciaNonMemorizzato();
     else barra.EseguiTasto("Annulla");
-    if (barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
+    // A source another user deleted is not looked for: the copy's message
+    // has said so, and the bar's "not found" would tell it a second time.
+    if (cercaOrigine && barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
       txt(kAnno).SetText(std::to_string(miAnnoDuplOrig));
       txt(kNumRif).SetText(std::to_string(mlNumRifDuplOrig));
       barra.EseguiTasto("Ricerca");
@@ -262,6 +264,7 @@ bool frmDdtTest::DuplRigheDett() {
   // One account of the copy: what failed, with its cause when the step
   // that met it kept it for this message instead of showing it.
   std::string causa;
+  bool origineCancellata = false;
   auto conCausa = [&](std::string testo) {
     return causa.empty() ? testo : messaggi::Testo(MsgDdtTest::ConCausa, {testo, causa});
   };
@@ -290,7 +293,7 @@ bool frmDdtTest::DuplRigheDett() {
       // Told while the window still shows the copy's number; then the DDT
       // it was copied from, where "Duplica" makes the same copy again.
       Messaggio(conCausa(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)})));
-      if (HaBarra() && ogComPag().oiFlagOpe() == 1) MostraOrigine();
+      if (HaBarra() && ogComPag().oiFlagOpe() == 1) MostraOrigine(!origineCancellata);
     } else {
       Messaggio(conCausa(messaggi::Testo(cosa.senzaRighe, {std::to_string(numero), std::to_string(anno)})));
     }
@@ -322,6 +325,7 @@ bool frmDdtTest::DuplRigheDett() {
       std::string memorizzato;
       const StatoTenuto esito = TieniStato(miAnnoDuplOrig, mlNumRifDuplOrig, msStatoDuplOrig, memorizzato);
       if (esito == StatoTenuto::Cancellato) {
+        origineCancellata = true;
         causa = messaggi::Testo(MsgDdtTest::DdtCancellato, {messaggi::Testo(MsgComuni::NomeDdt),
                                                             std::to_string(miAnnoDuplOrig),
                                                             std::to_string(mlNumRifDuplOrig)});

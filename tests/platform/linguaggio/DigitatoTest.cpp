@@ -145,7 +145,9 @@ TEST(Digitato, ANumberShownIsReadBackAsTheSameNumber) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.testo ? c.testo : TestoDouble(c.valore));
     const std::string t = TestoDecimale(c.valore);
-    if (c.testo) EXPECT_EQ(t, c.testo);
+    if (c.testo) {
+      EXPECT_EQ(t, c.testo);
+    }
     EXPECT_EQ(t.find_first_of("eE"), std::string::npos) << t;
     EXPECT_EQ(t.find('.'), std::string::npos) << t;
     NumeroDigitato n;
