@@ -2,6 +2,52 @@
 # seconds, three at a time on a shared machine): ctest starts the longest
 # first. A name not (or no longer) among the tests is passed over.
 set(_costi
+  # Measured at rest, sixteen at a time, after this file was written: the
+  # tests added since, which ctest would otherwise start last.
+  [==[TaglioServer.DuplicaMeetingAServerRestartIsToldARestart]==] 115.4
+  [==[TaglioServer.TheLinesCommitOnASilentServer]==] 85.8
+  [==[TaglioStampa.TheFirstPrintMeetingTheServersFaults]==] 78.2
+  [==[TaglioServer.TheHeadersSaveOnASilentServer]==] 72.4
+  [==[TaglioServer.TheHeadersSaveWithTheNetworkStillDown]==] 63.8
+  [==[TaglioServer.TheHeadersSaveOnAServerThatStaysSilent]==] 63.0
+  [==[TaglioServer.DuplicaAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent]==] 60.0
+  [==[TaglioServer.DuplicaWaitsOnceOnAServerThatStaysSilent]==] 58.7
+  [==[TaglioServer.TheLinesCommitWaitsOnceOnAServerThatStaysSilent]==] 57.6
+  [==[UscitaRiga.OnTheServerEveryWayOutOfALineAfterALevelEditorObeysTheAnswer]==] 51.8
+  [==[TaglioServer.TheDeletionWaitsOnceOnAServerThatStaysSilent]==] 50.9
+  [==[TaglioServer.ADuplicateSilentInItsSecondStepGoesOnOnceTheUserHasReadTheMessage]==] 50.2
+  [==[TaglioServer.ANewDdtOnAServerThatStaysSilent]==] 50.0
+  [==[TaglioServer.RipristinoWaitsOnceOnAServerThatStaysSilent]==] 47.8
+  [==[TaglioServer.TheLinesCommitAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent]==] 47.1
+  [==[Scenario.ANewDdtWithALongHeaderNoteIsPrintedWithTheWholeNoteAndTheFootOnItsLastPage]==] 45.7
+  [==[TaglioServer.DuplicaOnASilentServer]==] 41.3
+  [==[TaglioServer.Ripristino]==] 38.9
+  [==[Motori/ConcorrenzaTestata.ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 37.0
+  [==[Motori/DuplicaFallita.EveryPointOfTheSecondStepLeavesTheSourceShownAndNothingOfTheCopy/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 29.9
+  [==[Motori/ConcorrenzaTestata.ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 28.2
+  [==[TaglioServer.TheHeadersSaveMeetingTablesHeldByAnotherSession]==] 27.9
+  [==[TaglioServer.ANewDdtOnASilentServer]==] 27.4
+  [==[TaglioServer.ARestoreOfFiftyRowsStopsAtTheSilenceAndTellsOnceHowFarItWent]==] 27.3
+  [==[TaglioServer.DuplicaMeetingTablesHeldByAnotherSession]==] 26.9
+  [==[TaglioStampa.TheFirstPrintWithItsPostingWaitsOnceOnAServerThatStaysSilent]==] 23.8
+  [==[TaglioQt.ANewDdtOnASilentServerIsToldInTimeAndSavedAgain]==] 23.5
+  [==[TaglioStampa.ThePostingOfFiftyLinesWaitsOnceOnAServerThatStaysSilent]==] 23.0
+  [==[Scenario.TheListKeyKeepsWorkingThroughALongDay]==] 22.9
+  [==[TaglioStampa.TheFirstPrintWithItsPostingOnASilentServer]==] 21.4
+  [==[TaglioServer.DuplicaMeetingRowsHeldByAnotherSession]==] 20.1
+  [==[BlocchiRipresa.ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextTry]==] 19.5
+  [==[TaglioServer.TheHeadersSaveMeetingRowsHeldByAnotherSession]==] 18.2
+  [==[DueScrivanie.ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeftOnTheServer]==] 17.8
+  [==[SalvataggioRifiutato.ByAReadOnlySessionLeavesNoLockForTheNextStart]==] 17.1
+  [==[TaglioServer.TheLinesCommitMeetingRowsHeldByAnotherSession]==] 16.9
+  [==[TaglioServer.TheHeadersSaveWithTheServerStillSilent]==] 16.8
+  [==[Motori/FuoriPagina.WhatTheLinesGetOutsideTheirPageIsStoredAtTheCloseOrAskedAbout/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 16.7
+  [==[TaglioStampa.TheFirstPrintWithItsPostingMeetingTablesHeldByAnotherSession]==] 16.6
+  [==[TaglioServer.TheLinesCommitMeetingTablesHeldByAnotherSession]==] 16.5
+  [==[ListaDaTastiQt.TheHeadersKeyOpensTheListAgainHoweverItWasClosed]==] 16.5
+  [==[TaglioServer.TheDeletionMeetingTablesHeldByAnotherSession]==] 16.4
+  [==[TaglioQt.ADuplicateOnASilentServerIsToldInTimeAndDoneAgain]==] 15.5
+  [==[ProxyTaglioServer.ASilentNetworkEndsAConnectWithinTheLimit]==] 15.3
   [==[Motori/DuplicaProcessi.AKillAtAnyMomentLeavesNoCopyOrAWholeOne/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 99.6
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/SQLite  # GetParam() = false]==] 64.4
   [==[Scenario.WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu]==] 60.9
