@@ -174,6 +174,15 @@ struct Utente {
   }
   void NuovaFinestra() {
     if (f) {
+      // A line window its close could not commit is dropped while its
+      // header still lives: it calls back the header that opened it, and a
+      // header destroyed under it left it calling freed memory once the
+      // server came back (the program's header lives to the end).
+      try {
+        if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Rilascia();
+      } catch (...) {
+        // Not let go either: the header below is let go all the same.
+      }
       try {
         if (f->Caricata()) f->Unload();
       } catch (...) {
