@@ -174,14 +174,18 @@ struct Utente {
   }
   void NuovaFinestra() {
     if (f) {
-      // A line window its close could not commit is dropped while its
-      // header still lives: it calls back the header that opened it, and a
-      // header destroyed under it left it calling freed memory once the
-      // server came back (the program's header lives to the end).
-      try {
-        if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Rilascia();
-      } catch (...) {
-        // Not let go either: the header below is let go all the same.
+      // A line window its close could not commit keeps its header, as the
+      // user's does: the header is not given up under it (it calls its
+      // header back, which a header destroyed under it left calling freed
+      // memory once the server came back; the program's header lives to the
+      // end). The next turn closes it again, once the server is back.
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
+        try {
+          frmDDTDett::Istanza().Unload();
+        } catch (...) {
+          // Still refused: tried again at the next turn.
+        }
+        if (frmDDTDett::Istanza().Caricata()) return;
       }
       try {
         if (f->Caricata()) f->Unload();
