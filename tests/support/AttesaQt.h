@@ -116,6 +116,13 @@ inline std::string StatoFinestre() {
   s << "; attiva: " << (attiva ? "\"" + attiva->windowTitle().toStdString() + "\"" : std::string("nessuna"));
   const QWidget* modale = QApplication::activeModalWidget();
   s << "; modale in cima: " << (modale ? "\"" + modale->windowTitle().toStdString() + "\"" : std::string("nessuna"));
+  // The widgets' active window and the window the toolkit's lower half was
+  // last told holds the keyboard can disagree: both, to tell which is stale.
+  const QWindow* fuoco = QGuiApplication::focusWindow();
+  s << "; con la tastiera per Qt: "
+    << (fuoco ? "\"" + fuoco->title().toStdString() + "\" 0x" + QString::number(fuoco->winId(), 16).toStdString() +
+                    (fuoco->isVisible() ? "" : " (nascosta)")
+              : std::string("nessuna"));
   return s.str();
 }
 
@@ -152,6 +159,7 @@ inline std::string StatoServerX() {
       << "]";
   }
   s << " [radice: " << Uscita("xprop -root _NET_CLIENT_LIST _NET_ACTIVE_WINDOW _NET_SUPPORTING_WM_CHECK") << "]";
+  s << " [tastiera per il server: " << Uscita("xdpyinfo | grep -i '^focus:'") << "]";
   return s.str();
 }
 

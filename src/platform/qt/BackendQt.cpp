@@ -574,6 +574,7 @@ struct BackendQt::Impl : public QObject {
     QObject::connect(&orologio, &QTimer::timeout, this, [] { Protetto([] { EseguiTimerScaduti(); }); });
     orologio.start();
     qApp->installEventFilter(this);
+    SorvegliaTastiera();
     QObject::connect(qApp, &QApplication::focusChanged, this,
                      [this](QWidget* prima, QWidget* ora) { FuocoCambiato(prima, ora); });
   }

@@ -40,6 +40,11 @@ void RicordaCornice(const QString& chiave, const QMargins& m);
 // manager has not framed it yet, or on a desktop that does not say.
 std::optional<QMargins> EstensioniCornice(const QWidget* finestra);
 
+// Keeps Qt's active window in step with the window the X server gives the
+// keyboard to, after a window of ours goes (TastieraRitrovata.cpp):
+// installed once, on the application.
+void SorvegliaTastiera();
+
 // Twips to pixels and back, by the screen's twips per pixel.
 int PxX(long twips);
 int PxY(long twips);
