@@ -419,6 +419,49 @@ TEST_F(Evasione, AMovementInUseIsRetriedOrLeft) {
   EXPECT_EQ(Conta("LockGest"), 0);
 }
 
+// Another desk undid the evasion while this window still showed it evaded:
+// before the command, or while its question was open. The stored state
+// decides; the return movement is not touched and the window shows the DDT
+// as stored.
+TEST_F(Evasione, AnEvasionUndoneAtAnotherDeskMeanwhileIsRefusedAndTold) {
+  for (const bool allaDomanda : {false, true}) {
+    SCOPED_TRACE(allaDomanda ? "alla domanda" : "prima");
+    Riparti();
+    frmDdtTest& f = Evaso(90);
+    std::string chiamate;
+    f.mfDisAggMovim = [&](int16_t, int32_t, const std::string& righe) {
+      chiamate += righe;
+      return 0;
+    };
+    const auto altraScrivania = [&] { Sql("Update DdtTest Set Stato = 'S' Where Anno = 2026 AND NumRif = 1"); };
+    bool fatto = false;
+    if (!allaDomanda) {
+      altraScrivania();
+      fatto = true;
+    }
+    auto rispondi = backend_.rispondi;
+    backend_.rispondi = [&](const std::string& testo, int& risposta) {
+      rispondi(testo, risposta);
+      if (!fatto && testo.rfind("Confermi ripristino del DDT da stato evaso", 0) == 0) {
+        altraScrivania();
+        fatto = true;
+      }
+    };
+    risposte_ = {1, 1};
+    f.RipEvasione();
+    backend_.rispondi = rispondi;
+    EXPECT_TRUE(fatto);
+    EXPECT_TRUE(MessaggioCon("cambiato di stato da un altro utente nel frattempo: l'evasione non è stata annullata"))
+        << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(chiamate, "");
+    EXPECT_EQ(Movimento(90), 1);
+    EXPECT_EQ(Valore("Select NumMovimRientro as N from DdtTest Where Anno = 2026 AND NumRif = 1"), "90");
+    EXPECT_EQ(f.txt(110).Text(), "S");
+    EXPECT_FALSE(f.mbInRipEvasione);
+    EXPECT_EQ(Conta("LockGest"), 0);
+  }
+}
+
 TEST_F(Evasione, ARemovalThatFailsReleasesTheMovementsLock) {
   frmDdtTest& f = Evaso(90);
   f.mfDisAggMovim = [](int16_t, int32_t, const std::string&) -> int32_t { vb::Solleva(dati::ErrBloccato, "Riga bloccata"); };
