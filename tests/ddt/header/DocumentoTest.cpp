@@ -304,6 +304,37 @@ TEST_F(Documento, TheRestoreAnsweredOkLeavesTheDdtEditableWithoutItsMovement) {
   }
 }
 
+// The restore's question left open while another desk evaded or restored
+// the DDT: told as that, the movement left to the DDT as stored, the window
+// showing it as stored.
+TEST_F(Documento, ARestoreConfirmedAfterAnotherDeskChangedTheDdtIsRefusedAndTold) {
+  const struct {
+    const char* stato;
+    const char* detto;
+  } casi[] = {{"E", "è stato evaso da un altro utente nel frattempo: non è stato ripristinato"},
+              {"", "è stato ripristinato da un altro utente nel frattempo: non è stato ripristinato"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.stato);
+    Riparti();
+    frmDdtTest& f = Mostra(demo::kDdtStampato);
+    const std::string dove = " Where Anno = 2026 AND NumRif = " + std::to_string(demo::kDdtStampato);
+    auto rispondi = backend_.rispondi;
+    backend_.rispondi = [&](const std::string& testo, int& risposta) {
+      rispondi(testo, risposta);
+      if (testo == "Confermi ripristino del DDT da stato stampato")
+        Sql(std::string("Update DdtTest Set Stato = '") + c.stato + "'" + dove);
+    };
+    risposte_ = {1, 1};
+    f.Ripristino();
+    backend_.rispondi = rispondi;
+    EXPECT_TRUE(MessaggioCon(c.detto)) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(Stato(demo::kDdtStampato), c.stato);
+    EXPECT_EQ(Conta("MovMagTes Where NumReg = " + std::to_string(demo::kMovDdtStampato)), 1);
+    EXPECT_EQ(f.txt(110).Text(), c.stato);
+    EXPECT_EQ(Conta("LockGest"), 0);
+  }
+}
+
 // ------------------------------------------------------- undo of an evasion
 
 TEST_F(Documento, TheEvasionUndoRefusesBeforeTouchingAnything) {
