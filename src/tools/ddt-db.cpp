@@ -4,14 +4,18 @@
 //   ddt-db demo   [--menu] <database>   the same, then the demo company
 //   ddt-db sql    <database> "<SQL>"    runs one statement of the program's
 //                                      SQL and prints its rows
-//   ddt-db interrotti <database> [--sblocca <anno>/<numero>]
+//   ddt-db interrotti <database> [--sblocca <anno>/<numero> [--forza]]
 //                                      the DDTs left locked (LockGest), with
 //                                      who holds them and whether the holder
 //                                      still runs; --sblocca clears one
 //                                      lock, only when its program is
 //                                      verifiably gone, with the locks it
 //                                      took under it; never a restore's
-//                                      mark (the restore run again does)
+//                                      mark (the restore run again does);
+//                                      --forza also one that cannot be
+//                                      verified, at the administrator's
+//                                      word, never one of a program seen
+//                                      running
 // <database> is a file path or a connect text ("ODBC;..."); "-" reads it
 // from the first line of standard input, and it may be left out when the
 // environment variable DDT_DB holds it: a connect text with its password
@@ -276,7 +280,7 @@ using bi::SottoDdt;
 // lock is no longer there (cleared by hand, or by an earlier build of this
 // command that cleared the DDT first and failed on its movements): they
 // would keep the next restore of the DDT out as in use.
-int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, long numero) {
+int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, long numero, bool forza) {
   const std::string nome = NomeDdt(anno, numero);
   std::vector<Blocco> movimenti = bi::Leggi(db, k, " AND " + SottoDdt(anno, numero), "M");
   if (movimenti.empty()) {
@@ -294,8 +298,11 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
       esito = 1;
       continue;
     }
-    if (e.verdetto != Verdetto::Interrotto) {
+    const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile;
+    if (e.verdetto != Verdetto::Interrotto && !forzato) {
       std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabile, {mov, nome, chi, e.motivo}) << "\n";
+      if (e.verdetto == Verdetto::NonVerificabile) std::cerr << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
+      if (forza && e.verdetto == Verdetto::InUso) std::cerr << messaggi::Testo(MsgDdtDb::ForzaInUso) << "\n";
       esito = 1;
       continue;
     }
@@ -313,32 +320,40 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
       esito = 1;
       continue;
     }
-    std::cout << messaggi::Testo(MsgDdtDb::MovimentoSbloccato, {mov, nome, chi, e.motivo}) << "\n";
+    std::cout << messaggi::Testo(forzato ? MsgDdtDb::MovimentoSbloccatoForzato : MsgDdtDb::MovimentoSbloccato,
+                                 {mov, nome, chi, e.motivo})
+              << "\n";
   }
   return esito;
 }
 
 // Clears the lock of a DDT whose program is verifiably gone, with the locks
 // the same program took under it. The row is deleted only as it was
-// examined: a lock taken again meanwhile stays.
-int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& testo) {
+// examined: a lock taken again meanwhile stays. `forza`: also a lock that
+// cannot be verified (its machine switched off for good, a clone or a
+// container removed), which would otherwise keep the DDT out of reach for
+// ever; a program seen running or connected, and a restore's marks, never.
+int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& testo, bool forza) {
   const auto [anno, numero] = ChiaveDdt(testo);
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string doc = " AND Anno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
                           " AND NumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
   const std::vector<Blocco> blocchi = bi::Leggi(db, k, doc);
   const std::string nome = NomeDdt(anno, numero);
-  if (blocchi.empty()) return SbloccaMovimenti(db, k, anno, numero);
+  if (blocchi.empty()) return SbloccaMovimenti(db, k, anno, numero, forza);
   const Blocco& b = blocchi.front();
   const Esame e = Giudica(b, db.Motore(k));
   const std::string chi =
       b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
   if (e.verdetto == Verdetto::InUso) {
     std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileInUso, {nome, chi, e.motivo}) << "\n";
+    if (forza) std::cerr << messaggi::Testo(MsgDdtDb::ForzaInUso) << "\n";
     return 1;
   }
-  if (e.verdetto == Verdetto::NonVerificabile) {
-    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n";
+  const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile;
+  if (e.verdetto == Verdetto::NonVerificabile && !forzato) {
+    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n"
+              << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
     return 1;
   }
   if (e.verdetto == Verdetto::RipristinoInterrotto) {
@@ -355,7 +370,8 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
               << "\n";
     return 1;
   }
-  std::cout << messaggi::Testo(MsgDdtDb::Sbloccato, {nome, chi, e.motivo}) << "\n";
+  std::cout << messaggi::Testo(forzato ? MsgDdtDb::SbloccatoForzato : MsgDdtDb::Sbloccato, {nome, chi, e.motivo})
+            << "\n";
   return 0;
 }
 
@@ -363,7 +379,7 @@ int Esegui(const std::vector<std::string>& arg) {
   if (arg.empty()) throw ErroreUso{messaggi::Testo(MsgDdtDb::MancaComando)};
   const std::string& comando = arg[0];
   // Options may stand anywhere after the command; the rest keep their order.
-  bool menu = false;
+  bool menu = false, forza = false;
   std::optional<std::string> sblocca;
   std::vector<std::string> posizionali;
   for (size_t i = 1; i < arg.size(); ++i) {
@@ -372,6 +388,7 @@ int Esegui(const std::vector<std::string>& arg) {
       if (i + 1 >= arg.size()) throw ErroreUso{messaggi::Testo(MsgDdtDb::SbloccaSenzaDdt)};
       sblocca = arg[++i];
     }
+    else if (arg[i] == "--forza" && comando == "interrotti") forza = true;
     else if (arg[i].size() > 2 && arg[i].compare(0, 2, "--") == 0) throw ErroreUso{messaggi::Testo(MsgDdtDb::OpzioneNonPrevista, {arg[i]})};
     else posizionali.push_back(arg[i]);
   }
@@ -421,8 +438,9 @@ int Esegui(const std::vector<std::string>& arg) {
   if (comando == "interrotti") {
     const std::string nome = Database(posizionali, 1);
     if (sblocca) ChiaveDdt(*sblocca);
+    if (forza && !sblocca) throw ErroreUso{messaggi::Testo(MsgDdtDb::ForzaSenzaSblocca)};
     const std::string k = Apri(db, nome, false);
-    return sblocca ? Sblocca(db, k, *sblocca) : ElencaInterrotti(db, k);
+    return sblocca ? Sblocca(db, k, *sblocca, forza) : ElencaInterrotti(db, k);
   }
 
   throw ErroreUso{messaggi::Testo(MsgDdtDb::ComandoSconosciuto, {comando})};

@@ -516,6 +516,93 @@ TEST_P(Interrotti, ACommandInAContainerNeverClearsALockOfTheHost) {
   EXPECT_EQ(Conta(" Where NumReg = 50"), 0);
 }
 
+// A lock no check can prove gone (a clone, a container, an earlier build,
+// another machine, another program of the suite) keeps its DDT out of reach
+// until the administrator, sure its program no longer runs, clears it with
+// --forza; the command says so when it refuses. A program seen running, and
+// a restore's marks, stay even then.
+TEST_P(Interrotti, ALockThatCannotBeVerifiedGoesOnlyAtTheAdministratorsWord) {
+  Schema();
+  const std::string qui = vb::processi::NomeMacchina();
+  const pid_t vivo = ProgrammaCheBlocca(32);
+  const std::string riusato = AvvioCon(vivo, 4, "1");
+  struct Riga {
+    const char* tipo;
+    int numero;
+    const char* gestione;
+    const char* stato;
+    std::string macchina;
+    long processo;
+    std::string avvio;
+    int padre = 0;
+  };
+  const std::vector<Riga> righe = {
+      {"D", 33, "D", "0", qui, vivo, AvvioCon(vivo, 3, "1")},
+      {"D", 34, "D", "0", qui, vivo, AvvioCon(vivo, 1, std::string(32, '0'))},
+      {"M", 340, "1", "0", qui, vivo, AvvioCon(vivo, 1, std::string(32, '0')), 34},
+      {"D", 37, "D", "0", "cassa-2", 4242, AvvioCon(vivo, 1, std::string(32, '1'))},
+      {"D", 38, "1", "1", qui, vivo, riusato},
+      {"D", 40, "D", "0", qui, getpid(), IdAvvio() + "/1"},
+      // A movement's lock left under a DDT no longer locked, by a clone.
+      {"M", 450, "1", "0", qui, vivo, AvvioCon(vivo, 1, std::string(32, '0')), 45},
+  };
+  for (const Riga& r : righe)
+    Sql(std::string("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo, "
+                    "AvvioProcesso, PadreTipo, PadreAnno, PadreNumReg) Values ('") +
+        r.tipo + "', 2026, " + std::to_string(r.numero) + ", 'mario', '" + r.stato + "', '" + r.gestione + "', '" +
+        r.macchina + "', " + std::to_string(r.processo) + ", '" + r.avvio + "', '" + (r.padre ? "D" : "") + "', " +
+        (r.padre ? "2026" : "0") + ", " + std::to_string(r.padre) + ")");
+  Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', 2026, 41, 'mario', '0', 'D')");
+  const auto conta = [&](const char* tipo, int numero) {
+    return Conta(std::string(" Where Tipo = '") + tipo + "' And NumReg = " + std::to_string(numero));
+  };
+
+  const struct {
+    int ddt;
+    const char* tipo;
+    int numero;   // the lock looked at: the DDT's, or a movement's under it
+    const char* sbloccato;
+  } forzabili[] = {
+      {33, "D", 33, "DDT 2026/33 sbloccato con --forza (era in uso da mario sulla macchina "},
+      {34, "D", 34, "DDT 2026/34 sbloccato con --forza (era in uso da mario sulla macchina "},
+      {37, "D", 37, "DDT 2026/37 sbloccato con --forza (era in uso da mario sulla macchina cassa-2"},
+      {40, "D", 40, "DDT 2026/40 sbloccato con --forza (era in uso da mario sulla macchina "},
+      {41, "D", 41, "DDT 2026/41 sbloccato con --forza (era in uso da mario; non verificabile: il blocco non dice"},
+      {45, "M", 450, "Movimento di magazzino 2026/450 del DDT 2026/45 sbloccato con --forza"},
+  };
+  for (const auto& c : forzabili) {
+    SCOPED_TRACE(c.ddt);
+    const std::string ddt = "interrotti --sblocca 2026/" + std::to_string(c.ddt);
+    const Esito rifiuto = DdtDb(ddt);
+    EXPECT_EQ(rifiuto.rc, 1);
+    EXPECT_TRUE(Contiene(rifiuto.err, "Se si è certi che quel programma non sia più in esecuzione")) << rifiuto.err;
+    EXPECT_TRUE(Contiene(rifiuto.err, "ripetere il comando con --forza")) << rifiuto.err;
+    EXPECT_EQ(conta(c.tipo, c.numero), 1);
+    const Esito forzato = DdtDb(ddt + " --forza");
+    EXPECT_EQ(forzato.rc, 0) << forzato.err;
+    EXPECT_TRUE(Contiene(forzato.out, c.sbloccato)) << forzato.out;
+    EXPECT_EQ(conta(c.tipo, c.numero), 0);
+  }
+  // The clone's movement went with its DDT.
+  EXPECT_EQ(conta("M", 340), 0);
+
+  // Never a program seen running, nor a restore's marks.
+  const Esito vivoForzato = DdtDb("interrotti --sblocca 2026/32 --forza");
+  EXPECT_EQ(vivoForzato.rc, 1);
+  EXPECT_TRUE(Contiene(vivoForzato.err, "--forza non toglie il blocco di un programma che risulta ancora in esecuzione"))
+      << vivoForzato.err;
+  EXPECT_EQ(conta("D", 32), 1);
+  const Esito segno = DdtDb("interrotti --sblocca 2026/38 --forza");
+  EXPECT_EQ(segno.rc, 1);
+  EXPECT_TRUE(Contiene(segno.err, "il suo ripristino da stampa si è interrotto a metà")) << segno.err;
+  EXPECT_EQ(conta("D", 38), 1);
+
+  const Esito senza = DdtDb("interrotti --forza");
+  EXPECT_EQ(senza.rc, 1);
+  EXPECT_TRUE(Contiene(senza.err, "--forza vale solo con --sblocca")) << senza.err;
+  EXPECT_EQ(Conta(), 2);
+}
+
 // A LockGest of the suite without the program's columns: the program still
 // locks, its locks cannot be verified; "ddt-db schema" adds the columns,
 // and the next lock records its holder.
@@ -534,6 +621,13 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
   const Esito prima = DdtDb("interrotti --sblocca 2026/21");
   EXPECT_EQ(prima.rc, 1);
   EXPECT_TRUE(Contiene(prima.err, "non dice su quale macchina")) << prima.err;
+  // At the administrator's word a lock on such a table goes, and only it.
+  Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', 2026, 23, 'anna', '0', 'D')");
+  const Esito forzato = DdtDb("interrotti --sblocca 2026/23 --forza");
+  EXPECT_EQ(forzato.rc, 0) << forzato.err;
+  EXPECT_TRUE(Contiene(forzato.out, "DDT 2026/23 sbloccato con --forza")) << forzato.out;
+  EXPECT_EQ(Conta(" Where NumReg = 23"), 0);
+  EXPECT_EQ(Conta(" Where NumReg = 21"), 1);
   ComLock::SbloccaDoc();
   AzzeraGlobali();
 

@@ -43,6 +43,7 @@ std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::str
     b.padreNumero = rs.LeggiCampo(r, "PadreNumReg", vb::vbLong).ToLong();
     // A LockGest of the suite without the program's own columns reads them
     // empty: its locks cannot be verified.
+    b.colonneProgramma = rs.RecordsetDao(r).Indice("AvvioProcesso") >= 0;
     b.macchina = Campo(rs, r, "Macchina");
     b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
     b.avvio = Campo(rs, r, "AvvioProcesso");
@@ -98,6 +99,10 @@ std::string SottoDdt(int anno, long numero) {
 }
 
 std::string DelProgramma(const Blocco& b) {
+  if (!b.colonneProgramma) return " AND Utente = " + Testo(b.utente);
+  if (b.processo == 0 && b.avvio.empty())
+    return " AND Utente = " + Testo(b.utente) + " AND (Processo Is Null OR Processo = 0)" +
+           " AND (AvvioProcesso Is Null OR AvvioProcesso = " + Testo("") + ")";
   return " AND Utente = " + Testo(b.utente) + " AND Processo = " + Lungo(b.processo) +
          " AND AvvioProcesso = " + Testo(b.avvio);
 }

@@ -23,6 +23,8 @@ struct Blocco {
   long numero = 0;
   std::string utente, stato, ora, gestione, macchina, avvio, sessione;
   long processo = 0;
+  // False on a LockGest of the suite without the program's own columns.
+  bool colonneProgramma = true;
   // The document it was taken under (a movement's DDT), 0 none.
   int padreAnno = 0;
   long padreNumero = 0;
@@ -72,7 +74,8 @@ std::string NonSegno();
 // restore held, "M" under "D").
 std::string SottoDdt(int anno, long numero);
 // The condition of the rows of the program that took `b`: its user,
-// process and start.
+// process and start; of a lock without them (another program of the
+// suite), the rows without them of its user.
 std::string DelProgramma(const Blocco& b);
 
 // The deletes of one clearing, in one transaction: either every one goes,
