@@ -2,6 +2,7 @@
 #include "common/Globali.h"
 
 #include "common/Comuni_Messaggi.h"
+#include "platform/dati/Presenza.h"
 #include "platform/linguaggio/Errore.h"
 
 Globali& G() {
@@ -9,7 +10,11 @@ Globali& G() {
   return g;
 }
 
-void AzzeraGlobali() { G() = Globali{}; }
+void AzzeraGlobali() {
+  G() = Globali{};
+  // The program the globals were is over: its presence with it.
+  dati::presenza::Azzera();
+}
 
 menu::ClientMenu& ClientDelMenu() {
   auto& c = G().goMenuClient;

@@ -14,8 +14,8 @@
 #include "platform/dati/Registro.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/Presenza.h"
 #include "platform/dati/Recordset.h"
-#include "platform/dati/SessioneServer.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
@@ -58,14 +58,25 @@ bool StessoDoc(dati::GestRecordset& rs, const std::string& k, const Globali::Loc
 
 void CancellaCercata(const Globali::LockTenuto& t);
 
-// This program's identity as its lock rows record it.
+// This program's identity as its lock rows record it: where it runs, for
+// the people who read who holds a document, and its presence, by which
+// every program tells whether it still runs and which finds its own rows.
 std::string MacchinaPropria() { return vb::Left(vb::processi::NomeMacchina(), 64); }
 std::string AvvioProprio() { return vb::processi::AvvioProcesso(vb::processi::IdProcesso()); }
+dati::Connessione& Ditta() { return servizi::DbDitta().Motore(G().gsConnAzienda); }
+// Taken at the first lock ("" when it could not be).
+std::string PresenzaPropria() { return dati::presenza::Propria(Ditta()); }
+bool ConPresenza(dati::GestRecordset& rs, const std::string& k) { return rs.RecordsetDao(k).Indice("Presenza") >= 0; }
 
-// The current row of the key was written by this very program: its
-// machine, its process and the start of that process, where the table
-// records them. A table of the suite without them tells the user only.
+// The current row of the key was written by this very program: by its
+// presence or, on a row written without one (the presence not taken then,
+// a table without the column), by its machine, process and start. A table
+// of the suite without them tells the user only.
 bool DiQuestoProgramma(dati::GestRecordset& rs, const std::string& k) {
+  if (ConPresenza(rs, k)) {
+    const std::string presenza = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Presenza")));
+    if (!presenza.empty()) return presenza == PresenzaPropria();
+  }
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return true;
   return vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))), MacchinaPropria()) &&
          rs.LeggiCampo(k, "Processo", vb::vbLong).ToLong() == vb::processi::IdProcesso() &&
@@ -77,9 +88,14 @@ bool DiQuestoProgramma(dati::GestRecordset& rs, const std::string& k) {
 std::string CondizioneProgramma(dati::GestRecordset& rs, const std::string& k) {
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return {};
   const auto& fc = vb::FunzioniComuni::Istanza();
-  return " AND Macchina = " + fc.ValoreSql(vb::Variant(MacchinaPropria()), vb::vbString) +
-         " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(vb::processi::IdProcesso())), vb::vbLong) +
-         " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(AvvioProprio()), vb::vbString);
+  const std::string processo =
+      "Macchina = " + fc.ValoreSql(vb::Variant(MacchinaPropria()), vb::vbString) +
+      " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(vb::processi::IdProcesso())), vb::vbLong) +
+      " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(AvvioProprio()), vb::vbString);
+  const std::string presenza = ConPresenza(rs, k) ? PresenzaPropria() : std::string();
+  if (presenza.empty()) return " AND " + processo;
+  return " AND (Presenza = " + fc.ValoreSql(vb::Variant(presenza), vb::vbString) + " OR (Presenza Is Null AND " +
+         processo + "))";
 }
 
 // Deletes a held lock row, as it stands now in the table: a row that
@@ -125,26 +141,21 @@ void CancellaCercata(const Globali::LockTenuto& t) {
   altro.ChiudiRecordset(k);
 }
 
-// Where the holder runs: the machine, the process and, on a database
-// server, the session. The recovery utility clears a lock only when these
-// show its program gone. A table of the suite without the columns keeps
-// the lock as the suite writes it.
+// Where the holder runs (the machine and the process, for the people who
+// read it) and its presence, with the server's stamp of it: the recovery
+// utility clears a lock only when its presence shows its program gone. A
+// table of the suite without the columns keeps the lock as the suite
+// writes it.
 void ScriviProvenienza(dati::GestRecordset& rs, const std::string& k) {
   if (rs.RecordsetDao(k).Indice("Macchina") < 0) return;
-  namespace pr = vb::processi;
-  const long pid = pr::IdProcesso();
-  std::string sessione;
-  try {
-    sessione = dati::IdSessione(servizi::DbDitta().Motore(G().gsConnAzienda));
-  } catch (const vb::Errore&) {
-    // Without it the utility can still tell the process on its machine.
-  }
   rs.ScriviCampo(k, "Macchina", MacchinaPropria());
-  rs.ScriviCampo(k, "Processo", vb::Variant(pid));
+  rs.ScriviCampo(k, "Processo", vb::Variant(vb::processi::IdProcesso()));
   rs.ScriviCampo(k, "AvvioProcesso", AvvioProprio());
-  rs.ScriviCampo(k, "Sessione", sessione);
-  // A connection taken up again after the server dropped it is a new session: the locks follow it.
-  dati::SegueSessioneBlocchi(servizi::DbDitta().Motore(G().gsConnAzienda), MacchinaPropria(), pid, AvvioProprio());
+  if (!ConPresenza(rs, k)) return;
+  const std::string presenza = PresenzaPropria();
+  rs.ScriviCampo(k, "Presenza", presenza.empty() ? vb::Variant(vb::Null) : vb::Variant(presenza));
+  const std::optional<double> ora = presenza.empty() ? std::nullopt : dati::presenza::OraServer(Ditta());
+  rs.ScriviCampo(k, "Rinnovo", ora ? vb::Variant(*ora) : vb::Variant(vb::Null));
 }
 
 // The row the key stands on is a lock this program released but could not
@@ -178,22 +189,28 @@ bool ProprioPerso(dati::GestRecordset& rs, const std::string& k) {
 }
 
 // The row the key stands on is a restore's lock ("Gestione" 1) whose
-// program is verifiably gone from this machine.
+// program is gone for certain, by the one rule of the recovery utility.
 bool RipristinoDiProgrammaFinito(dati::GestRecordset& rs, const std::string& k) {
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
   if (vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Gestione"))) != "1") return false;
-  return vb::processi::Verifica(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))),
-                                rs.LeggiCampo(k, "Processo", vb::vbLong).ToLong(),
-                                vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso")))) ==
-         vb::processi::StatoProcesso::Finito;
+  const dati::interrotti::Blocco b = dati::interrotti::DallaRiga(rs, k, vb::TestoOVuoto(rs.LeggiCampo(k, "Tipo")));
+  return dati::interrotti::Esamina(b, Ditta()).finito;
+}
+
+// Who holds the lock the key stands on, as a refusal names them.
+std::string DetentoreRiga(dati::GestRecordset& rs, const std::string& k) {
+  const std::string presenza = ConPresenza(rs, k) ? vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Presenza"))) : "";
+  return Detentore(vb::TestoOVuoto(rs.LeggiCampo(k, "Utente")), vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))),
+                   presenza);
 }
 
 // The state of a lock this program holds under the key, written on its row
-// read again under the same key: false when the key holds no such lock or
-// the row is no longer this program's (cleared meanwhile and taken by
-// another program, of this user too).
+// read again under the same key: false when the key holds no such lock;
+// 3197, told as what happened, when the row is gone or no longer this
+// program's (cleared meanwhile and taken by another program, of this user
+// too).
 bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::string& psTipo, int16_t piAnno,
-                   int32_t plNumReg, const std::string& psStato) {
+                   int32_t plNumReg, const std::string& psStato, const std::string& psNomeDoc) {
   const auto it = G().gmLockTenuti.find(chiave);
   if (it == G().gmLockTenuti.end()) return false;
   const Globali::LockTenuto* tenuto = nullptr;
@@ -203,8 +220,9 @@ bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::stri
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string sql = std::string("Select * from LockGest") + " Where Tipo = " + fc.ValoreSql(psTipo, vb::vbString) +
                           " AND Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
-                          " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong) +
-                          " AND Utente = " + fc.ValoreSql(tenuto->utente, vb::vbString);
+                          " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong);
+  // The document's noun as it begins a sentence ("Il DDT").
+  const std::string nomeDoc = vb::UCase(vb::Left(psNomeDoc, 1)) + vb::Mid(psNomeDoc, 2);
   vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
   const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, dati::kAggiornabile);
   if (nuova != chiave) {
@@ -214,7 +232,17 @@ bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::stri
     G().gmLockTenuti[nuova] = std::move(righe);
     chiave = nuova;
   }
-  if (rs.NessunRecord(chiave) || !DiQuestoProgramma(rs, chiave)) return false;
+  // The lock cleared while this program was away from the database (its
+  // presence lapsed past the time to take it up again, or cleared with
+  // --forza), and the document maybe taken since: nothing more of it is
+  // written, and the user reads what happened and who has it now.
+  if (rs.NessunRecord(chiave))
+    throw vb::Errore(dati::ErrRigaCambiata, messaggi::Testo(MsgServizi::BloccoPersoLibero,
+                                                            {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg)}));
+  if (!DiQuestoProgramma(rs, chiave))
+    throw vb::Errore(dati::ErrRigaCambiata,
+                     messaggi::Testo(MsgServizi::BloccoPerso, {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg),
+                                                               DetentoreRiga(rs, chiave)}));
   rs.ModificaRecord(chiave);
   rs.ScriviCampo(chiave, "Stato", psStato);
   rs.SalvaRecord(chiave);
@@ -241,10 +269,15 @@ std::string TestoGestione(const std::string& psGestione) {
   return {};
 }
 
-std::string Detentore(const std::string& psUtente, const std::string& psMacchina) {
+std::string Detentore(const std::string& psUtente, const std::string& psMacchina, const std::string& psPresenza) {
   const std::string utente = vb::Trim(psUtente), macchina = vb::Trim(psMacchina);
   if (utente.empty()) return messaggi::Testo(MsgServizi::DetentoreIgnoto);
-  return macchina.empty() ? utente : messaggi::Testo(MsgServizi::DetentoreSulComputer, {utente, macchina});
+  if (macchina.empty()) return utente;
+  const auto forma = dati::presenza::Leggi(vb::Trim(psPresenza));
+  if (!forma || forma->contenitore.empty())
+    return messaggi::Testo(MsgServizi::DetentoreSulComputer, {utente, macchina});
+  if (forma->contenitore == "?") return messaggi::Testo(MsgServizi::DetentoreInUnContenitore, {utente, macchina});
+  return messaggi::Testo(MsgServizi::DetentoreNelContenitore, {utente, macchina, forma->contenitore});
 }
 
 std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
@@ -288,7 +321,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
         // The key's recordset lost (with its connection, say): a row this
         // program holds under the key is read again where it stands now
         // and its state written there; any other case fails as it did.
-        if (!RiscriviStato(rs, chiave, a.psTipo, a.piAnno, a.plNumReg, a.psStato)) throw;
+        if (!RiscriviStato(rs, chiave, a.psTipo, a.piAnno, a.plNumReg, a.psStato, a.psNomeDoc)) throw;
       }
       esito = kBloccoPreso;
     } else {
@@ -398,8 +431,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
           a.psVarie = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Varie"));
           if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
           a.psGestione = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Gestione"));
-          const std::string chi =
-              Detentore(a.psUtente, vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(chiave, "Macchina"))));
+          const std::string chi = DetentoreRiga(rs, chiave);
           if (a.psDetentore) *a.psDetentore = chi;
           if (conteso) esito = kBloccoConteso;
           if (soloVerifica) {
@@ -709,9 +741,9 @@ void TogliBlocchiInterrotti() {
     // has none to verify.
     const dati::TabellaCat* tabella = db.Motore(k).LeggiCatalogo().Tabella("LockGest");
     if (!tabella || tabella->Colonna("Macchina") < 0 || tabella->Colonna("AvvioProcesso") < 0) return;
-    const std::string dove = " AND Utente = " + fc.ValoreSql(vb::Variant(servizi::UtenteMenu()), vb::vbString) +
-                             " AND Macchina = " +
-                             fc.ValoreSql(vb::Variant(vb::Left(vb::processi::NomeMacchina(), 64)), vb::vbString);
+    // Wherever they were taken, under whatever name the machine had then:
+    // the presence tells.
+    const std::string dove = " AND Utente = " + fc.ValoreSql(vb::Variant(servizi::UtenteMenu()), vb::vbString);
     for (const bi::Blocco& b : bi::Leggi(db, k, dove)) {
       if (bi::Esamina(b, db.Motore(k)).verdetto != bi::Verdetto::Interrotto) continue;
       try {
@@ -741,7 +773,14 @@ void TogliBlocchiRimasti() {
         b.utente = t.utente;
         b.processo = pid;
         b.avvio = pr::AvvioProcesso(pid);
-        dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
+        // Found by this program's presence; a row written without one (the
+        // presence not taken then) by its process.
+        b.presenza = PresenzaPropria();
+        if (!dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg)) &&
+            !b.presenza.empty()) {
+          b.presenza.clear();
+          dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
+        }
         fatto = true;
       } else {
         fatto = CancellaNonRilasciato(t);

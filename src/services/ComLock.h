@@ -91,18 +91,17 @@ void AvvisaBlocchiRimasti();
 // The same text, not shown (empty when there is nothing to tell): for an
 // action that tells it within its own.
 std::string BlocchiRimasti();
-// The locks of DDTs this user's program took on this machine and left,
-// its program verifiably gone (the rule of the recovery utility: its
-// process, recorded on this very machine and in this process namespace, no
-// longer runs; a session the server ended is no proof), cleared with the
-// DDT's working rows and the locks taken under it, each DDT in one
-// transaction: run at the start, so that the user is never sent to the
-// utility about a program of their own that ended without releasing them
-// (killed, the machine switched off, a release the database refused). A
-// lock of another user, another machine (one of the same name too), a
-// container, another program of the suite, or of a program still running
-// stays; so do a restore's marks, which the restore run again completes.
-// Failures are only recorded.
+// The locks of DDTs this user's programs took and left, their program gone
+// for certain (the one rule of the recovery utility: its presence free;
+// on the server, free and its stamps older than the time a program has to
+// take its session up again), cleared with the DDT's working rows and the
+// locks taken under it, each DDT in one transaction: run at the start, so
+// that the user is never sent to the utility about a program of their own
+// that ended without releasing them (killed, the machine switched off, a
+// release the database refused), on whatever machine it ran. A lock of
+// another user, another program of the suite, a program still running or
+// one that cannot be told stays; so do a restore's marks, which the
+// restore run again completes. Failures are only recorded.
 void TogliBlocchiInterrotti();
 // The last try, as the program ends, at the lock rows its releases could
 // not delete (the database refusing them then): each goes with its DDT's
@@ -118,8 +117,9 @@ void RilasciaTutti();
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);
 // Who holds a lock, as a notice names them: "mario sul computer T02", the
-// user alone where the lock does not record its computer.
-std::string Detentore(const std::string& psUtente, const std::string& psMacchina);
+// container too where its presence (`psPresenza`, the row's) says it ran
+// in one, the user alone where the lock does not record its computer.
+std::string Detentore(const std::string& psUtente, const std::string& psMacchina, const std::string& psPresenza = "");
 // The notice of a document held by another user, as a refused lock shows it:
 // the document's noun ("Il DDT"), year and number, the holder (Detentore)
 // and the utility that releases it.

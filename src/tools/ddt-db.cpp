@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -185,9 +186,24 @@ struct Esame {
   std::string motivo;
 };
 
+// The local time `secondi` from now, as the command writes it.
+std::string OraTra(double secondi) {
+  const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(secondi + 0.999);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char testo[16] = {};
+  std::strftime(testo, sizeof testo, "%H:%M:%S", &tm);
+  return testo;
+}
+
 Esame Giudica(const Blocco& b, dati::Connessione& c) {
   const bi::Esame e = bi::Esamina(b, c);
   switch (e.motivo) {
+    case bi::Motivo::PresenzaTenuta: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
+    case bi::Motivo::PresenzaLibera: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
+    case bi::Motivo::PresenzaInAttesa:
+      return {e.verdetto, messaggi::Testo(MsgDdtDb::PresenzaInAttesa, {OraTra(e.attesa)})};
+    case bi::Motivo::PresenzaIgnota: return {e.verdetto, messaggi::Testo(MsgDdtDb::PresenzaIgnota)};
     case bi::Motivo::ProcessoVivo: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
     case bi::Motivo::SessioneViva: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneViva)};
     case bi::Motivo::ProcessoFinito: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
@@ -202,6 +218,16 @@ Esame Giudica(const Blocco& b, dati::Connessione& c) {
 }
 
 std::string NomeDdt(int anno, long numero) { return std::to_string(anno) + "/" + std::to_string(numero); }
+
+// Who holds a lock: the user, where the lock records it the machine, and
+// the container its program ran in.
+std::string Chi(const Blocco& b) {
+  if (b.macchina.empty()) return b.utente;
+  const std::string contenitore = bi::Contenitore(b);
+  if (contenitore.empty()) return messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
+  if (contenitore == "?") return messaggi::Testo(MsgDdtDb::UtenteInUnContenitore, {b.utente, b.macchina});
+  return messaggi::Testo(MsgDdtDb::UtenteNelContenitore, {b.utente, b.macchina, contenitore});
+}
 
 std::string TestoVerdetto(Verdetto v) {
   switch (v) {
@@ -254,7 +280,7 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
   }
   dati::Risultato r;
   for (const MsgDdtDb nome : {MsgDdtDb::ColonnaDdt, MsgDdtDb::ColonnaUtente, MsgDdtDb::ColonnaOra, MsgDdtDb::ColonnaStato,
-                              MsgDdtDb::ColonnaMacchina, MsgDdtDb::ColonnaProcesso, MsgDdtDb::ColonnaSessione,
+                              MsgDdtDb::ColonnaMacchina, MsgDdtDb::ColonnaProcesso, MsgDdtDb::ColonnaContenitore,
                               MsgDdtDb::ColonnaEsito})
     r.colonne.push_back({messaggi::Testo(nome), dati::TipoCampo::Testo});
   for (size_t i = 0; i < blocchi.size(); ++i) {
@@ -266,7 +292,7 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
     r.righe.push_back({vb::Variant(nome), vb::Variant(b.utente), vb::Variant(b.ora),
                        vb::Variant(b.stato), vb::Variant(b.macchina),
                        vb::Variant(b.processo > 0 ? std::to_string(b.processo) : std::string()),
-                       vb::Variant(b.sessione.substr(0, b.sessione.find('@'))),
+                       vb::Variant(bi::Contenitore(b) == "?" ? messaggi::Testo(MsgDdtDb::ContenitoreSenzaNome) : bi::Contenitore(b)),
                        vb::Variant(TestoVerdetto(e.verdetto))});
   }
   Stampa(r);
@@ -290,11 +316,13 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
   int esito = 0;
   for (const Blocco& b : movimenti) {
     const std::string mov = NomeDdt(b.anno, b.numero);
-    const std::string chi =
-        b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
+    const std::string chi = Chi(b);
     const Esame e = Giudica(b, db.Motore(k));
     if (e.verdetto == Verdetto::RipristinoInterrotto) {
-      std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabileRipristino, {mov, nome, chi, e.motivo}) << "\n";
+      std::cerr << messaggi::Testo(b.presenza.empty() ? MsgDdtDb::MovimentoNonSbloccabileRipristino
+                                                      : MsgDdtDb::MovimentoNonSbloccabileRipristinoOvunque,
+                                   {mov, nome, chi, e.motivo})
+                << "\n";
       esito = 1;
       continue;
     }
@@ -343,8 +371,7 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
   if (blocchi.empty()) return SbloccaMovimenti(db, k, anno, numero, forza);
   const Blocco& b = blocchi.front();
   const Esame e = Giudica(b, db.Motore(k));
-  const std::string chi =
-      b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
+  const std::string chi = Chi(b);
   if (e.verdetto == Verdetto::InUso) {
     std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileInUso, {nome, chi, e.motivo}) << "\n";
     if (forza) std::cerr << messaggi::Testo(MsgDdtDb::ForzaInUso) << "\n";
@@ -357,7 +384,10 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
     return 1;
   }
   if (e.verdetto == Verdetto::RipristinoInterrotto) {
-    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileRipristino, {nome, chi, e.motivo}) << "\n";
+    std::cerr << messaggi::Testo(b.presenza.empty() ? MsgDdtDb::NonSbloccabileRipristino
+                                                    : MsgDdtDb::NonSbloccabileRipristinoOvunque,
+                                 {nome, chi, e.motivo})
+              << "\n";
     return 1;
   }
   try {

@@ -1,19 +1,21 @@
 // The document locks of a program whose connection the server dropped: a
-// lost connection is not another user's lock, and once the program has
-// connected again its locks name its new session, so that the recovery
-// utility keeps them while it works.
+// lost connection is not another user's lock, and the program's presence,
+// taken up again with its session, keeps its locks its own while it works.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
+#include "platform/dati/BlocchiInterrotti.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
-#include "platform/dati/SessioneServer.h"
+#include "platform/dati/Presenza.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
 #include "support/Blocco.h"
@@ -47,10 +49,22 @@ class BlocchiRipresa : public ::testing::Test {
         "SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE datname = current_database() "
         "AND pid <> pg_backend_pid()");
   }
-  std::string SessioneDelBlocco(long numero) {
+  std::string PresenzaDelBlocco(long numero) {
     const dati::Risultato r =
-        admin_->Interroga("SELECT Sessione FROM LockGest WHERE Tipo = 'D' AND NumReg = ?", {vb::Variant(int32_t(numero))});
+        admin_->Interroga("SELECT Presenza FROM LockGest WHERE Tipo = 'D' AND NumReg = ?", {vb::Variant(int32_t(numero))});
     return r.righe.empty() ? std::string("(nessun blocco)") : r.righe[0][0].ToString();
+  }
+  // The presence's advisory lock, as the server shows it.
+  bool Tenuta(const std::string& presenza) {
+    const auto f = dati::presenza::Leggi(presenza);
+    return f && admin_
+                    ->Interroga("SELECT count(*)::int FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                                "classid::text = ? AND objid::text = ? AND objsubid = 2",
+                                {vb::Variant(std::to_string((f->gettone >> 31) & 0x7fffffff)),
+                                 vb::Variant(std::to_string(f->gettone & 0x7fffffff))})
+                    .righe.at(0)
+                    .at(0)
+                    .ToLong() > 0;
   }
   dati::Connessione& Programma() { return G().goDbAzienda->Motore(G().gsConnAzienda); }
 
@@ -58,18 +72,21 @@ class BlocchiRipresa : public ::testing::Test {
   std::unique_ptr<dati::Connessione> admin_;
 };
 
-TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewSession) {
+TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndThePresenceIsTakenUpAgain) {
   std::string chiave, utente, gestione = "D", varie;
   int16_t nuovo = -1;
   ASSERT_EQ(prova::Blocca("M", 5, nuovo, 0, chiave, utente, gestione, varie),
             ComLock::kBloccoPreso);
-  const std::string prima = SessioneDelBlocco(5);
-  EXPECT_EQ(prima, dati::IdSessione(Programma()));
+  const std::string presenza = PresenzaDelBlocco(5);
+  ASSERT_TRUE(dati::presenza::Leggi(presenza)) << presenza;
+  EXPECT_TRUE(Tenuta(presenza));
 
   // The sessions ended with the database closed to new ones: the program
   // cannot take its connection up again at once. The lock of another DDT
   // meets the loss: an error of the connection, told as such, not a lock
-  // someone else took at the same moment.
+  // someone else took at the same moment. Its presence is free meanwhile;
+  // its lock is not taken for gone (its stamp is fresh, and its presence
+  // file here held).
   const std::string db = admin_->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
   admin_->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT 0");
   Termina();
@@ -78,24 +95,30 @@ TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewS
   nuovo = -1;
   EXPECT_EQ(prova::Blocca("M", 6, nuovo, 0, altra, u2, g2, v2, {.errore = &numero, .descErrore = &descrizione}),
             ComLock::kBloccoErrore);
+  dati::interrotti::Blocco b;
+  b.tipo = "D";
+  b.utente = "mario";
+  b.presenza = presenza;
+  b.rinnovo = admin_->Interroga("SELECT Rinnovo FROM LockGest WHERE NumReg = 5").righe.at(0).at(0).ToDouble();
+  EXPECT_EQ(dati::interrotti::Esamina(b, *admin_).verdetto, dati::interrotti::Verdetto::InUso);
   admin_->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT -1");
   EXPECT_EQ(numero, dati::ErrConnessioneServer);
   EXPECT_NE(descrizione.find("chiusa dal server"), std::string::npos) << descrizione;
 
-  // The next action connects again; the lock held names the new session.
+  // The next action connects again; the presence is taken up again by its
+  // own, and both locks name it.
   nuovo = -1;
   EXPECT_EQ(prova::Blocca("M", 6, nuovo, 0, altra, u2, g2, v2), ComLock::kBloccoPreso);
-  const std::string dopo = dati::IdSessione(Programma());
-  EXPECT_NE(dopo, prima);
-  EXPECT_EQ(SessioneDelBlocco(5), dopo);
-  EXPECT_EQ(SessioneDelBlocco(6), dopo);
-  EXPECT_EQ(dati::SessioneConnessa(*admin_, SessioneDelBlocco(5)), std::optional<bool>(true));
+  EXPECT_EQ(PresenzaDelBlocco(5), presenza);
+  EXPECT_EQ(PresenzaDelBlocco(6), presenza);
+  for (int i = 0; i < 200 && !Tenuta(presenza); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(Tenuta(presenza));
 
   // Both are still this program's own to release.
   ComLock::SbloccaDoc(&chiave);
   ComLock::SbloccaDoc(&altra);
-  EXPECT_EQ(SessioneDelBlocco(5), "(nessun blocco)");
-  EXPECT_EQ(SessioneDelBlocco(6), "(nessun blocco)");
+  EXPECT_EQ(PresenzaDelBlocco(5), "(nessun blocco)");
+  EXPECT_EQ(PresenzaDelBlocco(6), "(nessun blocco)");
 }
 
 // The connection cut after each message of a lock in turn: at the insert,

@@ -90,7 +90,7 @@ class Blocchi : public prova::DittaProva {
               std::string::npos)
         << messaggi_[0];
     EXPECT_NE(messaggi_[0].find("Il programma lo toglierà da solo alla prossima operazione che libera un documento, o "
-                                "alla sua chiusura (al più tardi al prossimo avvio su questo computer)"),
+                                "alla sua chiusura (al più tardi al prossimo avvio del programma)"),
               std::string::npos)
         << messaggi_[0];
     messaggi_.clear();

@@ -4,12 +4,16 @@
 // process, which the test then kills as a crash would, on a SQLite file and
 // on the test server.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -22,7 +26,10 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/Presenza.h"
 #include "platform/dati/SessioneServer.h"
+#include "platform/sistema/PresenzaLocale.h"
 #include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
@@ -48,13 +55,26 @@ std::string Q(const std::string& s) {
   return r + "'";
 }
 
+// Where a program of the test runs, besides this machine as it is.
+struct Dove {
+  // This machine's presence folder of its own: another machine, as the
+  // programs of this one see it (a clone, a machine that shares only the
+  // company's file or server).
+  bool altraMacchina = false;
+  // A container of this machine: a process namespace and a presence
+  // folder of its own, the same host name (needs root).
+  bool contenitore = false;
+};
+
 // The company's tables are made by ddt-db itself (Schema).
 class Interrotti : public prova::ProgrammiSuDitta {
  protected:
   Interrotti() : ProgrammiSuDitta("interrotti", false, prova::kSenzaTabelle) {}
 
   void TearDown() override {
+    for (const auto& [programma, contenitore] : dentro_) kill(programma, SIGKILL);
     for (pid_t p : figli_) {
+      kill(p, SIGCONT);
       kill(p, SIGKILL);
       prova::Attendi(p);
     }
@@ -91,14 +111,27 @@ class Interrotti : public prova::ProgrammiSuDitta {
     return prova::Blocca("M", numero, nuovo, 0, chiave, u, g, v);
   }
 
+  // The presence folder of "another machine": empty, and another each time.
+  std::string CartellaAltrove() {
+    const std::string c = dir_.Percorso("altrove-" + std::to_string(++altrove_));
+    std::filesystem::create_directories(c);
+    return c;
+  }
+
   // A program that locks DDT 2026/numero (and, as a restore does, the
   // movement 2026/movimento under it when given, before its removal begins:
-  // no restore's mark yet) and keeps working until killed.
-  pid_t ProgrammaCheBlocca(int32_t numero, const std::string& utente = "mario", int32_t movimento = 0) {
+  // no restore's mark yet) and keeps working until killed. Its server
+  // sessions are named "programma-<numero>" (FineSessione). The pid is the
+  // program's, as this machine sees it.
+  pid_t ProgrammaCheBlocca(int32_t numero, const std::string& utente = "mario", int32_t movimento = 0,
+                           const Dove& dove = {}, int32_t segno = 0) {
     int p[2];
     EXPECT_EQ(pipe(p), 0);
-    const pid_t figlio = prova::Figlio([&] {
-      close(p[0]);
+    const std::string altrove = dove.altraMacchina ? CartellaAltrove() : std::string();
+    const std::string presenze = vb::presenza::CartellaQui();
+    auto programma = [&]() -> int {
+      if (!altrove.empty()) setenv("DDT_PRESENZE_DIR", altrove.c_str(), 1);
+      dati::ImpostaNomeSessioneServer("programma-" + std::to_string(numero));
       AvviaProgramma(utente);
       if (Blocca(numero) != ComLock::kBloccoPreso) return 2;
       if (movimento > 0) {
@@ -110,32 +143,106 @@ class Interrotti : public prova::ProgrammiSuDitta {
                                 .piPadreAnno = 2026, .plPadreNumReg = numero}) != ComLock::kBloccoPreso)
           return 3;
       }
-      prova::Manda(p[1]);
+      // A restore's mark of another DDT: its lock taken and moved on to "1".
+      if (segno > 0) {
+        std::string chiave, u, g = "1", v;
+        int16_t nuovo = -1;
+        if (ComLock::BloccaDoc({.psStato = "0", .psTipo = "D", .piAnno = 2026, .plNumReg = segno, .piNuovo = nuovo,
+                                .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = u,
+                                .psGestione = g, .psVarie = v}) != ComLock::kBloccoPreso)
+          return 4;
+        nuovo = 0;
+        if (ComLock::BloccaDoc({.psStato = "1", .psTipo = "D", .piAnno = 2026, .plNumReg = segno, .piNuovo = nuovo,
+                                .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = u,
+                                .psGestione = g, .psVarie = v}) != ComLock::kBloccoPreso)
+          return 5;
+      }
+      const pid_t io = getpid();
+      if (write(p[1], &io, sizeof io) != sizeof io) return 6;
       for (;;) pause();
-    });
+    };
+    pid_t figlio = -1;
+    if (!dove.contenitore) {
+      figlio = prova::Figlio([&] {
+        close(p[0]);
+        return programma();
+      });
+    } else {
+      // The container: a mount namespace whose presence folder is a
+      // tmpfs of its own, and a process namespace whose first process is
+      // the program.
+      figlio = prova::Figlio([&] {
+        close(p[0]);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 7;
+        std::filesystem::create_directories(presenze);
+        if (mount("tmpfs", presenze.c_str(), "tmpfs", 0, "mode=1777") != 0) return 8;
+        if (unshare(CLONE_NEWPID) != 0) return 9;
+        const pid_t dentro = prova::Figlio(programma);
+        if (dentro < 0) return 10;
+        // The program's pid as this machine sees it (in its container it is 1).
+        if (write(p[1], &dentro, sizeof dentro) != sizeof dentro) return 11;
+        return prova::Attendi(dentro);
+      });
+    }
     close(p[1]);
-    EXPECT_TRUE(prova::Ricevi(p[0], 30)) << "il programma non ha preso il blocco";
+    // One pid from the program once it holds its locks; in a container, a
+    // second from the process that started it (in either order): the
+    // program's as this machine sees it.
+    pid_t programmaPid = -1;
+    for (int letti = 0; letti < (dove.contenitore ? 2 : 1); ++letti) {
+      pollfd attesa{p[0], POLLIN, 0};
+      pid_t letto = -1;
+      if (poll(&attesa, 1, 30000) != 1 ||
+          read(p[0], &letto, sizeof letto) != static_cast<ssize_t>(sizeof letto)) {
+        programmaPid = -1;
+        break;
+      }
+      if (letto != 1) programmaPid = letto;
+    }
+    EXPECT_GT(programmaPid, 0) << "il programma non ha preso il blocco";
     close(p[0]);
     figli_.push_back(figlio);
-    return figlio;
+    if (programmaPid > 0 && programmaPid != figlio) dentro_[programmaPid] = figlio;
+    return programmaPid > 0 ? programmaPid : figlio;
   }
 
   // The program ends as a crash or a kill ends it: nothing of its own runs.
   void Uccidi(pid_t figlio) {
     kill(figlio, SIGKILL);
-    prova::Attendi(figlio);
-    std::erase(figli_, figlio);
+    // A container's program: its container ends with it.
+    const auto it = dentro_.find(figlio);
+    const pid_t attendere = it == dentro_.end() ? figlio : it->second;
+    if (it != dentro_.end()) dentro_.erase(it);
+    prova::Attendi(attendere);
+    std::erase(figli_, attendere);
   }
 
   void Sql(const std::string& sql) { Controllo().EseguiSql(ChiaveControllo(), sql); }
-  // The server ends the session of the program that holds DDT 2026/numero,
-  // as an idle limit or a restart ends it; the program lives on.
+  // The server ends the sessions of the program that holds DDT
+  // 2026/numero (ProgrammaCheBlocca), as an idle limit or a restart ends
+  // them; the program lives on, and takes them up again.
   void FineSessione(int32_t numero) {
-    const std::string sessione = Leggi(numero, "Sessione");
     dati::Connessione& c = Controllo().Motore(ChiaveControllo());
-    c.Esegui("SELECT pg_terminate_backend(" + sessione.substr(0, sessione.find('@')) + ")");
-    for (int i = 0; i < 100 && dati::SessioneConnessa(c, sessione) != false; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string nome = "programma-" + std::to_string(numero);
+    const std::string conta = "SELECT count(*)::int FROM pg_stat_activity WHERE application_name = ?";
+    ASSERT_GT(c.Interroga(conta, {vb::Variant(nome)}).righe.at(0).at(0).ToLong(), 0) << nome;
+    c.Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE application_name = ?",
+                {vb::Variant(nome)});
+  }
+  // Whether the presence of the row of DDT 2026/numero is held on the
+  // server, as pg_locks shows it.
+  bool PresenzaSulServer(int32_t numero) {
+    const auto f = dati::presenza::Leggi(Leggi(numero, "Presenza"));
+    if (!f) return false;
+    return Controllo()
+               .Motore(ChiaveControllo())
+               .Interroga("SELECT count(*)::int FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                          "classid::text = ? AND objid::text = ? AND objsubid = 2",
+                          {vb::Variant(std::to_string((f->gettone >> 31) & 0x7fffffff)),
+                           vb::Variant(std::to_string(f->gettone & 0x7fffffff))})
+               .righe.at(0)
+               .at(0)
+               .ToLong() > 0;
   }
   long Conta(const std::string& dove = "") {
     dati::GestRecordset rs;
@@ -156,15 +263,20 @@ class Interrotti : public prova::ProgrammiSuDitta {
   }
 
   std::vector<pid_t> figli_;
+  // A container's program (as this machine sees it) and the process that
+  // started it, which the test waits for.
+  std::map<pid_t, pid_t> dentro_;
+  int altrove_ = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace
 
-// The lock records where its holder runs: this machine, this process and,
-// on the server, this program's session.
-TEST_P(Interrotti, ALockRecordsTheMachineProcessAndSessionOfItsHolder) {
+// The lock records where its holder runs (this machine, this process) and
+// its presence, held while it runs: on the server with the server's stamp
+// of it. Its own rows are this program's by their presence alone.
+TEST_P(Interrotti, ALockRecordsWhereItsHolderRunsAndItsPresence) {
   Schema();
   AvviaProgramma("mario");
   ASSERT_EQ(Blocca(3), ComLock::kBloccoPreso);
@@ -172,12 +284,39 @@ TEST_P(Interrotti, ALockRecordsTheMachineProcessAndSessionOfItsHolder) {
   EXPECT_EQ(Leggi(3, "Macchina"), pr::NomeMacchina());
   EXPECT_EQ(Leggi(3, "Processo"), std::to_string(getpid()));
   EXPECT_EQ(Leggi(3, "AvvioProcesso"), pr::AvvioProcesso(getpid()));
-  const std::string sessione = Leggi(3, "Sessione");
+  const std::string presenza = Leggi(3, "Presenza");
+  const auto forma = dati::presenza::Leggi(presenza);
+  ASSERT_TRUE(forma) << presenza;
+  EXPECT_EQ(forma->motore, GetParam() == Motore::Server ? 'S' : 'F');
+  EXPECT_EQ(forma->contenitore, vb::presenza::Contenitore());
+  EXPECT_EQ(vb::presenza::StatoQui(forma->gettone), vb::presenza::Stato::Tenuto);
+  dati::Connessione& c = Controllo().Motore(ChiaveControllo());
   if (GetParam() == Motore::Server) {
-    EXPECT_EQ(sessione, dati::IdSessione(G().goDbAzienda->Motore(G().gsConnAzienda)));
-    EXPECT_TRUE(Contiene(sessione, "@")) << sessione;
+    EXPECT_TRUE(PresenzaSulServer(3));
+    const double ora = c.Interroga("SELECT extract(epoch FROM now())::float8").righe.at(0).at(0).ToDouble();
+    EXPECT_NEAR(std::stod(Leggi(3, "Rinnovo")), ora, 30.0);
+  }
+  // Asked from elsewhere (another machine, no presence file of it there):
+  // the engine's presence alone tells it held.
+  const Esito lista = DdtDb("interrotti", "DDT_PRESENZE_DIR=" + Q(CartellaAltrove()) + " ");
+  EXPECT_TRUE(Contiene(lista.out, "in uso")) << lista.out;
+  // The program's end releases it: free, for certain.
+  ComLock::SbloccaDoc();
+  ASSERT_EQ(Blocca(4), ComLock::kBloccoPreso);
+  EXPECT_EQ(Leggi(4, "Presenza"), presenza);
+  Sql("Update LockGest Set Utente = 'anna' Where NumReg = 4");
+  AzzeraGlobali();
+  EXPECT_EQ(vb::presenza::StatoQui(forma->gettone), vb::presenza::Stato::Libero);
+  if (GetParam() == Motore::Server) EXPECT_FALSE(PresenzaSulServer(4));
+  const Esito dopo = DdtDb("interrotti --sblocca 2026/4", "DDT_PRESENZE_DIR=" + Q(CartellaAltrove()) + " ");
+  if (GetParam() == Motore::SQLite) {
+    EXPECT_EQ(dopo.rc, 0) << dopo.err;
+    EXPECT_TRUE(Contiene(dopo.out, "non è più in esecuzione")) << dopo.out;
   } else {
-    EXPECT_EQ(sessione, "");
+    // On the server, from elsewhere, a free presence waits for its stamp
+    // to age: the program might be taking its session up again.
+    EXPECT_EQ(dopo.rc, 1);
+    EXPECT_TRUE(Contiene(dopo.err, "non risulta collegato al database")) << dopo.err;
   }
 }
 
@@ -281,36 +420,48 @@ TEST_P(Interrotti, TheDdtsLockAndItsMovementsAreClearedTogetherOrTheUserIsToldWh
   EXPECT_TRUE(Contiene(niente.err, "Il DDT 2026/11 non è bloccato")) << niente.err;
 }
 
-// A program of another machine cannot be told from here: its session on
-// the server, connected, keeps the lock; ended, it proves nothing (the
-// server ends idle sessions, a restart ends them all, and the program takes
-// one up again at its next call): the lock stays for the command run on
-// that machine. On a file database nothing tells it either.
-TEST_P(Interrotti, AProgramOfAnotherMachineIsNeverClearedForItsSessionGone) {
+// A program of another machine (no presence file of it here) is told by
+// its presence on the company's file or server alone. On the server, a
+// session the server ended is taken up again by the live program; a
+// program gone leaves its presence free, and its lock goes once its stamp
+// is older than the time to take a session up again (never sooner, never
+// with a machine to run the command on).
+TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsPresence) {
+  setenv("DDT_PRESENZA_RINNOVO_MS", "300", 1);
+  setenv("DDT_PRESENZA_SCADENZA_MS", "2500", 1);
   Schema();
-  const pid_t figlio = ProgrammaCheBlocca(8);
-  Sql("Update LockGest Set Macchina = 'cassa-2' Where NumReg = 8");
-  const Esito vivo = DdtDb("interrotti --sblocca 2026/8");
+  const pid_t figlio = ProgrammaCheBlocca(8, "mario", 0, {.altraMacchina = true});
+  const std::string qui = "DDT_PRESENZE_DIR=" + Q(CartellaAltrove()) + " ";
+  const Esito vivo = DdtDb("interrotti --sblocca 2026/8", qui);
   EXPECT_EQ(vivo.rc, 1);
-  if (GetParam() == Motore::SQLite) {
-    EXPECT_TRUE(Contiene(vivo.err, "è stato preso sulla macchina cassa-2: eseguire il comando su quella macchina"))
-        << vivo.err;
-    Uccidi(figlio);
-    EXPECT_EQ(DdtDb("interrotti --sblocca 2026/8").rc, 1);
-    EXPECT_EQ(Conta(), 1);
-    return;
+  EXPECT_TRUE(Contiene(vivo.err, "il programma è ancora in esecuzione")) << vivo.err;
+  if (GetParam() == Motore::Server) {
+    FineSessione(8);
+    // The program takes its session and its presence up again.
+    for (int i = 0; i < 100 && !PresenzaSulServer(8); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(PresenzaSulServer(8));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const Esito ripresa = DdtDb("interrotti --sblocca 2026/8", qui);
+    EXPECT_EQ(ripresa.rc, 1);
+    EXPECT_TRUE(Contiene(ripresa.err, "il programma è ancora in esecuzione")) << ripresa.err;
   }
-  EXPECT_TRUE(Contiene(vivo.err, "ancora collegato al database")) << vivo.err;
-  FineSessione(8);
-  const Esito chiusa = DdtDb("interrotti --sblocca 2026/8");
-  EXPECT_EQ(chiusa.rc, 1);
-  EXPECT_TRUE(Contiene(chiusa.err, "il server ha chiuso la sessione del programma")) << chiusa.err;
-  EXPECT_TRUE(Contiene(chiusa.err, "eseguire il comando sulla macchina cassa-2")) << chiusa.err;
-  EXPECT_EQ(Conta(), 1);
-  // Gone for good: still nothing here proves it.
   Uccidi(figlio);
-  EXPECT_EQ(DdtDb("interrotti --sblocca 2026/8").rc, 1);
-  EXPECT_EQ(Conta(), 1);
+  if (GetParam() == Motore::Server) {
+    const Esito morto = DdtDb("interrotti --sblocca 2026/8", qui);
+    EXPECT_EQ(morto.rc, 1);
+    EXPECT_TRUE(Contiene(morto.err, "non risulta collegato al database")) << morto.err;
+    EXPECT_TRUE(Contiene(morto.err, "ripetendo allora il comando")) << morto.err;
+    EXPECT_FALSE(Contiene(morto.err, "eseguire il comando sulla macchina")) << morto.err;
+    EXPECT_EQ(Conta(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  }
+  // On the file, at once.
+  const Esito sblocco = DdtDb("interrotti --sblocca 2026/8", qui);
+  EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
+  EXPECT_TRUE(Contiene(sblocco.out, "non è più in esecuzione")) << sblocco.out;
+  EXPECT_EQ(Conta(), 0);
+  unsetenv("DDT_PRESENZA_RINNOVO_MS");
+  unsetenv("DDT_PRESENZA_SCADENZA_MS");
 }
 
 namespace {
@@ -347,8 +498,9 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
   const std::string qui = pr::NomeMacchina();
   // Another program of this user on this machine, alive.
   const pid_t vivo = ProgrammaCheBlocca(32);
-  // Another machine's program, alive, whose session the server ended.
-  ProgrammaCheBlocca(37);
+  // Another machine's program, alive, whose session the server ended (its
+  // row names a machine of another name).
+  ProgrammaCheBlocca(37, "mario", 0, {.altraMacchina = true});
   Sql("Update LockGest Set Macchina = 'cassa-2' Where NumReg = 37");
   if (GetParam() == Motore::Server) FineSessione(37);
   struct Riga {
@@ -388,9 +540,7 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
       {"D", 34, {true, true, true, true}, "si chiama anch'essa " + qui},
       {"D", 35, {false, true, true, false}, "non è più in esecuzione"},
       {"D", 36, {false, true, true, false}, "non è più in esecuzione"},
-      {"D", 37,
-       {true, true, true, true},
-       GetParam() == Motore::Server ? "il server ha chiuso la sessione" : "preso sulla macchina cassa-2"},
+      {"D", 37, {true, true, true, true}, "è ancora in esecuzione"},
       {"D", 38, {true, true, true, true}, "il suo ripristino da stampa si è interrotto a metà"},
       {"M", 380, {true, true, true, true}},
       {"M", 381, {true, true, true, true}},

@@ -5,6 +5,7 @@
 
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/LetteraleSql.h"
+#include "platform/dati/Presenza.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -24,32 +25,39 @@ std::string Lungo(long v) { return LetteraleSql(vb::Variant(static_cast<int32_t>
 
 }  // namespace
 
+Blocco DallaRiga(GestRecordset& rs, const std::string& r, const std::string& tipo) {
+  Blocco b;
+  b.tipo = tipo;
+  b.anno = rs.LeggiCampo(r, "Anno").ToInt();
+  b.numero = rs.LeggiCampo(r, "NumReg").ToLong();
+  b.utente = Campo(rs, r, "Utente");
+  b.stato = Campo(rs, r, "Stato");
+  const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
+  b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
+  b.gestione = Campo(rs, r, "Gestione");
+  b.padreAnno = rs.LeggiCampo(r, "PadreAnno", vb::vbInteger).ToInt();
+  b.padreNumero = rs.LeggiCampo(r, "PadreNumReg", vb::vbLong).ToLong();
+  // A LockGest of the suite without the program's own columns reads them
+  // empty: its locks cannot be verified.
+  b.colonneProgramma = rs.RecordsetDao(r).Indice("AvvioProcesso") >= 0;
+  b.macchina = Campo(rs, r, "Macchina");
+  b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
+  b.avvio = Campo(rs, r, "AvvioProcesso");
+  b.sessione = Campo(rs, r, "Sessione");
+  if (rs.RecordsetDao(r).Indice("Presenza") >= 0) {
+    b.presenza = Campo(rs, r, "Presenza");
+    const vb::Variant rinnovo = rs.LeggiCampoNull(r, "Rinnovo");
+    b.rinnovo = rinnovo.IsNull() || rinnovo.IsEmpty() ? 0 : rinnovo.ToDouble();
+  }
+  return b;
+}
+
 std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::string& dove, const std::string& tipo) {
   GestRecordset rs;
   const std::string r = rs.ApriRecordset(
       db, k, "", "Select * from LockGest Where Tipo = " + Testo(tipo) + dove + " Order by Anno, NumReg");
   std::vector<Blocco> blocchi;
-  for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
-    Blocco b;
-    b.tipo = tipo;
-    b.anno = rs.LeggiCampo(r, "Anno").ToInt();
-    b.numero = rs.LeggiCampo(r, "NumReg").ToLong();
-    b.utente = Campo(rs, r, "Utente");
-    b.stato = Campo(rs, r, "Stato");
-    const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
-    b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
-    b.gestione = Campo(rs, r, "Gestione");
-    b.padreAnno = rs.LeggiCampo(r, "PadreAnno", vb::vbInteger).ToInt();
-    b.padreNumero = rs.LeggiCampo(r, "PadreNumReg", vb::vbLong).ToLong();
-    // A LockGest of the suite without the program's own columns reads them
-    // empty: its locks cannot be verified.
-    b.colonneProgramma = rs.RecordsetDao(r).Indice("AvvioProcesso") >= 0;
-    b.macchina = Campo(rs, r, "Macchina");
-    b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
-    b.avvio = Campo(rs, r, "AvvioProcesso");
-    b.sessione = Campo(rs, r, "Sessione");
-    blocchi.push_back(std::move(b));
-  }
+  for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) blocchi.push_back(DallaRiga(rs, r, tipo));
   rs.ChiudiRecordset(r);
   return blocchi;
 }
@@ -60,7 +68,43 @@ std::string NonSegno() {
   return " AND (Gestione Is Null OR Gestione <> " + Testo("1") + " OR Stato = " + Testo("0") + ")";
 }
 
+namespace {
+
+// A row with its presence: asked of it alone.
+Esame EsaminaPresenza(const Blocco& b, Connessione& c) {
+  const presenza::Verifica v = presenza::Chiedi(c, b.presenza, b.rinnovo);
+  Esame e;
+  e.attesa = v.attesa;
+  switch (v.esito) {
+    case presenza::Esito::Vivo: return {Verdetto::InUso, Motivo::PresenzaTenuta};
+    case presenza::Esito::Finito:
+      e.motivo = Motivo::PresenzaLibera;
+      e.finito = true;
+      e.verdetto = Verdetto::Interrotto;
+      break;
+    case presenza::Esito::InAttesa:
+      e.motivo = Motivo::PresenzaInAttesa;
+      e.verdetto = Verdetto::NonVerificabile;
+      break;
+    case presenza::Esito::Ignoto:
+      e.motivo = Motivo::PresenzaIgnota;
+      e.verdetto = Verdetto::NonVerificabile;
+      break;
+  }
+  // A restore stopped half-way: only the restore, run again, completes it.
+  if (SegnoRipristino(b)) e.verdetto = Verdetto::RipristinoInterrotto;
+  return e;
+}
+
+}  // namespace
+
+std::string Contenitore(const Blocco& b) {
+  const auto f = presenza::Leggi(b.presenza);
+  return f ? f->contenitore : std::string();
+}
+
 Esame Esamina(const Blocco& b, Connessione& c) {
+  if (presenza::Leggi(b.presenza)) return EsaminaPresenza(b, c);
   namespace pr = vb::processi;
   pr::Dubbio dubbio = pr::Dubbio::Nessuno;
   const pr::StatoProcesso processo = pr::Verifica(b.macchina, b.processo, b.avvio, &dubbio);
@@ -89,8 +133,9 @@ Esame Esamina(const Blocco& b, Connessione& c) {
     if (sessione == false && motivo != Motivo::SenzaOrigine) motivo = Motivo::SessioneFinita;
   }
   // A restore stopped half-way: only the restore, run again, completes it.
-  if (SegnoRipristino(b)) return {Verdetto::RipristinoInterrotto, motivo};
-  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, Motivo::ProcessoFinito};
+  if (SegnoRipristino(b))
+    return {Verdetto::RipristinoInterrotto, motivo, processo == pr::StatoProcesso::Finito};
+  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, Motivo::ProcessoFinito, true};
   return {Verdetto::NonVerificabile, motivo};
 }
 
@@ -100,6 +145,7 @@ std::string SottoDdt(int anno, long numero) {
 
 std::string DelProgramma(const Blocco& b) {
   if (!b.colonneProgramma) return " AND Utente = " + Testo(b.utente);
+  if (!b.presenza.empty()) return " AND Utente = " + Testo(b.utente) + " AND Presenza = " + Testo(b.presenza);
   if (b.processo == 0 && b.avvio.empty())
     return " AND Utente = " + Testo(b.utente) + " AND (Processo Is Null OR Processo = 0)" +
            " AND (AvvioProcesso Is Null OR AvvioProcesso = " + Testo("") + ")";

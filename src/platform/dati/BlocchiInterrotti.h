@@ -1,16 +1,18 @@
 #pragma once
 // The document locks (LockGest) whose program is gone: read with where
 // their holder ran, judged by the one rule that lets a lock be cleared
-// without its holder (its process verifiably gone from this machine; a
-// session the server ended is no proof, the program takes one up again),
-// and cleared with the locks the same program took under the document.
-// The marks of a restore stopped half-way are never cleared so: the
-// restore run again completes them. The recovery command and the program's
-// own start and end apply the same rule.
+// without its holder (its presence, platform/dati/Presenza.h, free for
+// certain: never a machine's name or ids), and cleared with the locks the
+// same program took under the document. The marks of a restore stopped
+// half-way are never cleared so: the restore run again completes them,
+// taking them over once their program is gone. The recovery command, the
+// program's own start and end, and the restore ask the one question,
+// Esamina.
 #include <string>
 #include <vector>
 
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 
 namespace dati::interrotti {
@@ -23,12 +25,19 @@ struct Blocco {
   long numero = 0;
   std::string utente, stato, ora, gestione, macchina, avvio, sessione;
   long processo = 0;
+  // The holder's presence ("" on a row of an earlier build or of another
+  // program of the suite) and its last stamp on the server's clock.
+  std::string presenza;
+  double rinnovo = 0;
   // False on a LockGest of the suite without the program's own columns.
   bool colonneProgramma = true;
   // The document it was taken under (a movement's DDT), 0 none.
   int padreAnno = 0;
   long padreNumero = 0;
 };
+
+// The lock the recordset's key `r` stands on, of kind `tipo`.
+Blocco DallaRiga(GestRecordset& rs, const std::string& r, const std::string& tipo);
 
 // The locks of that kind ("D" the DDTs), `dove` an extra condition written
 // " AND ...", by year and number.
@@ -38,12 +47,20 @@ std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::str
 // RipristinoInterrotto: a restore's mark (a lock of the restore, "Gestione"
 // 1, past its first state) whose program does not run, or cannot be told.
 enum class Verdetto { InUso, Interrotto, NonVerificabile, RipristinoInterrotto };
-// Why: the process still runs or is gone, the session still connected or
-// ended by the server (no proof the program is gone), the lock without its
-// origin, taken on another machine, on a machine of this name that is
-// another (a clone), in another process namespace of this machine (a
-// container), or written by an earlier build that did not record enough.
+// Why. A row with its presence: held, free, free on the server since less
+// than the time its program has to take its session up again, or not to
+// be read here. A row without (an earlier build's, the suite's), as such
+// rows were always judged: the process still runs or is gone, the session
+// still connected or ended by the server (no proof the program is gone),
+// the lock without its origin, taken on another machine, on a machine of
+// this name that is another (a clone), in another process namespace of
+// this machine (a container), or written by a build that did not record
+// enough.
 enum class Motivo {
+  PresenzaTenuta,
+  PresenzaLibera,
+  PresenzaInAttesa,
+  PresenzaIgnota,
   ProcessoVivo,
   SessioneViva,
   ProcessoFinito,
@@ -57,10 +74,19 @@ enum class Motivo {
 struct Esame {
   Verdetto verdetto = Verdetto::NonVerificabile;
   Motivo motivo = Motivo::SenzaOrigine;
+  // Its program gone for certain: a lock cleared, a restore's marks taken
+  // over by the restore run again.
+  bool finito = false;
+  // PresenzaInAttesa: the seconds until it can be told, at the latest.
+  double attesa = 0;
 };
-// Any sign of life keeps the lock; only a process verifiably gone clears
-// it, never a restore's mark.
+// The one question asked of a lock: any sign of life keeps it; only a
+// program gone for certain clears it, never a restore's mark.
 Esame Esamina(const Blocco& b, Connessione& c);
+
+// Where the holder of `b` ran, as the administrator and the user read it:
+// the container, "" when it was none, "?" when it has no name.
+std::string Contenitore(const Blocco& b);
 
 // A mark of a restore: its lock ("Gestione" 1) past the state it is taken
 // with, the DDT's ("1" its movements held, "4" its printed state being
@@ -73,9 +99,10 @@ std::string NonSegno();
 // The condition of the locks a program took under a DDT (the movements a
 // restore held, "M" under "D").
 std::string SottoDdt(int anno, long numero);
-// The condition of the rows of the program that took `b`: its user,
-// process and start; of a lock without them (another program of the
-// suite), the rows without them of its user.
+// The condition of the rows of the program that took `b`: its user and
+// presence; of a row without one, its process and start; of a lock
+// without them (another program of the suite), the rows without them of
+// its user.
 std::string DelProgramma(const Blocco& b);
 
 // The deletes of one clearing, in one transaction: either every one goes,

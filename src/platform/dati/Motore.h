@@ -269,6 +269,17 @@ class Connessione {
     (void)lavoro;
   }
 
+  // The database file of a file engine, as the engine names it (absolute);
+  // "" on a server.
+  virtual std::string FileDb() const { return {}; }
+  // Where the connection leads, as a key told apart from any other
+  // database's: the file, or the connect text.
+  virtual std::string Luogo() const { return {}; }
+  // A session of its own on the same server, opened now and shared with
+  // nothing of the program's (the program's presence lives on it, whatever
+  // this connection meets). Nothing on a file engine.
+  virtual std::unique_ptr<Connessione> SessioneApparte() const { return nullptr; }
+
   // The statement texts this connection has handed to a database server
   // (its own statements, transaction ends, savepoints, and those of the
   // reading sessions it opened: their cursors, fetches and snapshots' ends):

@@ -188,6 +188,7 @@ void ConnessioneOdbc::Collega() {
         attesaMs, std::chrono::duration_cast<std::chrono::milliseconds>(*scadenza - adesso).count());
   const int attesaLogin = std::clamp((attesaMs + 999) / 1000, 1, 20);
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(attesaLogin)), 0);
+  std::unique_lock<std::mutex> unoAllaVolta(MutexCollegamenti());
   const SocketAperti socketPrima = Vigilanza::Prima();
   vigilanza_.InConnessione(socketPrima, PortaServer(attr));
   SQLRETURN r;
@@ -197,7 +198,10 @@ void ConnessioneOdbc::Collega() {
                          SQL_DRIVER_NOPROMPT);
   }
   // The socket of a connect that failed closes with its handle.
-  if (!SQL_SUCCEEDED(r)) vigilanza_.Lascia();
+  if (!SQL_SUCCEEDED(r)) {
+    vigilanza_.Lascia();
+    unoAllaVolta.unlock();
+  }
   // The password must not linger in memory longer than needed.
   std::fill(testo.begin(), testo.end(), '\0');
   loginScaduto_ = false;
@@ -235,6 +239,7 @@ void ConnessioneOdbc::Collega() {
   }
   connessa_ = true;
   vigilanza_.Segui(socketPrima, PortaServer(attr));
+  unoAllaVolta.unlock();
   livello_ = 0;
   // A new session: the statements prepared in the last one went with it.
   formeScritture_.clear();

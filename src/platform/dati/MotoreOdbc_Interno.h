@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -85,6 +86,12 @@ std::string TestoDelServer(const std::string& m);
 // ---- a server that stops answering (MotoreOdbc_Silenzio.cpp)
 
 int LimiteSilenzioMs();
+
+// Held by a connect from before its socket shows to when it is found: the
+// socket a connect opened is the one new socket to the server's port, so
+// two connects of the process (the program's thread and its presence's)
+// go one at a time. A fork waits for it, as for the watcher's own.
+std::mutex& MutexCollegamenti();
 
 // A server found silent within the user's action (InizioAzioneUtente):
 // once one call of the action gave it up (its silence past the limit, or a
@@ -345,6 +352,10 @@ class ConnessioneOdbc final : public Connessione {
   ~ConnessioneOdbc() override;
 
   TipoMotore Tipo() const override { return TipoMotore::Server; }
+  std::string Luogo() const override { return connessione_; }
+  std::unique_ptr<Connessione> SessioneApparte() const override {
+    return std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, true);
+  }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
   void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
                        bool almenoUnaRiga) override;

@@ -147,14 +147,23 @@ class Guardiano {
   // connection of the parent's watched (their sockets are the parent's
   // too: a shutdown would cut them) and its own thread at its first one.
   Guardiano() {
-    pthread_atfork([] { Istanza().m_.lock(); }, [] { Istanza().m_.unlock(); },
-                   [] {
-                     Guardiano& g = Istanza();
-                     g.cv_ = new std::condition_variable();  // the parent's may name waiters gone
-                     g.vigilate_.clear();
-                     g.avviato_ = false;
-                     g.m_.unlock();
-                   });
+    pthread_atfork(
+        [] {
+          MutexCollegamenti().lock();
+          Istanza().m_.lock();
+        },
+        [] {
+          Istanza().m_.unlock();
+          MutexCollegamenti().unlock();
+        },
+        [] {
+          MutexCollegamenti().unlock();
+          Guardiano& g = Istanza();
+          g.cv_ = new std::condition_variable();  // the parent's may name waiters gone
+          g.vigilate_.clear();
+          g.avviato_ = false;
+          g.m_.unlock();
+        });
   }
 
   // How long the server has said nothing to a call waiting on it, in ms:
@@ -237,6 +246,12 @@ class Guardiano {
 }  // namespace
 
 int LimiteSilenzioMs() { return LimiteSilenzio(); }
+
+std::mutex& MutexCollegamenti() {
+  // Never freed, as the watcher.
+  static auto* m = new std::mutex();
+  return *m;
+}
 
 int CodaSilenzioMs() {
   const int limite = LimiteSilenzio();

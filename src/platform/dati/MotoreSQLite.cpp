@@ -598,6 +598,7 @@ class ConnessioneSQLite final : public Connessione {
   ~ConnessioneSQLite() override;
 
   TipoMotore Tipo() const override { return TipoMotore::SQLite; }
+  std::string Luogo() const override { return FileDb(); }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
   Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                       const std::vector<TipoCampo>* tipi) override;
@@ -623,7 +624,7 @@ class ConnessioneSQLite final : public Connessione {
   void Restituisci(std::unique_ptr<Lettore> l);
   void Dimentica(CursoreSQLite* c) { cursori_.erase(std::remove(cursori_.begin(), cursori_.end(), c), cursori_.end()); }
   // The database's file as SQLite names it (absolute).
-  std::string FileDb() const {
+  std::string FileDb() const override {
     const char* f = sqlite3_db_filename(db_.get(), "main");
     return f ? f : file_;
   }

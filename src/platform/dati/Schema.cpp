@@ -292,13 +292,15 @@ std::vector<TabellaCat> CostruisciDitta() {
   add(CodiceDescr("Magazzini", "Magazzino"));
 
   // ---- tables shared with the rest of the suite ----
-  // The last four columns are this program's own: where the holder runs,
-  // so that a lock left by a program that died can be told from a live one.
-  // The suite's tables may lack them (ddt-db schema adds them).
+  // The columns from Macchina on are this program's own: where the holder
+  // runs, and its presence (platform/dati/Presenza.h) with the server's
+  // stamp of it, so that a lock left by a program that died can be told
+  // from a live one. The suite's tables may lack them (ddt-db schema adds
+  // them).
   add(Tab("LockGest",
           {"Tipo:f", "Anno:i", "NumReg:l", "Utente:t:30", "Stato:f", "Ora:dt",
            "Gestione:cod", "Varie:t:50", "PadreTipo:f", "PadreAnno:i", "PadreNumReg:l",
-           "Macchina:t:64", "Processo:l", "AvvioProcesso:t:80", "Sessione:t:80"},
+           "Macchina:t:64", "Processo:l", "AvvioProcesso:t:80", "Sessione:t:80", "Presenza:t:80", "Rinnovo:d"},
           {"Tipo", "Anno", "NumReg"}));
   add(Tab("DocDaElab",
           {"Utente:t:30", "Programma:t:50", "Anno:i", "NumReg:l", "DataOraEvas:dt", "Comando:f"},

@@ -305,7 +305,8 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
       if (tenuto) {
         // A table of the suite without the column reads it empty: the user alone.
         chi = ComLock::Detentore(vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente")),
-                                 vb::TestoNullVuoto(rs.LeggiCampo(k, "Macchina")));
+                                 vb::TestoNullVuoto(rs.LeggiCampo(k, "Macchina")),
+                                 vb::TestoNullVuoto(rs.LeggiCampo(k, "Presenza")));
         gestione = vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione"));
         varie = vb::TestoNullVuoto(rs.LeggiCampo(k, "Varie"));
       }

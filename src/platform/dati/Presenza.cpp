@@ -1,0 +1,184 @@
+// A program's presence on its company database (Presenza.h): the one
+// presence of each database this program holds, its text, and the one
+// question asked of a lock row's presence.
+#include "platform/dati/Presenza.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/dati/Presenza_Interno.h"
+#include "platform/dati/Registro.h"
+#include "platform/sistema/PresenzaLocale.h"
+
+namespace dati::presenza {
+
+namespace {
+
+constexpr const char* kForma = "P1";
+constexpr int kRinnovoMs = 30000;
+constexpr int kScadenzaMs = 180000;
+// A presence that could not be taken is asked again no sooner than this.
+constexpr auto kRiprovaDopo = std::chrono::seconds(60);
+
+int DaAmbiente(const char* nome, int predefinito) {
+  if (const char* v = std::getenv(nome); v && *v) {
+    char* fine = nullptr;
+    const long n = std::strtol(v, &fine, 10);
+    if (fine && *fine == '\0' && n > 0 && n <= 3600000) return static_cast<int>(n);
+  }
+  return predefinito;
+}
+
+// The presence of one database.
+struct Voce {
+  std::string testo;  // "" none
+  std::unique_ptr<Tenuta> tenuta;
+  std::unique_ptr<vb::presenza::PresenzaQui> qui;
+  std::chrono::steady_clock::time_point riprova{};
+};
+
+// The presences this program holds, by Connessione::Luogo. A process
+// forked from this one as a program of its own (the tests' second
+// programs) must neither release its parent's (their files and the
+// session's socket are shared) nor wait for the parent's thread, which
+// it does not have: the child leaves them where they are and starts with
+// none.
+struct Voci {
+  std::mutex m;
+  std::map<std::string, Voce>* voci = new std::map<std::string, Voce>();
+};
+Voci& Tutte() {
+  static Voci* v = [] {
+    auto* nuove = new Voci();
+    pthread_atfork([] { Tutte().m.lock(); }, [] { Tutte().m.unlock(); },
+                   [] {
+                     Voci& t = Tutte();
+                     t.voci = new std::map<std::string, Voce>();
+                     t.m.unlock();
+                   });
+    return nuove;
+  }();
+  return *v;
+}
+
+}  // namespace
+
+int RinnovoMs() { return DaAmbiente("DDT_PRESENZA_RINNOVO_MS", kRinnovoMs); }
+int ScadenzaMs() { return DaAmbiente("DDT_PRESENZA_SCADENZA_MS", kScadenzaMs); }
+
+std::string Testo(const Forma& f) {
+  return std::string(kForma) + "|" + f.motore + "|" + vb::presenza::Esadecimale(f.gettone) + "|" + f.contenitore;
+}
+
+std::optional<Forma> Leggi(const std::string& testo) {
+  // P1|F|0123456789abcdef|<container>
+  if (testo.size() < 22 || testo.compare(0, 3, std::string(kForma) + "|") != 0 || testo[4] != '|' ||
+      testo[21] != '|')
+    return std::nullopt;
+  Forma f;
+  f.motore = testo[3];
+  if (f.motore != 'F' && f.motore != 'S') return std::nullopt;
+  const auto g = vb::presenza::DaEsadecimale(testo.substr(5, 16));
+  if (!g) return std::nullopt;
+  f.gettone = *g;
+  f.contenitore = testo.substr(22);
+  return f;
+}
+
+std::string Propria(Connessione& c) {
+  Voci& t = Tutte();
+  std::lock_guard<std::mutex> l(t.m);
+  Voce& v = (*t.voci)[c.Luogo()];
+  if (!v.testo.empty() || std::chrono::steady_clock::now() < v.riprova) return v.testo;
+  Forma f;
+  f.motore = c.Tipo() == TipoMotore::Server ? 'S' : 'F';
+  f.contenitore = vb::presenza::Contenitore();
+  f.gettone = vb::presenza::NuovoGettone();
+  std::string causa;
+  try {
+    v.tenuta = f.motore == 'S' ? TieniServer(c, f.gettone, f.contenitore, causa) : TieniFile(c, f.gettone, causa);
+  } catch (const vb::Errore& e) {
+    causa = e.Description();
+  }
+  if (!v.tenuta) {
+    v.riprova = std::chrono::steady_clock::now() + kRiprovaDopo;
+    RegistraGuasto("Presenza", "Presenza del programma non presa: i suoi blocchi non si potranno verificare", causa);
+    return {};
+  }
+  // This machine's file besides: without it (a folder not writable) the
+  // engine's presence stands alone.
+  v.qui = vb::presenza::PresenzaQui::Prendi(f.gettone);
+  v.testo = Testo(f);
+  if (f.motore == 'S') {
+    const std::string luogo = c.Luogo();
+    c.AllaRipresa("Presenza", [luogo](Connessione&) {
+      Voci& tutte = Tutte();
+      std::lock_guard<std::mutex> blocco(tutte.m);
+      const auto it = tutte.voci->find(luogo);
+      if (it != tutte.voci->end() && it->second.tenuta) it->second.tenuta->Sveglia();
+    });
+  }
+  return v.testo;
+}
+
+std::optional<double> OraServer(Connessione& c) {
+  Voci& t = Tutte();
+  std::lock_guard<std::mutex> l(t.m);
+  const auto it = t.voci->find(c.Luogo());
+  if (it == t.voci->end() || !it->second.tenuta) return std::nullopt;
+  return it->second.tenuta->OraServer();
+}
+
+Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo) {
+  Verifica v;
+  const std::optional<Forma> f = Leggi(presenza);
+  if (!f) return v;
+  // This machine's own file, when the program ran here: certain either
+  // way, whatever its session does.
+  if (const auto qui = vb::presenza::StatoQui(f->gettone)) {
+    v.qui = true;
+    v.esito = *qui == vb::presenza::Stato::Tenuto ? Esito::Vivo : Esito::Finito;
+    return v;
+  }
+  if (f->motore == 'F') {
+    if (c.Tipo() != TipoMotore::SQLite) return v;
+    const std::optional<bool> tenuta = TenutaFile(c, f->gettone);
+    if (tenuta) v.esito = *tenuta ? Esito::Vivo : Esito::Finito;
+    return v;
+  }
+  if (c.Tipo() != TipoMotore::Server) return v;
+  const SulServer s = TenutaServer(c, f->gettone);
+  if (s.tenuta) {
+    v.esito = Esito::Vivo;
+    return v;
+  }
+  // Free: gone once its stamps are older than the time a program has to
+  // take its session up again, on the server's clock both.
+  const double scadenza = ScadenzaMs() / 1000.0;
+  const double eta = s.ora - rinnovo;
+  if (rinnovo <= 0 || eta >= scadenza) {
+    v.esito = Esito::Finito;
+  } else {
+    v.esito = Esito::InAttesa;
+    v.attesa = scadenza - eta;
+  }
+  return v;
+}
+
+void Azzera() {
+  std::map<std::string, Voce> via;
+  {
+    Voci& t = Tutte();
+    std::lock_guard<std::mutex> l(t.m);
+    via.swap(*t.voci);
+  }
+  // Released outside the mutex: a server's thread may take a moment to end.
+  via.clear();
+}
+
+}  // namespace dati::presenza

@@ -1,0 +1,89 @@
+#pragma once
+// A program's presence on its company database: what tells another program
+// (the recovery command, a user's next start, a restore run again) whether
+// the program that wrote a lock row still runs. It is held from the
+// program's first lock until its end, and the operating system or the
+// server releases it however the program ends: no machine name, machine
+// id, boot id or /proc of another machine is ever read for it.
+//
+// - On a company file: a lock of the operating system on one byte of the
+//   file beside it ("<company file>-presenze"), a byte a program
+//   (vb::presenza::Luchetto).
+// - On the server: an advisory lock of the program's own session, opened
+//   apart for it and kept by a thread, which takes it up again when the
+//   server ends the session, and stamps the program's lock rows
+//   (Rinnovo, the server's clock) every RinnovoMs(), idle too. The server
+//   also frees the lock of a live program whose session it ended: there a
+//   free presence means gone only once the stamps are older than
+//   ScadenzaMs(), the time the program has to take its session up again.
+// - On both: a file of this machine held by the program
+//   (vb::presenza::PresenzaQui), which tells a program of this machine
+//   gone at once, whatever the engine.
+//
+// A lock row records the presence in its column Presenza as
+// "P1|<F file or S server>|<token>|<container>" (Testo), and finds and
+// deletes its own rows by it.
+#include <optional>
+#include <string>
+
+#include "platform/dati/Motore.h"
+
+namespace dati::presenza {
+
+// This program's presence on the database of `c`, as a lock row records
+// it: taken at the first call (the byte of the file, or the session and
+// its thread), held until Azzera or the program's end. "" when it cannot
+// be held (the file beside the company file not writable, the server
+// refusing another session: written to the log, tried again a minute
+// later): the rows then record the machine and the process alone, as an
+// earlier build did, and --forza clears them.
+std::string Propria(Connessione& c);
+
+// The server's clock now (seconds since 1970), as this program's presence
+// last read it and the steady clock since: what a new lock row stamps in
+// Rinnovo. Nothing on a file, or before Propria.
+std::optional<double> OraServer(Connessione& c);
+
+// The parts of a presence's text.
+struct Forma {
+  char motore = 0;  // 'F' file, 'S' server
+  uint64_t gettone = 0;
+  std::string contenitore;  // "" not one; "?" one without a name
+};
+std::optional<Forma> Leggi(const std::string& testo);
+std::string Testo(const Forma& f);
+
+// What a presence says of its program, asked on the connection `c` of the
+// program that asks (the command, a start, a restore).
+enum class Esito {
+  Vivo,      // held: the program runs (or, on the server, its session)
+  Finito,    // free, for certain: the program has ended
+  InAttesa,  // on the server, free since less than ScadenzaMs(): the
+             // program may be taking its session up again
+  Ignoto     // cannot be asked here (the file beside the company file
+             // unreadable, a presence of the other engine)
+};
+struct Verifica {
+  Esito esito = Esito::Ignoto;
+  // Known this machine's (its presence file here): a program killed here
+  // is gone at once.
+  bool qui = false;
+  // InAttesa: seconds until it can be told (at the latest).
+  double attesa = 0;
+};
+// `rinnovo`: the row's stamp (the server's clock, 0 none).
+Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo);
+
+// How often the program stamps its rows on the server, and how old a
+// stamp must be for a free presence to mean a program gone; the second
+// is several times the first. DDT_PRESENZA_RINNOVO_MS and
+// DDT_PRESENZA_SCADENZA_MS set them (the tests, in seconds not minutes).
+int RinnovoMs();
+int ScadenzaMs();
+
+// Every presence of this program released (the files closed, the session
+// ended and its thread stopped): a program that ends without ending the
+// process, as the tests start one after another.
+void Azzera();
+
+}  // namespace dati::presenza

@@ -1,0 +1,42 @@
+#pragma once
+// Between the presence's core (Presenza.cpp) and its engines
+// (Presenza_File.cpp, Presenza_Server.cpp).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dati/Motore.h"
+#include "platform/dati/Presenza.h"
+
+namespace dati::presenza {
+
+// One presence held on one database, released with the object.
+class Tenuta {
+ public:
+  virtual ~Tenuta() = default;
+  // The server's clock now, as last read (OraServer).
+  virtual std::optional<double> OraServer() const { return std::nullopt; }
+  // The program took its own connection up again after the server dropped
+  // it: the presence's session most likely went the same way, and is taken
+  // up again now rather than at its next round.
+  virtual void Sveglia() {}
+};
+
+// Takes a presence on the database of `c`, with `gettone` or, when that
+// one is held already, with another it writes back; `testo`'s token is
+// rewritten with it. Nothing when it cannot be held (why in `causa`).
+std::unique_ptr<Tenuta> TieniFile(Connessione& c, uint64_t& gettone, std::string& causa);
+std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std::string& contenitore,
+                                    std::string& causa);
+
+// Whether the presence `gettone` is held, asked on `c`. The file: nothing
+// when it cannot be read. The server: its clock now too.
+std::optional<bool> TenutaFile(Connessione& c, uint64_t gettone);
+struct SulServer {
+  bool tenuta = false;
+  double ora = 0;
+};
+SulServer TenutaServer(Connessione& c, uint64_t gettone);
+
+}  // namespace dati::presenza
