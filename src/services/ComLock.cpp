@@ -757,6 +757,17 @@ void TogliBlocchiInterrotti() {
   }
 }
 
+void PrendiPresenza() {
+  try {
+    dati::Connessione& c = Ditta();
+    const dati::TabellaCat* tabella = c.LeggiCatalogo().Tabella("LockGest");
+    if (tabella && tabella->Colonna("Presenza") >= 0) dati::presenza::Propria(c);
+  } catch (const vb::Errore& e) {
+    // Taken again at the first lock, where it fails as that lock's own.
+    dati::RegistraGuasto("DDT", "Presenza del programma non presa all'avvio", e.Description());
+  }
+}
+
 void TogliBlocchiRimasti() {
   namespace pr = vb::processi;
   auto& lista = G().gvLockNonRilasciati;

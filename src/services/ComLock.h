@@ -103,6 +103,10 @@ std::string BlocchiRimasti();
 // one that cannot be told stays; so do a restore's marks, which the
 // restore run again completes. Failures are only recorded.
 void TogliBlocchiInterrotti();
+// The program's presence (platform/dati/Presenza.h), taken at its start,
+// outside any action of the user: the first lock then waits on nothing
+// more than its own statements. Taken at the first lock otherwise.
+void PrendiPresenza();
 // The last try, as the program ends, at the lock rows its releases could
 // not delete (the database refusing them then): each goes with its DDT's
 // working rows, else stays for the next start on this machine. A

@@ -17,6 +17,10 @@ namespace dati::presenza {
 
 namespace {
 
+// How the presence's session names itself to the server (and to whoever
+// watches its traffic): one word.
+constexpr const char* kNome = "ddt-presenza";
+
 // The two keys of the advisory lock: 31 bits each of the token, so that
 // the server shows them as they are (pg_locks' classid and objid, with
 // objsubid 2 for a lock of two keys).
@@ -88,7 +92,7 @@ bool Rinnova(Stato& s) {
     Registra(s, "Presenza del programma non ripresa sul server", e);
     if (e.Number() == ErrConnessioneServer) {
       try {
-        s.sessione = s.sessione->SessioneApparte();
+        s.sessione = s.sessione->SessioneApparte(kNome);
       } catch (const vb::Errore& ancora) {
         // The server still away: the next round tries again.
         (void)ancora;
@@ -114,7 +118,7 @@ bool Rinnova(Stato& s) {
     // (or at once, when the old one's is gone already).
     s.presa = false;
     try {
-      s.sessione = s.sessione->SessioneApparte();
+      s.sessione = s.sessione->SessioneApparte(kNome);
       return Rinnova(s);
     } catch (const vb::Errore& ancora) {
       (void)ancora;
@@ -189,7 +193,7 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
                                     std::string& causa) {
   auto s = std::make_shared<Stato>();
   try {
-    s->sessione = c.SessioneApparte();
+    s->sessione = c.SessioneApparte(kNome);
     if (!s->sessione) {
       causa = "motore senza sessioni";
       return nullptr;
