@@ -278,7 +278,10 @@ class Connessione {
   // A session of its own on the same server, opened now and shared with
   // nothing of the program's (the program's presence lives on it, whatever
   // this connection meets), named `nome` from its first packet on (the
-  // server's application_name). Nothing on a file engine.
+  // server's application_name). Like the program's own, it is taken up
+  // again at its next call after the server dropped it, and a silence it
+  // meets within the user's action is the action's news. Nothing on a
+  // file engine.
   virtual std::unique_ptr<Connessione> SessioneApparte(const std::string& nome) const {
     (void)nome;
     return nullptr;

@@ -356,8 +356,7 @@ class ConnessioneOdbc final : public Connessione {
   TipoMotore Tipo() const override { return TipoMotore::Server; }
   std::string Luogo() const override { return connessione_; }
   std::unique_ptr<Connessione> SessioneApparte(const std::string& nome) const override {
-    auto c = std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, true, nome);
-    return c;
+    return std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, false, nome);
   }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
   void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,

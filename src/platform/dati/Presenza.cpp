@@ -11,7 +11,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Presenza_Interno.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/dati/Registro.h"
 #include "platform/sistema/PresenzaLocale.h"
 
@@ -107,7 +109,7 @@ std::string Propria(Connessione& c) {
   }
   if (!v.tenuta) {
     v.riprova = std::chrono::steady_clock::now() + kRiprovaDopo;
-    RegistraGuasto("Presenza", "Presenza del programma non presa: i suoi blocchi non si potranno verificare", causa);
+    RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonPresa), causa);
     return {};
   }
   // This machine's file besides: without it (a folder not writable) the
