@@ -388,23 +388,25 @@ barre::Risposta frmDdtTest::DopoInsFallito(const std::vector<vb::Variant>& pvArr
   const bool zero = errore.IsEmpty() || errore.IsNull() || (errore.IsNumeric() && errore.ToDouble() == 0);
   if (zero || ogComPag().oiFlagOpe() != 2) return barre::Risposta::Prosegui();
   const long numeroErrore = errore.IsNumeric() ? errore.ToLong() : 0;
-  const std::optional<vb::Errore>& ultimo = ogComPag().UltimoErroreScrittura();
-  std::string parole = ultimo && ultimo->Number() == numeroErrore ? dati::SenzaOrigine(ultimo->Description())
-                                                                   : vb::DescrizioneErrore(numeroErrore);
-  if (parole.empty()) parole = messaggi::Testo(MsgDdtTest::ErroreNumero, {std::to_string(numeroErrore)});
   // A duplicate's copy tells it in its own message, as the cause.
   auto rinuncia = [&](const std::string& testo) {
     if (ogComPag().InDuplica()) msCausaDupl = testo;
     else frmMsgCom::msgCom(testo);
     return barre::Risposta::Ferma();
   };
-  if (numeroErrore != dati::ErrChiaveDuplicata)
+  if (numeroErrore != dati::ErrChiaveDuplicata) {
+    // The words of the write's own error, which the bar kept.
+    const std::optional<vb::Errore>& ultimo = ogComPag().UltimoErroreScrittura();
+    std::string parole = ultimo && ultimo->Number() == numeroErrore ? dati::SenzaOrigine(ultimo->Description())
+                                                                     : vb::DescrizioneErrore(numeroErrore);
+    if (parole.empty()) parole = messaggi::Testo(MsgDdtTest::ErroreNumero, {std::to_string(numeroErrore)});
     return rinuncia(messaggi::Testo(MsgDdtTest::InserimentoRifiutato, {parole}));
+  }
   if (miNumTentIns == 10) {
     const long long fino = std::llround(FC().ValDouble(txt(kNumRif).Text(), true));
-    return rinuncia(messaggi::Testo(MsgDdtTest::InserimentoNumeriUsati,
-                                    {std::to_string(fino - 9), std::to_string(fino), vb::Trim(txt(kAnno).Text()),
-                                     parole}));
+    return rinuncia(messaggi::Testo(MsgDdtTest::InserimentoNumeriUsati, {std::to_string(fino - 9),
+                                                                         std::to_string(fino),
+                                                                         vb::Trim(txt(kAnno).Text())}));
   }
   if (miNumTentIns % 10 != 0) {
     ++miNumTentIns;
