@@ -559,7 +559,9 @@ class ConnessioneOdbc final : public Connessione {
   }
   // A text sent: kept to tell the tables it waited for, should it wait in vain.
   void Conta(std::string& testo) {
-    SostituzioneProva(testo);
+    // A session apart (the presence's) talks on its own clock: the tests'
+    // count of the program's statements, and their faults, leave it out.
+    if (nome_.empty()) SostituzioneProva(testo);
     ultimoTesto_ = testo;
     Conta();
   }
