@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Presenza_Interno.h"
@@ -170,6 +172,23 @@ Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo) {
     v.attesa = scadenza - eta;
   }
   return v;
+}
+
+void Lascia(const std::function<bool(const std::string& luogo)>& quali) {
+  std::vector<Voce> via;
+  {
+    Voci& t = Tutte();
+    std::lock_guard<std::mutex> l(t.m);
+    for (auto it = t.voci->begin(); it != t.voci->end();) {
+      if (quali(it->first)) {
+        via.push_back(std::move(it->second));
+        it = t.voci->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  via.clear();
 }
 
 void Azzera() {

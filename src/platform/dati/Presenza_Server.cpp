@@ -115,6 +115,7 @@ void Giro(std::shared_ptr<Stato> s) {
   auto riuscita = std::chrono::steady_clock::now();
   int attesa = RinnovoMs();
   bool dovuto = false;  // a round due, waiting for the action's end
+  int mancate = 0;      // rounds in a row that did not hold it
   while (!s->fine) {
     if (!dovuto) s->cv.wait_for(l, std::chrono::milliseconds(attesa), [&] { return s->fine || s->sveglia; });
     if (s->fine) break;
@@ -129,8 +130,12 @@ void Giro(std::shared_ptr<Stato> s) {
     tenuta = Rinnova(*s);
     l.lock();
     if (tenuta) riuscita = std::chrono::steady_clock::now();
-    // A presence lost is taken up again within seconds, not a round later.
-    attesa = tenuta ? RinnovoMs() : std::min(RinnovoMs(), 2000);
+    mancate = tenuta ? 0 : std::min(mancate + 1, 5);
+    // A presence lost is taken up again within seconds, not a round later;
+    // a server that stays away is tried less and less often (each try a
+    // connect, and connects go one at a time in this program), its return
+    // told at once by the program's own session taken up again.
+    attesa = tenuta ? RinnovoMs() : std::min(RinnovoMs(), 2000 << (mancate - 1));
   }
   l.unlock();
   // Released before the session ends: a check right after the program's
