@@ -415,6 +415,10 @@ class frmDdtTest : public ui::Form {
   void Ripristino();
   void RipEvasione();
   bool CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMovimRientro);
+  // Its two steps: the movement's lock (the key left in `chiave`), and the
+  // removal of the locked movement, inside the caller's transaction.
+  bool BloccaMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro, std::string& chiave);
+  bool TogliMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro);
 
   // The arguments of AggPrzLivModTest, named at the call.
   struct ParAggPrzLivModTest {

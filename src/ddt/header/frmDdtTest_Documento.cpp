@@ -22,6 +22,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTest_Messaggi.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -740,11 +741,12 @@ void frmDdtTest::RipEvasione() {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::EvasioneNonAnnullabile));
     return;
   }
-  // The evasion the window shows may be another user's past: the stored
-  // state decides, before the return movement is touched.
+  const int16_t anno = AnnoDdt(*this);
+  const int32_t numero = NumRifDdt(*this);
+  // The evasion the window shows may be another user's past: told before
+  // any lock is asked for. The check that counts is made again below,
+  // where the state is held.
   {
-    const int16_t anno = AnnoDdt(*this);
-    const int32_t numero = NumRifDdt(*this);
     std::string memorizzato;
     const StatoTenuto esito = StatoMemorizzato(anno, numero, "E", memorizzato);
     if (esito != StatoTenuto::Tenuto) {
@@ -752,81 +754,147 @@ void frmDdtTest::RipEvasione() {
       return;
     }
   }
+  Globali& g = G();
+  // The DDT's lock, then the movement's, outside the transaction: the
+  // others see them from now on.
+  std::string chiaveDdt, chiaveMov;
+  auto rilascia = [&] {
+    if (!chiaveMov.empty()) ComLock::SbloccaDoc(&chiaveMov);
+    if (!chiaveDdt.empty()) ComLock::SbloccaDoc(&chiaveDdt);
+  };
+  {
+    int16_t nuovo = -1;
+    std::string utente, gestione = vb::Trim(g.gsTipoDoc), varie;
+    if (ComLock::BloccaDoc({.psStato = "6", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numero,
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiaveDdt, .psNomeDoc = messaggi::Testo(MsgComuni::NomeDdt),
+                            .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
+      rilascia();
+      return;
+    }
+  }
   int32_t numMov = FC().ValLong(vb::Variant(lab(kNumMovimRientro).Caption()), true, true);
   int16_t annoMov = FC().ValInt(vb::Variant(lab(kAnnoMovimRientro).Caption()), true, true);
-  if (numMov > 0 && annoMov > 0 && !CancMovimRientro(annoMov, numMov)) return;
-  lab(kAnnoMovimRientro).SetCaption("0");
-  lab(kNumMovimRientro).SetCaption("");
-  txt(kStato).SetText("S");
-  lab(kStato).SetCaption(messaggi::Testo(MsgDdtTest::StatoStampato));
-  mbInRipEvasione = true;
-  try {
-    ButtonComando("Salva");
-  } catch (...) {
-    mbInRipEvasione = false;
-    throw;
+  const bool conMovimento = numMov > 0 && annoMov > 0;
+  if (conMovimento && !BloccaMovimRientro(annoMov, numMov, chiaveMov)) {
+    rilascia();
+    return;
   }
-  mbInRipEvasione = false;
+  // The locks go once the transaction has ended: a release inside it
+  // would go back with it.
+  StatoTenuto esito = StatoTenuto::Tenuto;
+  std::string memorizzato;
+  bool fatto = false;
+  std::optional<vb::Errore> errore;
+  try {
+    utilprg::Transazione t("DDT: ripristino da evasione");
+    esito = TieniStato(anno, numero, "E", memorizzato);
+    if (esito == StatoTenuto::Tenuto && (!conMovimento || TogliMovimRientro(annoMov, numMov))) {
+      const auto& fc = FC();
+      g.goDbAzienda->EseguiSql(
+          g.gsConnAzienda,
+          "Update " + g.gsTabTest + " Set Stato = " + fc.ValoreSql(vb::Variant("S"), vb::vbString) +
+              ", AnnoMovimRientro = " + fc.ValoreSql(vb::Variant(int16_t{0}), vb::vbInteger) +
+              ", NumMovimRientro = Null Where Anno = " + fc.ValoreSql(vb::Variant(anno), vb::vbInteger) +
+              " AND NumRif = " + fc.ValoreSql(vb::Variant(numero), vb::vbLong));
+      t.Conferma();
+      fatto = true;
+    }
+  } catch (const vb::Errore& e) {
+    errore = e;
+  }
+  rilascia();
+  if (errore) {
+    frmMsgCom::MsgErrfrm(*errore);
+    return;
+  }
+  if (esito != StatoTenuto::Tenuto) {
+    RifiutaStatoCambiato(esito, anno, numero, "E", memorizzato, MsgDdtTest::CodaEvasioneNonRipristinata);
+    return;
+  }
+  // A movement whose rows could not all be reversed has said so: nothing
+  // of it, nor of the header, was kept.
+  if (!fatto) return;
   ui::Controllo& barra = C("tolComPag");
   if (barra.HaElem("RipEvasione")) {
     barra.Elem("RipEvasione").Visible = false;
     barra.ElementoCambiato();
   }
+  // The DDT shown as now stored: printed, without its return movement.
+  RimostraMemorizzato();
 }
 
-// Removes the DDT's return movement: its rows give their stock back and go,
-// then its header. The movement is locked meanwhile under a key of its own,
-// given back on every way out; a reversal that did not go through keeps the
-// header, so the rows left still have their movement.
+// Removes the DDT's return movement on its own, under a lock of its own
+// given back on every way out: its rows give their stock back and go, then
+// its header. A reversal that did not go through keeps the header, so the
+// rows left still have their movement.
 bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMovimRientro) {
-  const auto& fc = FC();
   std::string chiave;
-  auto rilascia = [&] {
+  if (!BloccaMovimRientro(piAnnoMovimRientro, plNumMovimRientro, chiave)) {
     if (!chiave.empty()) ComLock::SbloccaDoc(&chiave);
-  };
+    return false;
+  }
+  bool tolto = false;
+  try {
+    tolto = TogliMovimRientro(piAnnoMovimRientro, plNumMovimRientro);
+  } catch (...) {
+    ComLock::SbloccaDoc(&chiave);
+    throw;
+  }
+  ComLock::SbloccaDoc(&chiave);
+  return tolto;
+}
+
+// The return movement locked for its removal (in use by another user: the
+// user tries again or leaves); false, told, when it is not. The key of the
+// lock is left in `chiave` for the caller to give back.
+bool frmDdtTest::BloccaMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro, std::string& chiave) {
   const std::string movimento =
       " in Movmag. n.rif " + std::to_string(plNumMovimRientro) + " anno " + std::to_string(piAnnoMovimRientro);
-  try {
-    for (;;) {
-      std::string utente, varie, descErrore, chi;
-      std::string gestione = "1";
-      int16_t nuovo = -1;
-      long numErrore = 0;
-      const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = piAnnoMovimRientro,
-                                                .plNumReg = plNumMovimRientro, .piNuovo = nuovo, .piMsg = 0,
-                                                .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino), .psUtente = utente,
-                                                .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
-                                                .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
-                                                .plErrore = &numErrore, .psDescErrore = &descErrore,
-                                                .psDetentore = &chi, .riprendiRipristino = true});
-      if (esito == ComLock::kBloccoPreso) break;
-      if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
-        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {chi}), messaggi::Testo(MsgComuni::ComRiprova),
-                              messaggi::Testo(MsgComuni::ComEsci)) == 1)
-          continue;
-      } else {
-        frmMsgCom::msgCom(
-            messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}));
-      }
-      rilascia();
-      return false;
-    }
-
-    std::string utente, varie, gestione = "1";
-    int16_t nuovo = 0;
+  for (;;) {
+    std::string utente, varie, descErrore, chi;
+    std::string gestione = "1";
+    int16_t nuovo = -1;
     long numErrore = 0;
-    std::string descErrore;
-    if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnnoMovimRientro, .plNumReg = plNumMovimRientro,
-                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino),
-                            .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &numErrore,
-                            .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
-                                        {std::to_string(numErrore), std::to_string(plNumMovimRientro),
-                                         std::to_string(piAnnoMovimRientro)}));
-      rilascia();
-      return false;
+    const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = piAnnoMovimRientro,
+                                              .plNumReg = plNumMovimRientro, .piNuovo = nuovo, .piMsg = 0,
+                                              .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino), .psUtente = utente,
+                                              .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
+                                              .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
+                                              .plErrore = &numErrore, .psDescErrore = &descErrore,
+                                              .psDetentore = &chi, .riprendiRipristino = true});
+    if (esito == ComLock::kBloccoPreso) break;
+    if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {chi}), messaggi::Testo(MsgComuni::ComRiprova),
+                            messaggi::Testo(MsgComuni::ComEsci)) == 1)
+        continue;
+    } else {
+      frmMsgCom::msgCom(
+          messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}));
     }
+    return false;
+  }
+  std::string utente, varie, gestione = "1";
+  int16_t nuovo = 0;
+  long numErrore = 0;
+  std::string descErrore;
+  if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnnoMovimRientro, .plNumReg = plNumMovimRientro,
+                          .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino),
+                          .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &numErrore,
+                          .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
+                                      {std::to_string(numErrore), std::to_string(plNumMovimRientro),
+                                       std::to_string(piAnnoMovimRientro)}));
+    return false;
+  }
+  return true;
+}
 
+// The locked return movement's rows reversed and deleted, then its header;
+// false, told, when a row could not be (the header then stays). Inside the
+// caller's transaction when it has one: each row's own is a level of it.
+bool frmDdtTest::TogliMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro) {
+  const auto& fc = FC();
+  try {
     if (!mfDisAggMovim) {
       // The rows of the movement reversed and deleted under a recordset
       // manager of this removal; rows left answer not 0, so the header stays.
@@ -853,7 +921,6 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     if (esitoLivelli != 0 || esitoDettaglio != 0) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RientroNonCancellato,
                                         {std::to_string(plNumMovimRientro), std::to_string(piAnnoMovimRientro)}));
-      rilascia();
       return false;
     }
     G().goDbAzienda->EseguiSql(G().gsConnAzienda,
@@ -861,11 +928,9 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
                                    " MovMagTes.Anno=" + fc.ValoreSql(vb::Variant(piAnnoMovimRientro), vb::vbInteger) +
                                    " AND MovMagTes.NumReg=" +
                                    fc.ValoreSql(vb::Variant(static_cast<long>(plNumMovimRientro)), vb::vbLong));
-    rilascia();
     return true;
   } catch (const vb::Errore& e) {
     FunVarie::Clessidra(0);
-    rilascia();
     frmMsgCom::MsgErrfrm(e);
     return false;
   }
