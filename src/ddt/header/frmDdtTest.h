@@ -575,6 +575,12 @@ class frmDdtTest : public ui::Form {
   int16_t miAnnoDuplOrig = 0;
   // The key "year/number" RicUltNum last wrote into the boxes.
   std::string msChiaveProposta;
+  // The year the window put into the year box last (the working year, the
+  // key of the DDT shown or kept from it): another one there is the user's.
+  std::string msAnnoMesso;
+  // The new DDT's year is the one the user typed with the number 0: the
+  // date then goes by it, not it by a default date.
+  bool mbAnnoDigitato = false;
   int32_t mlNumRifDuplOrig = 0;
   // The state of the DDT copied as the user saw it when choosing to copy it.
   std::string msStatoDuplOrig;

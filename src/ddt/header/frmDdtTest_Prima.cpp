@@ -52,10 +52,17 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
   switch (piOper) {
     case Op::Ricerca: {
       // The key typed: "0" asks for a new DDT of the year typed, or of the
-      // working year when none is.
+      // working year when none is. A year the window did not put there
+      // (the working year, the key of the DDT shown before) is the user's,
+      // and the new DDT keeps it.
       if (modo != 0) return Risposta::Prosegui();
       if (txt(kNumRif).Text() == "0") {
-        if (vb::Vuoto(txt(kAnno).Text())) txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
+        const std::string anno = vb::Trim(txt(kAnno).Text());
+        mbAnnoDigitato = !anno.empty() && anno != msAnnoMesso;
+        if (anno.empty()) {
+          msAnnoMesso = std::to_string(G().gtDataLavoro.Year());
+          txt(kAnno).SetText(msAnnoMesso);
+        }
         barra.ImpModo(1);
       }
       return Risposta::Prosegui();
@@ -131,7 +138,8 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
         // proposal; a number the user gave keeps its year, and a date of
         // another one is refused naming both.
         const std::string numero = vb::Trim(txt(kNumRif).Text());
-        if (numero == "0" || msChiaveProposta == vb::Trim(txt(kAnno).Text()) + "/" + numero) AnnoDallaData();
+        if (!mbAnnoDigitato && (numero == "0" || msChiaveProposta == vb::Trim(txt(kAnno).Text()) + "/" + numero))
+          AnnoDallaData();
         vb::Date data;
         const std::string anno = vb::Trim(txt(kAnno).Text());
         if (vb::LeggiDataDigitata(txt(kDataRif).Text(), data) && std::to_string(data.Year()) != anno)
