@@ -125,6 +125,15 @@ class frmDdtTest : public ui::Form {
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
   bool RileggiSeCambiato(bool inSilenzio = false);
+  // The stored state of the DDT shown against the one it shows: the same,
+  // the row gone, moved by this window's own print (msStampaPropria), or
+  // moved by somebody else; `memorizzato` the stored state.
+  enum class Confronto { Uguale, Cancellato, Propria, Altrui };
+  Confronto ConfrontaStato(std::string& memorizzato);
+  std::string StatoLetto();
+  bool FermaSuStatoCambiato(const std::string& psKey);
+  static MsgDdtTest CodaDelComando(const std::string& psKey);
+  void FineTransSalvaRifiutata();
   // The menu's notice that the print program started from here has ended:
   // the DDT shown is read again as soon as the window is quiet.
   void FineStampa();
@@ -525,6 +534,10 @@ class frmDdtTest : public ui::Form {
   std::string msDdtInStampa;
   // The menu told of a print's end while the window was busy.
   bool mbStatoDaVerificare = false;
+  // The DDT ("2026/3") this window last sent to the print program, until
+  // the window has shown it printed: its state found "S" is this user's
+  // own action, not another desk's.
+  std::string msStampaPropria;
   // How many times the DDT shown was read again because its state moved.
   long mlRiletture = 0;
   std::string msTastoInCorso;

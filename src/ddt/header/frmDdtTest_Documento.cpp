@@ -61,8 +61,11 @@ int32_t NumRifDdt(const frmDdtTest& f) { return FC().ValLong(vb::Variant(f.txt(k
 bool SalvaPrima(frmDdtTest& f) {
   if (!f.InVar()) return true;
   const int modo = f.HaBarra() ? f.ogComPag().oiFlagOpe() : 0;
+  // A save that found the DDT changed by another user showed it as stored
+  // (its changes dropped): the command was chosen for another DDT.
+  const long riletture = f.mlRiletture;
   f.ButtonComando("Salva");
-  if (modo == 2) return false;
+  if (modo == 2 || f.mlRiletture != riletture) return false;
   return !f.InVar();
 }
 
@@ -609,12 +612,30 @@ void frmDdtTest::StampaDoc() {
     const int16_t tipoStampa = Uguale(stato, "S") || Uguale(stato, "E") ? 2 : 1;
     const std::vector<std::string> nomi{"StaDdtProgramma", "StaDdtTipoStampa"};
     const std::vector<vb::Variant> valori{vb::Variant(g.gsKeyPrg + g.gsParamPrg), vb::Variant(tipoStampa)};
-    if (AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", g.gsKeyPrg, g.gsParamPrg, nomi, valori, -1, AnnoDdt(*this),
-                                     NumRifDdt(*this), "TuttiSec", 0) == -1)
+    // The print type goes by the state shown: the request is queued only
+    // while the stored row holds it, in the transaction that writes it. A
+    // DDT another user printed, restored or deleted meanwhile is not
+    // queued, and the user told.
+    const int16_t anno = AnnoDdt(*this);
+    const int32_t numero = NumRifDdt(*this);
+    StatoTenuto esito = StatoTenuto::Tenuto;
+    std::string memorizzato;
+    const auto tieni = [&] {
+      esito = TieniStato(anno, numero, stato, memorizzato);
+      return esito == StatoTenuto::Tenuto;
+    };
+    const int16_t lancio = AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", g.gsKeyPrg, g.gsParamPrg, nomi, valori, -1,
+                                                        anno, numero, "TuttiSec", 0, tieni);
+    if (lancio == -2) {
+      RifiutaStatoCambiato(esito, anno, numero, stato, memorizzato, MsgDdtTest::CodaNonStampato);
       return;
+    }
+    if (lancio == -1) return;
     // Until the menu tells of the print's end the DDT is the print
-    // program's: the header takes no edit of it meanwhile.
+    // program's: the header takes no edit of it meanwhile. The state it
+    // then finds stored is this user's own print.
     msDdtInStampa = DdtMostrato();
+    msStampaPropria = msDdtInStampa;
     ButtonComando("Ricerca");
     if (AziendaUtil::AttendiAvvioStampa("Stafat") == -1) msDdtInStampa.clear();
   } catch (const vb::Errore& e) {
@@ -663,13 +684,47 @@ void frmDdtTest::Ripristino() {
   par.plNumDocDa = par.plNumDocA = 0;
   par.piDaElab = 0;
   par.psInterfLotti = mbRicPartLotti ? "S" : "N";
+  // A DDT the restore finds no longer printed, under its lock, is this
+  // window's to tell, as what another user did to the DDT it shows.
+  par.pbCambiatoAlChiamante = true;
   // What the restore stores stands whatever fails after it: the user reads
   // it once, with what is left, never each call's own failure as the
   // restore not made.
-  DopoSalvato dopo(true);
+  std::optional<DopoSalvato> dopo(std::in_place, true);
   RipriDdt::RipristinoDdt(par);
   const bool fallito = RipriDdt::NumErrori() > 0;
   const RipriDdt::EsitoRipristino& esito = RipriDdt::UltimoEsito();
+  if ((esito.statoCambiato || esito.nessunoStampato) && !fallito) {
+    // Nothing of it done: the state that stopped it, told as another
+    // user's change, the DDT shown as stored.
+    const int16_t anno = AnnoDdt(*this);
+    const int32_t numero = NumRifDdt(*this);
+    StatoTenuto trovato = esito.trovato ? StatoTenuto::Cambiato : StatoTenuto::Cancellato;
+    std::string memorizzato = esito.statoTrovato;
+    std::optional<vb::Errore> lettura;
+    if (esito.nessunoStampato) {
+      // Not even selected: its row read now says why.
+      try {
+        trovato = StatoMemorizzato(anno, numero, "S", memorizzato);
+      } catch (const vb::Errore& e) {
+        lettura = e;
+      }
+    }
+    dopo->Fine();
+    dopo.reset();
+    FunVarie::Clessidra(0);
+    if (lettura) {
+      frmMsgCom::MsgErrfrm(*lettura);
+    } else if (trovato == StatoTenuto::Tenuto) {
+      // Printed still, and not the one the restore looked for (another
+      // document type or prefix stored meanwhile): shown as stored.
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RipristinoNonEseguito));
+      RimostraMemorizzato();
+    } else {
+      RifiutaStatoCambiato(trovato, anno, numero, "S", memorizzato, MsgDdtTest::CodaNonRipristinato);
+    }
+    return;
+  }
   // Only what it did: a restore the user left ("Esci" on a DDT in use),
   // that found the DDT no longer printed or found none, did nothing, and
   // whatever fails after it is no failure after a restore.
@@ -690,39 +745,43 @@ void frmDdtTest::Ripristino() {
     // message with what else is left. The errors its calls met, each the
     // same cause as the account's, are not told again one by one.
     std::string testo = resoconto;
-    for (const std::string& altro : {dopo.Altro(), blocchi})
+    for (const std::string& altro : {dopo->Altro(), blocchi})
       if (!altro.empty()) testo += "\r\n" + altro;
     if (rilettura)
       testo += "\r\n" + messaggi::Testo(MsgDdtTest::RipristinoNonRiletto,
                                         {dati::SenzaOrigine(rilettura->Description())});
-    dopo.Fine(testo);
+    dopo->Fine(testo);
   } else if (!toccato) {
     // Nothing of it done: everything as it came.
-    dopo.Fine();
+    dopo->Fine();
     if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
     if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
   } else {
-    if (rilettura) dopo.Trattieni(*rilettura);
-    dopo.Rimasto(blocchi);
-    const std::string altro = dopo.Altro();
+    if (rilettura) dopo->Trattieni(*rilettura);
+    dopo->Rimasto(blocchi);
+    const std::string altro = dopo->Altro();
     if (fallito) {
       // Its own account tells how far it went and why it stopped: the
       // errors its calls met are in it.
-      dopo.Fine(altro.empty() ? resoconto : resoconto + "\r\n" + altro);
-    } else if (dopo.Fallito()) {
-      const std::string cause = dopo.Cause();
-      dopo.Fine(cause.empty()   ? messaggi::Testo(MsgDdtTest::RipristinatoPoiAltro, {altro})
+      dopo->Fine(altro.empty() ? resoconto : resoconto + "\r\n" + altro);
+    } else if (dopo->Fallito()) {
+      const std::string cause = dopo->Cause();
+      dopo->Fine(cause.empty()   ? messaggi::Testo(MsgDdtTest::RipristinatoPoiAltro, {altro})
                 : altro.empty() ? messaggi::Testo(MsgDdtTest::RipristinatoPoiGuasto, {cause})
                                 : messaggi::Testo(MsgDdtTest::RipristinatoPoiGuastoAltro, {cause, altro}));
     } else {
-      dopo.Fine();
+      dopo->Fine();
     }
   }
   FunVarie::Clessidra(0);
 }
 
 // An evaded DDT whose invoice is gone back to printed: its return movement
-// is removed, then the header is saved with state "S".
+// is removed and the header's state written back to "S". All of it under
+// the DDT's lock (and the movement's), in one transaction that first holds
+// the header row in the state the window showed: an evasion another user
+// undid, restored or invoiced meanwhile is refused and told, and the
+// movement's removal and the header stand or fall together.
 void frmDdtTest::RipEvasione() {
   if (InVar()) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoEvasione));

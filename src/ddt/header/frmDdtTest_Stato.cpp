@@ -157,6 +157,9 @@ void frmDdtTest::DopoMostra() {
 
   SalDatiBase();
   if (modo == 1) msAnnoMesso = vb::Trim(txt(kAnno).Text());
+  // This window's own print, shown printed now: a later change is
+  // somebody else's.
+  if (modo == 1 && msStampaPropria == DdtMostrato() && Uguale(stato, "S")) msStampaPropria.clear();
   passo([&] {
     ui::Controllo& tb = C("tolComPag");
     if (tb.HaElem("RipEvasione")) {

@@ -1,7 +1,7 @@
 // A command of the header on a DDT whose state another program changed
-// meanwhile (printed behind the window's back): the DDT is read again, and
-// a command its stored state no longer allows is refused with a message,
-// on a SQLite file and on the test server.
+// meanwhile (printed behind the window's back): refused, told as what the
+// other program did, and the DDT shown as stored, on a SQLite file and on
+// the test server.
 #include <memory>
 #include <string>
 
@@ -25,7 +25,8 @@ class StatoCambiato : public prova::TestataProva {
     messaggi_.clear();
     risposte_.assign(4, 1);
     f.ButtonComando("CalcVuoti");
-    EXPECT_TRUE(MessaggioCon("Lo stato del DDT è cambiato nel frattempo"))
+    EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: il "
+                             "comando non è stato eseguito. Ora è mostrato com'è memorizzato."))
         << (messaggi_.empty() ? "" : messaggi_.front());
     // The window shows the DDT as stored: printed, its commands set by it.
     EXPECT_EQ(f.txt(110).Text(), "S");
@@ -71,8 +72,9 @@ TEST_F(AnnullaSuStatoCambiato, TheCancelSpeaksOfCancellingAndReadsTheDdtAgain) {
   }
 }
 
-// Alt+S over the same edits: the save's own refusal, once, and not a
-// second message before it that tells the user to do something else.
+// Alt+S over the same edits: the save's refusal, once, naming what the
+// other desk did and that the edits are not saved, and not a second
+// message before it that tells the user to do something else.
 TEST_F(AnnullaSuStatoCambiato, TheSaveRefusesOnceWithItsOwnMessage) {
   frmDdtTest& f = Mostra(dati::demo::kDdtModificabile);
   ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
@@ -81,7 +83,9 @@ TEST_F(AnnullaSuStatoCambiato, TheSaveRefusesOnceWithItsOwnMessage) {
       std::to_string(dati::demo::kDdtModificabile));
   messaggi_.clear();
   ui::utente::Premi(f, 'S', ui::vbAltMask);
-  EXPECT_EQ(messaggi_, std::vector<std::string>{"Cambiato lo stato, impossibile salvare"});
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente "
+                                                "nel frattempo: le modifiche non sono state salvate. Ora è mostrato "
+                                                "com'è memorizzato."});
   EXPECT_EQ(f.txt(110).Text(), "S");
 }
 
