@@ -5,6 +5,11 @@ set(_costi
   # Measured at rest, sixteen at a time, after this file was written: the
   # tests added since, which ctest would otherwise start last.
   [==[TaglioServer.DuplicaMeetingAServerRestartIsToldARestart]==] 115.4
+  [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 110.7
+  [==[DueScrivanieStato.EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndToldOnTheServer]==] 46.4
+  [==[TaglioServer.ADuplicateMeetingAServerRestartNeverTellsItsDdtDeleted]==] 38.0
+  [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 37.8
+  [==[DueScrivanieStato.EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold]==] 31.4
   [==[TaglioServer.TheLinesCommitOnASilentServer]==] 85.8
   [==[TaglioStampa.TheFirstPrintMeetingTheServersFaults]==] 78.2
   [==[TaglioServer.TheHeadersSaveOnASilentServer]==] 72.4

@@ -1598,10 +1598,18 @@ class TaglioServer : public RigheProva {
   // answered yes; "Ricerca" of the DDT copied) never tell a DDT deleted by
   // another user, nobody having deleted one, nor name a DDT other than
   // the one looked for; the DDT copied is found where it was.
+  // The points up to the copy's commit and the message after it: where
+  // the copy fails and the window shows the DDT copied again (after it the
+  // copy stands, and the DDT copied is not read again).
   void PercorriRiavvioPoi(const Azione& a, bool parole) {
     const auto pulita = Pulita(a);
     ASSERT_FALSE(pulita.commit.empty()) << a.nome;
-    for (long punto : PuntiTaglio(pulita.n, pulita.commit, a.dopoCommit, {.primi = 6})) {
+    const long copia = pulita.commit.front();
+    const bool scelti = std::getenv("DDT_TAGLIO_PUNTI") || std::getenv("DDT_TAGLIO_TUTTI");
+    std::vector<long> punti;
+    for (long punto : PuntiTaglio(pulita.n, {copia}, 1, {.tratti = 6, .primi = 2}))
+      if (scelti || punto <= copia + 1) punti.push_back(punto);
+    for (long punto : punti) {
       SCOPED_TRACE(std::string(a.nome) + ", riavvio del server " + (parole ? "con" : "senza") +
                    " le sue parole al messaggio " + std::to_string(punto) + " di " + std::to_string(pulita.n) +
                    ", poi i passi dell'utente");
