@@ -149,7 +149,17 @@ bool frmDdtTest::FermaSuStatoCambiato(const std::string& psKey) {
   const bool salva = vb::UgualeTesto(psKey, "Salva");
   const std::string prima = StatoLetto();
   std::string memorizzato;
-  switch (ConfrontaStato(memorizzato)) {
+  Confronto confronto = Confronto::Uguale;
+  try {
+    confronto = ConfrontaStato(memorizzato);
+  } catch (const vb::Errore&) {
+    // The save holds the state where it writes: a reading that fails here
+    // fails there again, told in the save's own account (the connection
+    // taken up again, the file busy), once.
+    if (salva) return false;
+    throw;
+  }
+  switch (confronto) {
     case Confronto::Uguale:
       return false;
     case Confronto::Cancellato:
@@ -306,6 +316,10 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
                                          "Duplica", "Cancella", "CalcVuoti", "Salva"};
   for (const char* c : kSuStato) {
     if (!vb::UgualeTesto(psKey, c) || barra.oiFlagOpe() != 1) continue;
+    // A save the window's own code runs inside a command (before a print,
+    // after the footer) is that command's: checked with it, and held by
+    // the save itself where it writes.
+    if (vb::UgualeTesto(psKey, "Salva") && miLivComando > 1) break;
     if (FermaSuStatoCambiato(psKey)) return false;
     break;
   }

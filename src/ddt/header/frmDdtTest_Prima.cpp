@@ -178,8 +178,8 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
         utilprg::TransInizio();
         mbTransSalva = true;
         barra.SetTransPropria(0);
-        // The row held in the state the window shows until the commit:
-        // another user's print, evasion or restore since it was read (a
+        // The row held in the state the window read it in until the
+        // commit: another user's print, evasion or restore since then (a
         // Null state and an empty one alike) is refused, told, and the DDT
         // shown as stored; nothing of the save is written.
         if (!mbInRipEvasione) {
