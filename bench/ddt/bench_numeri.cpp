@@ -8,8 +8,12 @@
 // alone (the highest number read, the INSERT in a transaction of its own).
 // Prints the saves a second, the numbers tried a save and the share of
 // saves given up; checks that every number is stored once and none lost.
-// Fails when a DDT is stored twice, a save said stored is missing, or a
-// program stops on another error.
+// The header's save as it numbers now, the number taken under the
+// numbering's lock inside the save's transaction (Numerazione.h), is run
+// first. Fails when a DDT is stored twice, a save said stored is missing,
+// a program stops on another error, or a save numbered under the lock
+// meets a number already taken (a user would read "Impossibile inserire i
+// dati").
 //
 //   bench_numeri [programs] [seconds] [registro]      (default 16, 5; with
 //   "registro" the server logs every statement of the bench's database, to
@@ -32,6 +36,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"
+#include "services/Numerazione.h"
 
 namespace {
 
@@ -42,9 +47,11 @@ constexpr int kNumeriProvati = 10;
 // How a save is written: as the record bar writes a new row now (its write
 // gathered with its commit, BarraRecord::ScriviRiga), as it wrote it
 // before (the write sent alone, then the commit), or the bare statements.
-enum class Modo { Programma, ProgrammaPrima, Nudo };
+enum class Modo { Bloccato, Programma, ProgrammaPrima, Nudo };
 const char* NomeModo(Modo m) {
   switch (m) {
+    case Modo::Bloccato:
+      return "the program's save, its number taken under the numbering's lock";
     case Modo::Programma:
       return "the program's save";
     case Modo::ProgrammaPrima:
@@ -86,6 +93,33 @@ void ScriviDalProgramma(int32_t numero, int programma, bool raccolte) {
   }
 }
 
+// The header's save as the window numbers it: the transaction begun, the
+// number taken under the numbering's lock, the row written, the commit.
+// The number stored.
+int32_t ScriviBloccato(int programma) {
+  const auto& fc = vb::FC();
+  fc.IniziaTrans();
+  try {
+    const int32_t numero = Numerazione::ProssNumBloccato(2026, "DdtTest", "numrif");
+    dati::GestRecordset rs;
+    const std::string k =
+        rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from DdtTest Where 1 = 0",
+            dati::kAggiornabile);
+    rs.NuovoRecord(k);
+    rs.ScriviCampo(k, "Anno", 2026);
+    rs.ScriviCampo(k, "NumRif", numero);
+    rs.ScriviCampo(k, "DataRif", vb::Date::FromYmd(2026, 12, 10));
+    rs.ScriviCampo(k, "NumMovim", programma);
+    rs.SalvaRecord(k);
+    rs.ChiudiRecordset(k);
+    fc.ConfermaTrans();
+    return numero;
+  } catch (const vb::Errore&) {
+    dati::AnnullaRegistrando("bench: salvataggio", [&] { fc.AnnullaTrans(); });
+    throw;
+  }
+}
+
 // The same statements bare on the engine.
 void ScriviNudo(int32_t numero, int programma) {
   auto& m = G().goDbAzienda->Motore(G().gsConnAzienda);
@@ -114,6 +148,23 @@ Conti Programma(const std::string& conn, int programma, Modo modo, Orologio::tim
   G().goDbAzienda = db;
   Conti c;
   while (Orologio::now() < fine) {
+    if (modo == Modo::Bloccato) {
+      // One number, taken where no other program can take it: a taken
+      // one met is a save given up.
+      ++c.tentativi;
+      try {
+        ScriviBloccato(programma);
+        ++c.salvati;
+      } catch (const vb::Errore& e) {
+        if (!ChiaveUsata(e)) {
+          std::fprintf(stderr, "program %d: %ld %s\n", programma, e.Number(), e.Description().c_str());
+          ++c.errori;
+          return c;
+        }
+        ++c.abbandonati;
+      }
+      continue;
+    }
     int32_t numero = nudo ? ProssimoNudo() : ComLock::CalcProssNum(2026, "DdtTest", "numrif");
     bool salvato = false;
     for (int n = 0; n < kNumeriProvati && !salvato; ++n, ++numero) {
@@ -231,7 +282,7 @@ int main(int argc, char** argv) {
       if (t.nome == "DdtTest") tabelle.push_back(t);
     dati::CreaSchema(db.Motore(k), tabelle);
     for (int giro = 0; giro < 2; ++giro)
-      for (Modo modo : {Modo::Programma, Modo::ProgrammaPrima, Modo::Nudo}) {
+      for (Modo modo : {Modo::Bloccato, Modo::Programma, Modo::ProgrammaPrima, Modo::Nudo}) {
         const Giro g = Corri(db, k, conn, programmi, secondi, modo);
         const long tentate = g.conti.salvati + g.conti.abbandonati;
         std::printf(
@@ -243,6 +294,10 @@ int main(int argc, char** argv) {
             tentate ? 100.0 * static_cast<double>(g.conti.abbandonati) / static_cast<double>(tentate) : 0.0);
         if (g.conti.errori) {
           std::printf("FAIL: %ld programs stopped on an error other than a number already taken\n", g.conti.errori);
+          ok = false;
+        }
+        if (modo == Modo::Bloccato && g.conti.abbandonati) {
+          std::printf("FAIL: %ld saves numbered under the lock met a number already taken\n", g.conti.abbandonati);
           ok = false;
         }
         if (g.righe != g.conti.salvati || g.distinte != g.righe) {

@@ -18,7 +18,9 @@
 // printed DDTs (per article), no number given by the numerator held by no
 // DDT (a movement left of a deleted DDT, or a number no DDT has), no lock
 // or working row left, every printed number once per series and year; and
-// by the users' logs: every "in uso" naming who holds the DDT, no English.
+// by the users' logs: every "in uso" naming who holds the DDT, no English,
+// no save refused for its number ("Impossibile inserire i dati": a new
+// DDT's and a copy's number is taken where no other user can take it).
 // Then the table of actions: count, median and 95th percentile (ms).
 //
 //   bench_ufficio [--utenti 1,4,12,24] [--minuti 3 | --secondi S]
@@ -70,6 +72,7 @@
 #include "platform/dati/Schema.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
@@ -855,8 +858,8 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   }
 
   // The users' logs.
-  long inUsoSenza = 0, inUso = 0, inglese = 0, messaggi = 0, fineNormale = 0, citazioniServer = 0;
-  std::map<std::string, long> testiSenza, testiInglesi;
+  long inUsoSenza = 0, inUso = 0, inglese = 0, messaggi = 0, fineNormale = 0, citazioniServer = 0, inserimenti = 0;
+  std::map<std::string, long> testiSenza, testiInglesi, testiInserimento;
   // What the users did to each DDT, and which DDT each print numbered.
   struct Evento {
     long long ora;
@@ -886,6 +889,14 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       } else if (c.size() >= 4 && c[0] == "M") {
         ++messaggi;
         const std::string& t = c[3];
+        // Refused for its number: the ten numbers tried all taken (a fault
+        // of the server met at the insert is told with the same opening,
+        // and its own cause).
+        if (t.find("Impossibile inserire i dati") != std::string::npos &&
+            (vb::Trim(t) == "Impossibile inserire i dati" || t.find("già usati") != std::string::npos)) {
+          ++inserimenti;
+          ++testiInserimento[c[2] + ": " + t];
+        }
         if (t.find("in uso") != std::string::npos) {
           ++inUso;
           if (t.find("in uso da") == std::string::npos) {
@@ -925,6 +936,10 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   if (inglese) {
     es.violazioni.push_back(std::to_string(inglese) + " messages with English words");
     elenca(testiInglesi);
+  }
+  if (inserimenti) {
+    es.violazioni.push_back(std::to_string(inserimenti) + " saves refused for their number (\"Impossibile inserire i dati\")");
+    elenca(testiInserimento);
   }
 
   // The company.

@@ -173,7 +173,7 @@ int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
 }
 
 // The row the key stands on was written by this very program (this user,
-// this machine, this process since its start) and no key of it holds it:
+// its presence, or this machine and process) and no key of it holds it:
 // a lock whose release or insert the database left unanswered (the server
 // stopped under it), which the program lost track of. Still its own: taken
 // over by its next lock of the document, never refused as another's.
@@ -414,7 +414,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
             esito = kBloccoPreso;
           }
         } else if (!soloVerifica && a.riprendiRipristino && RipristinoDiProgrammaFinito(rs, chiave)) {
-          // A restore's lock whose program is verifiably gone: the restore
+          // A restore's lock whose program is gone for certain: the restore
           // run again takes it over with the state it reached, which stays
           // its mark until the restore writes the next one.
           if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
@@ -757,6 +757,17 @@ void TogliBlocchiInterrotti() {
   }
 }
 
+void PrendiPresenza() {
+  try {
+    dati::Connessione& c = Ditta();
+    const dati::TabellaCat* tabella = c.LeggiCatalogo().Tabella("LockGest");
+    if (tabella && tabella->Colonna("Presenza") >= 0) dati::presenza::Propria(c);
+  } catch (const vb::Errore& e) {
+    // Taken again at the first lock, where it fails as that lock's own.
+    dati::RegistraGuasto("DDT", "Presenza del programma non presa all'avvio", e.Description());
+  }
+}
+
 void TogliBlocchiRimasti() {
   namespace pr = vb::processi;
   auto& lista = G().gvLockNonRilasciati;
@@ -786,7 +797,7 @@ void TogliBlocchiRimasti() {
         fatto = CancellaNonRilasciato(t);
       }
     } catch (const vb::Errore& e) {
-      // Still refused: the next start on this machine clears it.
+      // Still refused: the program's next start clears it.
       dati::RegistraGuasto("DDT", "Blocco non tolto all'uscita", e.Description());
     }
     if (fatto)

@@ -47,8 +47,8 @@ struct ParBloccaDoc {
   // Who holds the document, as the refusal names them: the user and the
   // computer their program runs on (Detentore).
   std::string* psDetentore = nullptr;
-  // A lock of a restore ("Gestione" 1) whose program is verifiably gone
-  // from this machine is taken over, with the state the restore reached,
+  // A lock of a restore ("Gestione" 1) whose program is gone for certain
+  // (the recovery utility's rule) is taken over, with the state the restore reached,
   // rather than refused: the restore run again completes what it marks.
   bool riprendiRipristino = false;
 };
@@ -103,9 +103,13 @@ std::string BlocchiRimasti();
 // one that cannot be told stays; so do a restore's marks, which the
 // restore run again completes. Failures are only recorded.
 void TogliBlocchiInterrotti();
+// The program's presence (platform/dati/Presenza.h), taken at its start,
+// outside any action of the user: the first lock then waits on nothing
+// more than its own statements. Taken at the first lock otherwise.
+void PrendiPresenza();
 // The last try, as the program ends, at the lock rows its releases could
 // not delete (the database refusing them then): each goes with its DDT's
-// working rows, else stays for the next start on this machine. A
+// working rows, else stays for the program's next start. A
 // restore's marks stay.
 void TogliBlocchiRimasti();
 // Every lock this program still holds released, under every key: for an

@@ -209,6 +209,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     // (killed, or its last release refused), go before the user meets them;
     // those its releases could not delete get a last try at the end.
     ComLock::TogliBlocchiInterrotti();
+    ComLock::PrendiPresenza();
     UtilClient::ImpostaPrimaDelRilascio([] { ComLock::TogliBlocchiRimasti(); });
     const double fattoreAiuto = FattoriVideo();
     PreparaAiuti(fattoreAiuto);

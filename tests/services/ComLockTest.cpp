@@ -150,7 +150,21 @@ class Blocchi : public prova::DittaProva {
       rs.ChiudiRecordset(k);
       return ok;
     };
-    EXPECT_NE(Blocca(95, {.nuovo = 0, .chiave = e.chiave, .stato = "B"}).ris, kBloccoPreso);
+    // Refused, and told what happened and who holds it now: nothing more
+    // of the DDT is written.
+    {
+      int16_t nuovo = 0;
+      std::string chiave = e.chiave, u, g = "D", v, descrizione;
+      long numero = 0;
+      EXPECT_EQ(prova::Blocca("B", 95, nuovo, 0, chiave, u, g, v, {.errore = &numero, .descErrore = &descrizione}),
+                kBloccoErrore);
+      EXPECT_EQ(numero, dati::ErrRigaCambiata);
+      EXPECT_TRUE(descrizione.find("Il DDT (anno: 2026 - Num.: 95) non è più bloccato da questo programma") != std::string::npos)
+          << descrizione;
+      EXPECT_TRUE(descrizione.find("ora è in uso da mario sul computer ") != std::string::npos) << descrizione;
+      EXPECT_TRUE(descrizione.find("Nulla è stato salvato") != std::string::npos) << descrizione;
+      e.chiave = chiave;
+    }
     EXPECT_TRUE(intatta()) << "the state write landed on the other program's row";
     std::string chiave = e.chiave;
     SbloccaDoc(&chiave);

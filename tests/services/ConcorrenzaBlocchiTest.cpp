@@ -1,14 +1,17 @@
 // Several programs on one company database at once, each a process of its
 // own, on a SQLite file and on the test server: the lock of one DDT taken
-// by two of them, and eight of them numbering DDTs together.
+// by two of them, eight of them numbering DDTs together, and the number
+// of a new DDT taken under the numbering's lock.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
@@ -17,9 +20,12 @@
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
+#include "services/Numerazione.h"
 #include "support/Blocco.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
@@ -53,7 +59,44 @@ class ConcorrenzaBlocchi : public prova::ProgrammiSuDitta {
     rs.ChiudiRecordset(r);
     return n;
   }
+
+  // On the server, until a session of this company waits for the
+  // numbering's lock of `anno`; false when none does within a minute. On a
+  // SQLite file the wait is SQLite's own, which cannot be seen from here:
+  // true at once.
+  bool AttesaNumerazione(int anno) {
+    if (GetParam() != Motore::Server) return true;
+    dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+      const dati::Risultato r = c.Interroga(
+          "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND objsubid = 2"
+          " AND objid = " + std::to_string(anno) +
+          " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+      if (r.righe.at(0).at(0).ToLong() > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the next look
+    } while (std::chrono::steady_clock::now() < fine);
+    return false;
+  }
 };
+
+// A new DDT's number as the header takes it: the transaction begun, the
+// number under the numbering's lock, the row, the commit. Any error
+// rolls back and is raised.
+int32_t SalvaNumerato(int programma) {
+  const auto& fc = vb::FC();
+  fc.IniziaTrans();
+  try {
+    const int32_t numero = Numerazione::ProssNumBloccato(2026, "DdtTest", "numrif");
+    G().goDbAzienda->EseguiSql(G().gsConnAzienda, "Insert into DdtTest (Anno, NumRif, NumMovim) Values (2026, " +
+                                                      std::to_string(numero) + ", " + std::to_string(programma) + ")");
+    fc.ConfermaTrans();
+    return numero;
+  } catch (...) {
+    fc.AnnullaTrans();
+    throw;
+  }
+}
 
 // The command channel to a child: 'L' + number locks that DDT, 'U' unlocks,
 // 'Q' ends; every command is answered by one byte.
@@ -231,6 +274,154 @@ TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingTogetherLoseAndRepeatNothing) {
   EXPECT_EQ(Conta("Select Min(NumRif) As N from DdtTest"), 1);
   for (int i = 0; i < kProgrammi; ++i)
     EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where NumMovim = " + std::to_string(i)), kNumeri);
+}
+
+// The same eight programs taking the number under the numbering's lock,
+// inside the transaction that stores it: not one insert meets a number
+// already taken, none is lost.
+TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingUnderTheLockNeverMeetATakenNumber) {
+  constexpr int kProgrammi = 8;
+  constexpr int kNumeri = 100;
+  std::vector<pid_t> figli;
+  int via[2];
+  ASSERT_EQ(pipe(via), 0);
+  for (int i = 0; i < kProgrammi; ++i) {
+    figli.push_back(Figlio([&, i] {
+      close(via[1]);
+      AvviaProgramma("utente" + std::to_string(i));
+      char x;
+      if (!Leggi(via[0], &x, 1)) return 2;  // all start together
+      // A refusal ends the program with its number: the test fails on it.
+      for (int n = 0; n < kNumeri; ++n) SalvaNumerato(i);
+      return 0;
+    }));
+  }
+  close(via[0]);
+  const std::string segnale(kProgrammi, 'x');
+  ASSERT_TRUE(Scrivi(via[1], segnale.data(), segnale.size()));
+  close(via[1]);
+  for (pid_t p : figli) EXPECT_EQ(Attendi(p), 0);
+  const long totale = kProgrammi * kNumeri;
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026"), totale);
+  EXPECT_EQ(Conta("Select Count(*) As N from (Select Distinct NumRif from DdtTest) As D"), totale);
+  EXPECT_EQ(Conta("Select Max(NumRif) As N from DdtTest"), totale);
+  EXPECT_EQ(Conta("Select Min(NumRif) As N from DdtTest"), 1);
+  for (int i = 0; i < kProgrammi; ++i)
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where NumMovim = " + std::to_string(i)), kNumeri);
+}
+
+// One program holds the numbering, its DDT inserted and not committed;
+// another asks for the next number meanwhile and waits. Once the first
+// commits, the second reads the number after the first's: on the server
+// also in a company whose transactions run REPEATABLE READ by default,
+// where a snapshot taken before the wait would still read the old highest.
+TEST_P(ConcorrenzaBlocchi, ANumberAskedWhileAnotherProgramHoldsTheNumberingFollowsItsCommit) {
+  for (const bool ripetibile : {false, true}) {
+    if (ripetibile && GetParam() != Motore::Server) continue;
+    SCOPED_TRACE(ripetibile ? "REPEATABLE READ per la ditta" : "livello del server");
+    if (ripetibile) {
+      controllo_.reset();
+      server_->Apri(false)->Esegui("ALTER DATABASE " + server_->Nome() +
+                                   " SET default_transaction_isolation = 'repeatable read'");
+    }
+    const long primo = Conta("Select Count(*) As N from DdtTest") + 1;
+    controllo_.reset();
+    int fermo[2], via[2], pronto[2], numeri[2];
+    ASSERT_EQ(pipe(fermo), 0);
+    ASSERT_EQ(pipe(via), 0);
+    ASSERT_EQ(pipe(pronto), 0);
+    ASSERT_EQ(pipe(numeri), 0);
+    // The first: number taken, row inserted, then it waits to commit.
+    const pid_t a = Figlio([&] {
+      AvviaProgramma("mario");
+      const auto& fc = vb::FC();
+      fc.IniziaTrans();
+      const int32_t numero = Numerazione::ProssNumBloccato(2026, "DdtTest", "numrif");
+      G().goDbAzienda->EseguiSql(G().gsConnAzienda,
+                                 "Insert into DdtTest (Anno, NumRif, NumMovim) Values (2026, " + std::to_string(numero) +
+                                     ", 1)");
+      if (!Scrivi(fermo[1], &numero, sizeof numero)) return 2;
+      if (!prova::Ricevi(via[0], 120)) return 3;
+      fc.ConfermaTrans();
+      return 0;
+    });
+    int32_t numeroA = 0;
+    ASSERT_TRUE(Leggi(fermo[0], &numeroA, sizeof numeroA));
+    EXPECT_EQ(numeroA, primo);
+    // The second, while the first holds it.
+    const pid_t b = Figlio([&] {
+      AvviaProgramma("luigi");
+      prova::Manda(pronto[1]);
+      const int32_t numero = SalvaNumerato(2);
+      return Scrivi(numeri[1], &numero, sizeof numero) ? 0 : 2;
+    });
+    ASSERT_TRUE(prova::Ricevi(pronto[0], 120));
+    EXPECT_TRUE(AttesaNumerazione(2026)) << "the second program never waited for the numbering";
+    prova::Manda(via[1]);
+    EXPECT_EQ(Attendi(a), 0);
+    int32_t numeroB = 0;
+    EXPECT_TRUE(Leggi(numeri[0], &numeroB, sizeof numeroB));
+    EXPECT_EQ(Attendi(b), 0);
+    EXPECT_EQ(numeroB, numeroA + 1);
+    for (int* p : {fermo, via, pronto, numeri}) {
+      close(p[0]);
+      close(p[1]);
+    }
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where NumRif = " + std::to_string(numeroA) +
+                    " Or NumRif = " + std::to_string(numeroB)),
+              2);
+  }
+}
+
+// Outside a transaction there is nothing to hold the number to: refused,
+// nothing taken.
+TEST_P(ConcorrenzaBlocchi, TheNumberingIsRefusedOutsideATransaction) {
+  AvviaProgramma("mario");
+  try {
+    Numerazione::ProssNumBloccato(2026, "DdtTest", "numrif");
+    ADD_FAILURE() << "numero preso senza transazione";
+  } catch (const vb::Errore& e) {
+    EXPECT_EQ(e.Number(), dati::ErrSenzaTransazione);
+    EXPECT_EQ(e.Description(), "Il numero di un nuovo documento si riserva solo dentro la transazione che lo salva");
+  }
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+}
+
+// A server transaction asked to run REPEATABLE READ or SERIALIZABLE before
+// the number is taken would read the numbers as they were before the
+// wait: the number is refused with the reason, whether a read already ran
+// in it or not; the transaction rolled back, the next one takes it.
+TEST_P(ConcorrenzaBlocchi, AStricterIsolationAskedFirstIsRefusedAndTold) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "isolation levels are the server's";
+  struct Caso {
+    const char* livello;
+    bool lettura;  // a read ran in the transaction before the number
+  };
+  const Caso casi[] = {{"REPEATABLE READ", false}, {"REPEATABLE READ", true}, {"SERIALIZABLE", false},
+                       {"SERIALIZABLE", true}};
+  AvviaProgramma("mario");
+  auto& db = *G().goDbAzienda;
+  const auto& fc = vb::FC();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.livello) + (c.lettura ? " dopo una lettura" : ""));
+    fc.IniziaTrans();
+    db.EseguiSql(G().gsConnAzienda, std::string("SET TRANSACTION ISOLATION LEVEL ") + c.livello, 64);
+    if (c.lettura) db.LeggiValore(G().gsConnAzienda, "Select Count(*) As N from DdtTest");
+    try {
+      Numerazione::ProssNumBloccato(2026, "DdtTest", "numrif");
+      ADD_FAILURE() << "numero preso";
+    } catch (const vb::Errore& e) {
+      EXPECT_EQ(e.Number(), dati::ErrOperazioneNonValida);
+      EXPECT_EQ(e.Description(),
+                std::string("Il numero del nuovo documento non si può riservare: la transazione in corso lavora in ") +
+                    c.livello +
+                    " e leggerebbe i numeri com'erano prima dell'attesa. Il documento non è stato salvato: ripetere "
+                    "l'operazione");
+    }
+    fc.AnnullaTrans();
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  }
+  EXPECT_EQ(SalvaNumerato(1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaBlocchi, ::testing::Values(Motore::SQLite, Motore::Server),

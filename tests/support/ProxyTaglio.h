@@ -30,6 +30,13 @@
 //
 // An SSL or GSS encryption request is answered "no" by the proxy itself:
 // the messages must stay readable to be counted.
+//
+// The program's presence (platform/dati/Presenza.h) has a session of its
+// own, whose startup names it ("ddt-presenza"): forwarded, cut and
+// silenced as the others, but its messages are not counted. They come on
+// their own clock (a renewal every so often, the presence taken up again
+// after a cut), and a count that moved with them would cut the program's
+// work at another point each run.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -326,7 +333,23 @@ class ProxyTaglio {
     std::string coda;       // its last bytes: a COMMIT sent after the writes it ends
     bool serverChiuso = false;  // the server closed its end (Riversa): the program's waits for the program
     bool muta = false;  // met by a silence: nothing goes through, until it is closed
+    bool presenza = false;  // the program's presence session: not counted
   };
+
+  // The application name a startup packet (after its length) gives, "" none.
+  static std::string NomeApplicazione(const std::string& pacchetto) {
+    size_t i = 4;
+    while (i < pacchetto.size() && pacchetto[i] != '\0') {
+      const size_t fineChiave = pacchetto.find('\0', i);
+      if (fineChiave == std::string::npos) break;
+      const size_t fineValore = pacchetto.find('\0', fineChiave + 1);
+      if (fineValore == std::string::npos) break;
+      if (pacchetto.compare(i, fineChiave - i, "application_name") == 0)
+        return pacchetto.substr(fineChiave + 1, fineValore - fineChiave - 1);
+      i = fineValore + 1;
+    }
+    return {};
+  }
 
   static void Chiudi(Coppia& c) {
     if (c.cliente >= 0) close(c.cliente);
@@ -421,7 +444,10 @@ class ProxyTaglio {
             return;
           }
           // A cancel request opens no session; anything else is the startup.
-          if (codice != 80877102u) c.avviata = true;
+          if (codice != 80877102u) {
+            c.avviata = true;
+            c.presenza = NomeApplicazione(c.pacchetto).rfind("ddt-presenza", 0) == 0;
+          }
         }
         c.testata.clear();
         c.pacchetto.clear();
@@ -429,7 +455,7 @@ class ProxyTaglio {
       }
       if (c.resto == 0) {
         // A task armed for the message beginning here runs before any of it goes.
-        if (c.testata.empty() && PrimaDelMessaggio(c)) return;
+        if (c.testata.empty() && !c.presenza && PrimaDelMessaggio(c)) return;
         // The message's type and length.
         const size_t inizio = i;
         while (c.testata.size() < 5 && i < tot) c.testata += buf[i++];
@@ -443,7 +469,7 @@ class ProxyTaglio {
         c.inizio.clear();
         c.coda.clear();
         c.testata.clear();
-        if (c.resto == 0 && FineMessaggio(c)) return;
+        if (c.resto == 0 && !c.presenza && FineMessaggio(c)) return;
         continue;
       }
       const size_t prendi = static_cast<size_t>(std::min<uint64_t>(c.resto, tot - i));
@@ -456,7 +482,7 @@ class ProxyTaglio {
       if (c.coda.size() > 32) c.coda.erase(0, c.coda.size() - 32);
       i += prendi;
       c.resto -= prendi;
-      if (c.resto == 0 && FineMessaggio(c)) return;
+      if (c.resto == 0 && !c.presenza && FineMessaggio(c)) return;
     }
   }
 

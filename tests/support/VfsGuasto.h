@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,11 +58,26 @@ class VfsGuasto {
   long Contate() const { return contate_; }  // writes, syncs and truncates since the last Arma
   long Guasti() const { return guasti_; }    // of them, those made to fail
 
+  // `f` run once, right after the write lock of the database `file` is
+  // next let go by any of its connections (the end of a commit or of a
+  // rollback): another program taking the file at that very moment, before
+  // the next statement of the one that let it go. Whatever `f` does to the
+  // file passes through here untouched. An empty `f` disarms it.
+  void AlRilascio(const std::string& file, std::function<void()> f) {
+    std::vector<char> pieno(static_cast<size_t>(vero_->mxPathname) + 1);
+    std::lock_guard<std::mutex> l(mutexRilascio_);
+    fileRilascio_ = vero_->xFullPathname(vero_, file.c_str(), static_cast<int>(pieno.size()), pieno.data()) == SQLITE_OK
+                        ? std::string(pieno.data())
+                        : file;
+    alRilascio_ = std::move(f);
+  }
+
  private:
   // The file as SQLite sees it, with the default file system's own behind it.
   struct File {
     sqlite3_file base;
     bool sorvegliato;
+    const char* nome;  // SQLite keeps it until the file is closed
     sqlite3_file* Vero() { return reinterpret_cast<sqlite3_file*>(this + 1); }
   };
   static_assert(sizeof(File) % alignof(void*) == 0);
@@ -125,7 +142,21 @@ class VfsGuasto {
   static int ShmMappa(sqlite3_file* f, int i, int s, int b, void volatile** p) {
     return V(f)->pMethods->xShmMap(V(f), i, s, b, p);
   }
-  static int ShmBlocca(sqlite3_file* f, int o, int n, int fl) { return V(f)->pMethods->xShmLock(V(f), o, n, fl); }
+  static int ShmBlocca(sqlite3_file* f, int o, int n, int fl) {
+    const int rc = V(f)->pMethods->xShmLock(V(f), o, n, fl);
+    // The write lock of a WAL is the first of its locks, alone.
+    if (o == 0 && n == 1 && fl == (SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE)) {
+      VfsGuasto& v = Istanza();
+      const char* nome = reinterpret_cast<File*>(f)->nome;
+      std::function<void()> dopo;
+      {
+        std::lock_guard<std::mutex> l(v.mutexRilascio_);
+        if (v.alRilascio_ && nome && v.fileRilascio_ == nome) dopo.swap(v.alRilascio_);
+      }
+      if (dopo) dopo();
+    }
+    return rc;
+  }
   static void ShmBarriera(sqlite3_file* f) { V(f)->pMethods->xShmBarrier(V(f)); }
   static int ShmLascia(sqlite3_file* f, int d) { return V(f)->pMethods->xShmUnmap(V(f), d); }
   static int Prendi(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return V(f)->pMethods->xFetch(V(f), o, n, p); }
@@ -149,6 +180,7 @@ class VfsGuasto {
     VfsGuasto& v = Istanza();
     File* g = reinterpret_cast<File*>(f);
     g->base.pMethods = nullptr;
+    g->nome = nome;
     constexpr int kDellaDitta = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL;
     g->sorvegliato = nome && (flag & kDellaDitta) != 0 && !v.sorvegliato_.empty() &&
                      std::string(nome).rfind(v.sorvegliato_, 0) == 0;
@@ -199,6 +231,9 @@ class VfsGuasto {
   std::string sorvegliato_;
   std::atomic<ModoGuasto> modo_{ModoGuasto::Nessuno};
   std::atomic<long> bersaglio_{0}, contate_{0}, guasti_{0};
+  std::mutex mutexRilascio_;
+  std::string fileRilascio_;
+  std::function<void()> alRilascio_;
 };
 
 }  // namespace prova

@@ -92,10 +92,11 @@ class Interrotti : public prova::ProgrammiSuDitta {
   // ddt-db with the database from the environment (a connect text holds a
   // password).
   // `prima`: the command that runs it (a container).
-  Esito DdtDb(const std::string& argomenti, const std::string& prima = "") {
+  // `programma`: another copy of ddt-db (one another account may run).
+  Esito DdtDb(const std::string& argomenti, const std::string& prima = "", const std::string& programma = DDT_BIN_DB) {
     const std::string out = dir_.Percorso("out.txt"), err = dir_.Percorso("err.txt");
     setenv("DDT_DB", connessione_.c_str(), 1);
-    const std::string riga = prima + Q(DDT_BIN_DB) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
+    const std::string riga = prima + Q(programma) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
     const int s = std::system(riga.c_str());
     unsetenv("DDT_DB");
     Esito e;
@@ -224,10 +225,12 @@ class Interrotti : public prova::ProgrammiSuDitta {
   void FineSessione(int32_t numero) {
     dati::Connessione& c = Controllo().Motore(ChiaveControllo());
     const std::string nome = "programma-" + std::to_string(numero);
-    const std::string conta = "SELECT count(*)::int FROM pg_stat_activity WHERE application_name = ?";
-    ASSERT_GT(c.Interroga(conta, {vb::Variant(nome)}).righe.at(0).at(0).ToLong(), 0) << nome;
-    c.Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE application_name = ?",
-                {vb::Variant(nome)});
+    // Its own sessions and its presence's.
+    const std::string sue = " FROM pg_stat_activity WHERE application_name IN (?, 'ddt-presenza ' || ?)";
+    ASSERT_GT(c.Interroga("SELECT count(*)::int" + sue, {vb::Variant(nome), vb::Variant(nome)}).righe.at(0).at(0).ToLong(),
+              1)
+        << nome;
+    c.Interroga("SELECT count(pg_terminate_backend(pid))::int" + sue, {vb::Variant(nome), vb::Variant(nome)});
   }
   // Whether the presence of the row of DDT 2026/numero is held on the
   // server, as pg_locks shows it.
@@ -803,4 +806,238 @@ TEST_P(Interrotti, ABadDdtOrNoLocksAreSaidPlainly) {
   const Esito manca = DdtDb("interrotti --sblocca");
   EXPECT_EQ(manca.rc, 1);
   EXPECT_TRUE(Contiene(manca.err, "--sblocca vuole il DDT")) << manca.err;
+}
+
+namespace {
+
+// Whether `unshare` may make a container here (root).
+bool ContenitoriPossibili() { return std::system("unshare --mount --pid --fork true >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+// Every holder a lock may have, against everything that clears locks
+// without their holder: the program's start, its end and a signal's end
+// (which release only its own), "ddt-db interrotti --sblocca" and
+// "--forza", and a restore run again from another machine taking over a
+// restore's marks. Each holder holds a DDT (n) and a restore's mark on
+// another (n + 50). Whether its program runs is asked of its presence
+// alone: what its row says of its machine (its name changed since, its
+// machine id missing, another boot of a clone) never counts, nor does a
+// session the server ended while the program lives, nor a program stopped
+// longer than the time to take a session up again. A live program's lock
+// is never removed; a dead one's goes at the next start or by --sblocca;
+// a restore's marks go only to the restore run again, once their program
+// is gone; the program's own always go at its end.
+TEST_P(Interrotti, APresenceTellsEveryHolderToEveryClearing) {
+  setenv("DDT_PRESENZA_RINNOVO_MS", "300", 1);
+  setenv("DDT_PRESENZA_SCADENZA_MS", "2500", 1);
+  Schema();
+  const bool contenitori = ContenitoriPossibili();
+  enum Caso { Questo, Rinominato, Vivo, Contenitore, Clone, SenzaId, Ucciso, Fermo, SessioneFinita, PoiUcciso };
+  struct Riga {
+    Caso caso;
+    int numero;
+    const char* nome;
+    bool vivo;
+  };
+  const Riga righe[] = {
+      {Questo, 1, "questo programma", true},
+      {Rinominato, 2, "questo programma, sulla macchina rinominata", true},
+      {Vivo, 3, "un altro programma di mario su questa macchina", true},
+      {Contenitore, 4, "un contenitore con lo stesso nome", true},
+      {Clone, 5, "un clone (stesso nome e id, altro avvio)", true},
+      {SenzaId, 6, "una macchina senza id, il programma ucciso", false},
+      {Ucciso, 7, "un programma ucciso", false},
+      {Fermo, 8, "un programma fermato oltre la scadenza", true},
+      {SessioneFinita, 9, "un programma vivo la cui sessione il server ha chiuso", true},
+      {PoiUcciso, 10, "la sessione chiusa, poi il programma ucciso", false},
+  };
+  enum Azione { Avvio, Fine, Segnale, Sblocca, Forza, Ripristino };
+  const char* nomi[] = {"l'avvio", "la fine", "un segnale", "--sblocca", "--forza", "il ripristino altrove"};
+  for (const Azione azione : {Avvio, Fine, Segnale, Sblocca, Forza, Ripristino}) {
+    SCOPED_TRACE(nomi[azione]);
+    Sql("Delete from LockGest");
+    // The other programs first: a child made after this program's start
+    // would end its sessions on its way (its copy of the connection).
+    std::map<int, pid_t> pid;
+    for (const Riga& r : righe) {
+      if (r.caso == Questo || r.caso == Rinominato || (r.caso == Contenitore && !contenitori)) continue;
+      pid[r.numero] = ProgrammaCheBlocca(r.numero, "mario", 0,
+                                         {.altraMacchina = r.caso == Clone, .contenitore = r.caso == Contenitore},
+                                         r.numero + 50);
+    }
+    AvviaProgramma("mario");
+    // This program: two DDTs and two marks, two of them written while the
+    // machine had another name.
+    auto prendi = [](int numero, bool segno) {
+      std::string chiave, u, g = segno ? "1" : "D", v;
+      int16_t nuovo = -1;
+      if (ComLock::BloccaDoc({.psStato = "0", .psTipo = "D", .piAnno = 2026, .plNumReg = numero, .piNuovo = nuovo,
+                              .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = u, .psGestione = g,
+                              .psVarie = v}) != ComLock::kBloccoPreso)
+        return false;
+      if (!segno) return true;
+      nuovo = 0;
+      return ComLock::BloccaDoc({.psStato = "1", .psTipo = "D", .piAnno = 2026, .plNumReg = numero, .piNuovo = nuovo,
+                                 .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = u, .psGestione = g,
+                                 .psVarie = v}) == ComLock::kBloccoPreso;
+    };
+    for (int n : {1, 2}) {
+      ASSERT_TRUE(prendi(n, false));
+      ASSERT_TRUE(prendi(n + 50, true));
+    }
+    Sql("Update LockGest Set Macchina = 'nome-di-prima' Where NumReg In (2, 52)");
+    // What a clone's and an id-less machine's rows say of them.
+    Sql("Update LockGest Set AvvioProcesso = '" + AvvioCon(pid[5], 2, std::string(16, '0')) +
+        "' Where NumReg In (5, 55)");
+    Sql("Update LockGest Set AvvioProcesso = '" + AvvioCon(pid[6], 1, "") + "' Where NumReg In (6, 56)");
+    if (GetParam() == Motore::Server) {
+      FineSessione(9);
+      FineSessione(10);
+    }
+    for (int n : {6, 7, 10}) Uccidi(pid[n]);
+    kill(pid[8], SIGSTOP);
+    // Past the time a program has to take its session up again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    std::map<int, Esito> detti;
+    std::map<int, bool> ripreso;
+    switch (azione) {
+      case Avvio: ComLock::TogliBlocchiInterrotti(); break;
+      case Fine:
+        // Its last try, as if every release of every DDT had failed.
+        for (const Riga& r : righe)
+          for (int n : {r.numero, r.numero + 50})
+            G().gvLockNonRilasciati.push_back({"D", 2026, static_cast<int32_t>(n), "mario"});
+        ComLock::TogliBlocchiRimasti();
+        break;
+      case Segnale: ComLock::RilasciaTutti(); break;
+      case Sblocca:
+      case Forza:
+        for (const Riga& r : righe)
+          for (int n : {r.numero, r.numero + 50})
+            detti[n] = DdtDb("interrotti --sblocca 2026/" + std::to_string(n) + (azione == Forza ? " --forza" : ""));
+        break;
+      case Ripristino: {
+        // The restore run again by luigi, on another machine.
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        const std::string altrove = CartellaAltrove();
+        const pid_t figlio = prova::Figlio([&] {
+          close(p[0]);
+          setenv("DDT_PRESENZE_DIR", altrove.c_str(), 1);
+          AvviaProgramma("luigi");
+          for (const Riga& r : righe) {
+            std::string chiave, u, g = "1", v, stato;
+            int16_t nuovo = -1;
+            const char preso = ComLock::BloccaDoc({.psStato = "0", .psTipo = "D", .piAnno = 2026,
+                                                   .plNumReg = r.numero + 50, .piNuovo = nuovo, .piMsg = 0,
+                                                   .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = u,
+                                                   .psGestione = g, .psVarie = v, .psStatoTrovato = &stato,
+                                                   .riprendiRipristino = true}) == ComLock::kBloccoPreso &&
+                                               stato == "1"
+                                   ? '1'
+                                   : '0';
+            if (write(p[1], &preso, 1) != 1) return 2;
+          }
+          return 0;
+        });
+        close(p[1]);
+        for (const Riga& r : righe) {
+          char c = 0;
+          pollfd attesa{p[0], POLLIN, 0};
+          ASSERT_EQ(poll(&attesa, 1, 60000), 1);
+          ASSERT_EQ(read(p[0], &c, 1), 1);
+          ripreso[r.numero + 50] = c == '1';
+        }
+        close(p[0]);
+        EXPECT_EQ(prova::Attendi(figlio), 0);
+        break;
+      }
+    }
+    kill(pid[8], SIGCONT);
+    for (const Riga& r : righe) {
+      if (r.caso == Contenitore && !contenitori) continue;
+      SCOPED_TRACE(std::string(r.nome) + " (" + std::to_string(r.numero) + ")");
+      const bool proprio = r.caso == Questo || r.caso == Rinominato;
+      // The DDT's lock.
+      bool tenuto = true;
+      switch (azione) {
+        case Avvio:
+        case Sblocca:
+        case Forza: tenuto = r.vivo; break;
+        case Fine:
+        case Segnale: tenuto = !proprio; break;
+        case Ripristino: tenuto = true; break;
+      }
+      EXPECT_EQ(Conta(" Where NumReg = " + std::to_string(r.numero)), tenuto ? 1 : 0);
+      // The restore's mark: never cleared; taken over by the restore run
+      // again once its program is gone, and only then.
+      const int segno = r.numero + 50;
+      EXPECT_EQ(Conta(" Where NumReg = " + std::to_string(segno)), 1);
+      EXPECT_EQ(Leggi(segno, "Utente"), azione == Ripristino && !r.vivo ? "luigi" : "mario");
+      if (azione == Ripristino) EXPECT_EQ(ripreso[segno], !r.vivo);
+      if (azione == Sblocca || azione == Forza) {
+        const Esito& e = detti[r.numero];
+        EXPECT_EQ(e.rc, r.vivo ? 1 : 0) << e.out << e.err;
+        EXPECT_TRUE(Contiene(e.out + e.err, r.vivo ? "è ancora in esecuzione" : "non è più in esecuzione"))
+            << e.out << e.err;
+        if (r.vivo && azione == Forza)
+          EXPECT_TRUE(Contiene(e.err, "--forza non toglie il blocco")) << e.err;
+        if (r.caso == Contenitore) EXPECT_TRUE(Contiene(e.err, ", in un contenitore")) << e.err;
+        const Esito& s = detti[segno];
+        EXPECT_EQ(s.rc, 1) << s.out << s.err;
+        EXPECT_TRUE(Contiene(s.err, r.vivo ? "è ancora in esecuzione" : "si è interrotto a metà")) << s.err;
+        if (!r.vivo) EXPECT_TRUE(Contiene(s.err, "da qualsiasi computer")) << s.err;
+      }
+    }
+    for (const auto& [numero, p] : pid)
+      if (numero != 6 && numero != 7 && numero != 10) Uccidi(p);
+    AzzeraGlobali();
+  }
+  unsetenv("DDT_PRESENZA_RINNOVO_MS");
+  unsetenv("DDT_PRESENZA_SCADENZA_MS");
+}
+
+// The recovery command run by another account of a terminal server whose
+// /proc hides the other accounts' processes (hidepid=2): a live program is
+// still seen running, a killed one gone; no process of another account is
+// ever looked for.
+TEST_P(Interrotti, AnotherAccountUnderHidepidStillTellsALiveProgramFromAGoneOne) {
+  if (!ContenitoriPossibili() || std::system("command -v setpriv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "unshare o setpriv non disponibili (serve l'utente root)";
+  Schema();
+  ProgrammaCheBlocca(12);
+  Uccidi(ProgrammaCheBlocca(13, "anna"));
+  // The company open to the other account, as on a terminal server.
+  std::filesystem::permissions(dir_.Percorso(""), std::filesystem::perms::all);
+  for (const auto& f : std::filesystem::directory_iterator(dir_.Percorso("")))
+    if (f.is_regular_file())
+      std::filesystem::permissions(f.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_write |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_write);
+  // The command and the company reached by the other account through a
+  // folder of /tmp (the build and the tests' files may lie in a folder of
+  // this account's alone), in a mount namespace of its own whose /proc
+  // hides other accounts' processes.
+  std::filesystem::copy_file(DDT_BIN_DB, dir_.Percorso("ddt-db"));
+  std::filesystem::permissions(dir_.Percorso("ddt-db"), std::filesystem::perms::all);
+  const std::string ponte = "/tmp/ddt-altro-account-" + std::to_string(getpid());
+  std::filesystem::create_directories(ponte);
+  std::string script = "mount --bind " + Q(dir_.Percorso("")) + " " + ponte +
+                       " && mount -t proc -o hidepid=2 proc /proc && ";
+  if (GetParam() == Motore::SQLite) script += "DDT_DB=" + ponte + "/ditta.db && export DDT_DB && ";
+  script += "exec setpriv --reuid=65534 --regid=65534 --clear-groups " + ponte + "/ddt-db \"$@\"";
+  const std::string altroAccount = "unshare --mount sh -c " + Q(script) + " ";
+  const std::string copia = "ddt-db";
+  const Esito vivo = DdtDb("interrotti --sblocca 2026/12 --forza", altroAccount, copia);
+  EXPECT_EQ(vivo.rc, 1);
+  EXPECT_TRUE(Contiene(vivo.err, "è ancora in esecuzione")) << vivo.out << vivo.err;
+  EXPECT_EQ(Conta(" Where NumReg = 12"), 1);
+  const Esito morto = DdtDb("interrotti --sblocca 2026/13", altroAccount, copia);
+  EXPECT_EQ(morto.rc, 0) << morto.out << morto.err;
+  EXPECT_TRUE(Contiene(morto.out, "non è più in esecuzione")) << morto.out;
+  EXPECT_EQ(Conta(" Where NumReg = 13"), 0);
+  std::filesystem::remove(ponte);
 }

@@ -231,6 +231,11 @@ class frmDdtTest : public ui::Form {
   // The next reference number of the year in txt(kAnno); written into txt(kNumRif)
   // when pbImpTxt is not 0.
   int32_t RicUltNum(int16_t pbImpTxt);
+  // In the transaction of a new DDT's or a copy's insert: the window's own
+  // proposal in txt(kNumRif) taken again under the numbering's lock of its
+  // year, so that no other program can take it before the commit. A number
+  // the user typed is kept.
+  void NumeroBloccato();
   // True (after its message) when the typed document number is not valid.
   bool NonValeNumDoc();
 

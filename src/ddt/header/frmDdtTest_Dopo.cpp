@@ -377,16 +377,36 @@ bool frmDdtTest::SalvaTotali() {
   return true;
 }
 
-// A new header row refused for a duplicate key: the next number, ten in all.
+// A new header row refused for a duplicate key: the next number, ten in
+// all. The number proposed by the window is taken under the numbering's
+// lock, so another program's row meets it only when a number was typed by
+// hand; the ten tries stay for those. Any other refusal of the row is no
+// matter of numbers: it is told at once, with its cause, and so is the
+// end of the ten.
 barre::Risposta frmDdtTest::DopoInsFallito(const std::vector<vb::Variant>& pvArray) {
   const vb::Variant& errore = Elemento(pvArray, 2);
   const bool zero = errore.IsEmpty() || errore.IsNull() || (errore.IsNumeric() && errore.ToDouble() == 0);
   if (zero || ogComPag().oiFlagOpe() != 2) return barre::Risposta::Prosegui();
-  if (miNumTentIns == 10) {
-    // A duplicate's copy tells it in its own message, as the cause.
-    if (ogComPag().InDuplica()) msCausaDupl = messaggi::Testo(MsgDdtTest::InserimentoImpossibile);
-    else frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::InserimentoImpossibile));
+  const long numeroErrore = errore.IsNumeric() ? errore.ToLong() : 0;
+  // A duplicate's copy tells it in its own message, as the cause.
+  auto rinuncia = [&](const std::string& testo) {
+    if (ogComPag().InDuplica()) msCausaDupl = testo;
+    else frmMsgCom::msgCom(testo);
     return barre::Risposta::Ferma();
+  };
+  if (numeroErrore != dati::ErrChiaveDuplicata) {
+    // The words of the write's own error, which the bar kept.
+    const std::optional<vb::Errore>& ultimo = ogComPag().UltimoErroreScrittura();
+    std::string parole = ultimo && ultimo->Number() == numeroErrore ? dati::SenzaOrigine(ultimo->Description())
+                                                                     : vb::DescrizioneErrore(numeroErrore);
+    if (parole.empty()) parole = messaggi::Testo(MsgDdtTest::ErroreNumero, {std::to_string(numeroErrore)});
+    return rinuncia(messaggi::Testo(MsgDdtTest::InserimentoRifiutato, {parole}));
+  }
+  if (miNumTentIns == 10) {
+    const long long fino = std::llround(FC().ValDouble(txt(kNumRif).Text(), true));
+    return rinuncia(messaggi::Testo(MsgDdtTest::InserimentoNumeriUsati, {std::to_string(fino - 9),
+                                                                         std::to_string(fino),
+                                                                         vb::Trim(txt(kAnno).Text())}));
   }
   if (miNumTentIns % 10 != 0) {
     ++miNumTentIns;

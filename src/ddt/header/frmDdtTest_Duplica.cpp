@@ -144,7 +144,9 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
     DuplRigheDett();
     return;
   }
-  // The copy belongs to the working year and is numbered within it.
+  // The copy belongs to the working year and is numbered within it: the
+  // number shown is a proposal, taken again under the year's numbering
+  // lock when the second step inserts the copy.
   const vb::Date& oggi = G().gtDataLavoro;
   txt(kAnno).SetText(std::to_string(oggi.Year()));
   RicUltNum(-1);

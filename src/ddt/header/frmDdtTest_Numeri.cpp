@@ -1,9 +1,10 @@
 // The two numbers of a DDT: the reference number, the highest of the year
-// plus one (two users saving at once are parted by the duplicate key and
-// the retry of the after hook), and the printed document number typed by
-// hand, checked against the numerator and the other DDTs. The year of a
-// new DDT is its date's, so that it is numbered, and later printed, in the
-// year it is dated in.
+// plus one (proposed when the save begins, taken again under the year's
+// numbering lock inside the transaction that inserts the row, so that two
+// users saving at once never reach for the same one), and the printed
+// document number typed by hand, checked against the numerator and the
+// other DDTs. The year of a new DDT is its date's, so that it is numbered,
+// and later printed, in the year it is dated in.
 #include <string>
 
 #include "common/Comuni_Messaggi.h"
@@ -19,6 +20,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/ComLock.h"
+#include "services/Numerazione.h"
 
 namespace {
 
@@ -44,6 +46,17 @@ int32_t frmDdtTest::RicUltNum(int16_t pbImpTxt) {
     msChiaveProposta = anno + "/" + std::to_string(numero);
   }
   return numero;
+}
+
+void frmDdtTest::NumeroBloccato() {
+  const std::string anno = vb::Trim(txt(kAnno).Text());
+  if (anno.empty() || msChiaveProposta != anno + "/" + vb::Trim(txt(kNumRif).Text())) return;
+  // The proposal was read before the transaction: another program may have
+  // stored it since. Read again here, the number is this window's until
+  // its commit, and the insert does not meet another's.
+  const int32_t numero = Numerazione::ProssNumBloccato(FC().ValInt(anno), G().gsTabTest, "numrif");
+  txt(kNumRif).SetText(std::to_string(numero));
+  msChiaveProposta = anno + "/" + std::to_string(numero);
 }
 
 void frmDdtTest::AnnoDallaData() {

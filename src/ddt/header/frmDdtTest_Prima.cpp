@@ -156,10 +156,14 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
       // The copy of a duplicate is stored whole or not at all: its header
       // waits uncommitted for its lines, expenses and levels, which the
       // duplicate's after hook writes and commits with it.
+      // In either, the number proposed is taken again under the year's
+      // numbering lock, held to the commit; a failure to take it is the
+      // save's (the bar tells it, the after hook rolls back).
       if (barra.InDuplica() && !mbTransDupl) {
         utilprg::TransInizio();
         mbTransDupl = true;
         barra.SetTransPropria(0);
+        NumeroBloccato();
       } else if (!barra.InDuplica() && modo == 2 && !mbTransSalva) {
         // A new DDT and its automatic expenses are stored together or not
         // at all: the after hook of the save ends this transaction, and
@@ -167,6 +171,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
         utilprg::TransInizio();
         mbTransSalva = true;
         barra.SetTransPropria(0);
+        NumeroBloccato();
       }
       return Risposta::Prosegui();
 

@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
@@ -1100,8 +1101,11 @@ std::string TestoErrore(const vb::Errore& e) {
     case dati::ErrRigaCambiata: return messaggi::Testo(MsgBarraNavigazione::RecordCambiato);
     case dati::ErrChiaveDuplicata: return messaggi::Testo(MsgBarraNavigazione::ChiaveDuplicata);
     case dati::ErrBloccato: {
-      // The server's engine names who holds it, when it can tell.
+      // The server's engine names who holds it, when it can tell. A company
+      // file another program held past the wait is no record another user
+      // holds: the engine's own words say so, and what became of the save.
       const std::string& d = e.Description();
+      if (dati::DettoFileOccupato(d)) return d;
       const size_t da = d.find(": sono in uso da ");
       if (da == std::string::npos) return messaggi::Testo(MsgBarraNavigazione::Bloccato);
       const size_t a = d.find(". Riprovare", da);

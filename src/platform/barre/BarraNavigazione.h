@@ -288,6 +288,9 @@ class BarraRecord : public BarraNavigazione {
     if (v) trattenuto_.reset();
   }
   const std::optional<vb::Errore>& ErroreTrattenuto() const { return trattenuto_; }
+  // The error of the last write that failed, as the engine raised it (the
+  // hooks hear only its number): the after hook of Scrittura tells it.
+  const std::optional<vb::Errore>& UltimoErroreScrittura() const { return erroreScrittura_; }
   // Whether the stored row of the record shown holds what its boxes show
   // now, read afresh (after a lost connection, on the one taken up again):
   // 1 it does, 0 it does not, -1 it could not be read.

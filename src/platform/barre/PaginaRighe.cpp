@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/barre/DefCampo.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
@@ -853,7 +854,12 @@ std::string PaginaRighe::Salva() {
       // the server told them.
       case dati::ErrChiaveDuplicata: motivo = messaggi::Testo(MsgComandiLista::RigaDuplicata); break;
       case dati::ErrRigaCambiata: motivo = messaggi::Testo(MsgComandiLista::RigaCambiata); break;
-      case dati::ErrBloccato: motivo = messaggi::Testo(MsgComandiLista::RigaBloccata); break;
+      // A company file another program held past the wait holds no row of
+      // another user's: the engine's words say what it is.
+      case dati::ErrBloccato:
+        motivo = dati::DettoFileOccupato(e.Description()) ? e.Description()
+                                                           : messaggi::Testo(MsgComandiLista::RigaBloccata);
+        break;
       default: motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
     }
     Messaggio(motivo);

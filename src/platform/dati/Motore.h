@@ -277,8 +277,15 @@ class Connessione {
   virtual std::string Luogo() const { return {}; }
   // A session of its own on the same server, opened now and shared with
   // nothing of the program's (the program's presence lives on it, whatever
-  // this connection meets). Nothing on a file engine.
-  virtual std::unique_ptr<Connessione> SessioneApparte() const { return nullptr; }
+  // this connection meets), named `nome` from its first packet on (the
+  // server's application_name). Like the program's own, it is taken up
+  // again at its next call after the server dropped it, and a silence it
+  // meets within the user's action is the action's news. Nothing on a
+  // file engine.
+  virtual std::unique_ptr<Connessione> SessioneApparte(const std::string& nome) const {
+    (void)nome;
+    return nullptr;
+  }
 
   // The statement texts this connection has handed to a database server
   // (its own statements, transaction ends, savepoints, and those of the

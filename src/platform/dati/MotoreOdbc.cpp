@@ -146,8 +146,8 @@ static std::string Effettivo(const std::string& livello) {
 }  // namespace
 
 ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::string& utente,
-                                 const std::string& password, bool consulta)
-    : consulta_(consulta), connessione_(connessione), utente_(utente), password_(password) {
+                                 const std::string& password, bool consulta, const std::string& nome)
+    : consulta_(consulta), connessione_(connessione), utente_(utente), password_(password), nome_(nome) {
   // A text that is no connect text is refused before anything is allocated.
   (void)AttributiConnessione(connessione, utente, password);
   vigilanza_.Server(connessione_);
@@ -169,7 +169,11 @@ void ConnessioneOdbc::Collega() {
   const auto adesso = std::chrono::steady_clock::now();
   if (scadenza && adesso >= *scadenza)
     vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::NonRisponde), kOrigine);
-  const std::vector<Attributo> attr = AttributiConnessione(connessione_, utente_, password_);
+  std::vector<Attributo> attr = AttributiConnessione(connessione_, utente_, password_);
+  // A session apart names itself in its first packet (a word: libpq's options).
+  if (!nome_.empty() &&
+      std::none_of(attr.begin(), attr.end(), [](const Attributo& a) { return a.chiave == "PQOPT"; }))
+    attr.push_back({"PQOPT", "application_name=" + nome_});
   std::string testo = ComponiTesto(attr);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
     dbc_ = nullptr;
@@ -266,7 +270,7 @@ void ConnessioneOdbc::Collega() {
     const Risultato ris = Interroga(
         "SET client_encoding TO 'UTF8'; SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"
         "; SET lock_timeout = " + std::to_string(attesa) +
-            "; SET application_name = '" + NomeSessione() +
+            "; SET application_name = '" + (nome_.empty() ? NomeSessione() : (nome_ + " " + NomeSessione()).substr(0, 63)) +
             "'; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
         {}, nullptr);
     attesaImpostata_ = attesaStabile_ = attesaSessione_ = attesa;

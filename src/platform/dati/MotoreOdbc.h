@@ -43,7 +43,9 @@ int SilenzioServerMs();
 // action waits on it no longer than a quarter of the limit from then (the
 // login that connects again included), and fails at once after that; the
 // next action tries it again. Outside any action (a tool, a test calling
-// the engine itself) each call is an action of its own.
+// the engine itself) each call is an action of its own. A company file
+// another program holds is waited for once per action too, on the calling
+// thread (AttesaAzione.h).
 void InizioAzioneUtente();
 void FineAzioneUtente();
 // The action waited for the user (a message, a question): the time spent

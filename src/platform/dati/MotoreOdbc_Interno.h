@@ -347,14 +347,16 @@ class ConnessioneOdbc final : public Connessione {
   // `consulta`: a session opened only to look something up for another (who
   // holds the data it waited for), whose own failures are no news of the
   // server for the user's action (SilenzioQui).
+  // `nome`: the session's name from its startup on, instead of the
+  // program's (SessioneApparte).
   ConnessioneOdbc(const std::string& connessione, const std::string& utente, const std::string& password,
-                  bool consulta = false);
+                  bool consulta = false, const std::string& nome = {});
   ~ConnessioneOdbc() override;
 
   TipoMotore Tipo() const override { return TipoMotore::Server; }
   std::string Luogo() const override { return connessione_; }
-  std::unique_ptr<Connessione> SessioneApparte() const override {
-    return std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, true);
+  std::unique_ptr<Connessione> SessioneApparte(const std::string& nome) const override {
+    return std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, false, nome);
   }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
   void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
@@ -532,6 +534,7 @@ class ConnessioneOdbc final : public Connessione {
   // than a few at once (the server's connection count is shared by every
   // workstation), beyond them cursors are held on the connection itself.
   std::string connessione_, utente_, password_;
+  std::string nome_;  // given at the startup: a session apart (SessioneApparte)
   std::vector<std::unique_ptr<ConnessioneOdbc>> lettori_;
   bool senzaLettori_ = false;  // a session could not be opened: not tried again
   std::string Savepoint(int livello) const { return "ddt_sp" + std::to_string(livello); }
@@ -556,7 +559,9 @@ class ConnessioneOdbc final : public Connessione {
   }
   // A text sent: kept to tell the tables it waited for, should it wait in vain.
   void Conta(std::string& testo) {
-    SostituzioneProva(testo);
+    // A session apart (the presence's) talks on its own clock: the tests'
+    // count of the program's statements, and their faults, leave it out.
+    if (nome_.empty()) SostituzioneProva(testo);
     ultimoTesto_ = testo;
     Conta();
   }

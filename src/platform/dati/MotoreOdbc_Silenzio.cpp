@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreOdbc_Interno.h"
 
@@ -421,8 +422,10 @@ namespace dati {
 
 void InizioAzioneUtente() {
   odbc::ImpostaInizioAzione(std::chrono::steady_clock::now());
-  ++odbc::gAzione;
+  const unsigned long azione = ++odbc::gAzione;
   odbc::gInAzione = true;
+  // A company file held is waited for once per action too.
+  AttesaFileInizioAzione(azione);
 }
 
 std::chrono::steady_clock::time_point ScadenzaDopoSilenzio(std::chrono::steady_clock::time_point inizio,
@@ -441,6 +444,7 @@ std::chrono::steady_clock::time_point ScadenzaDopoSilenzio(std::chrono::steady_c
 
 void FineAzioneUtente() {
   odbc::gInAzione = false;
+  AttesaFileFineAzione();
   // What the action gave up is tried again by the next one (its entries no
   // longer match), unless that is a step the action left to a timer.
   const unsigned long azione = odbc::gAzione.load();
@@ -457,6 +461,7 @@ unsigned long AzioneInCorso() { return odbc::gInAzione.load() ? odbc::gAzione.lo
 
 void SeguitoAzione(unsigned long armataDa) {
   if (!odbc::gInAzione.load()) return;
+  AttesaFileSeguito(armataDa, std::chrono::milliseconds(odbc::CodaSilenzioMs()));
   const unsigned long azione = odbc::gAzione.load();
   const auto ora = std::chrono::steady_clock::now();
   const auto coda = std::chrono::milliseconds(odbc::CodaSilenzioMs());
@@ -478,6 +483,7 @@ void SeguitoAzione(unsigned long armataDa) {
 
 void RispostaUtente() {
   if (!odbc::gInAzione.load()) return;
+  AttesaFileRisposta();
   const unsigned long azione = odbc::gAzione.load();
   // The deadline was taken from the clock: without this, a message read
   // longer than the quarter would leave every later call of the action

@@ -2,7 +2,8 @@
 // processes of the program (one per workstation session) that write it in
 // turns. WAL lets readers go on while one writer works; a writer that finds
 // the file taken waits up to the lock wait and then fails with 3260, which
-// the program answers by asking the user to retry.
+// the program answers by asking the user to retry. The wait is the user's
+// action's as a whole, not each statement's (AttesaAzione.h).
 #include "platform/dati/MotoreSQLite.h"
 
 #include <sqlite3.h>
@@ -29,6 +30,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/LetturaLegata.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeSQLite.h"
@@ -167,6 +169,26 @@ struct Riavvolgi {
 struct ChiudiDb {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
+
+// How a connection and its reading handles wait for the file another
+// program holds: its limit, and whether it may wait at all now.
+struct AttesaConnessione {
+  int limiteMs = 0;
+  // A cut of the -wal file never waits for anyone: another program's
+  // reader or writer keeps the file as it is until the next time.
+  bool senzaAttesa = false;
+};
+
+// SQLite's busy handler of every handle: the wait is charged to the user's
+// action (AttesaAzione.h), so that an action of many statements waits the
+// limit once, not once each. SQLite's own busy_timeout would start the
+// whole limit again at each statement; nothing sets it (a PRAGMA
+// busy_timeout would put it back in place of this one).
+int AttendiBlocco(void* dati, int volta) {
+  const auto* a = static_cast<const AttesaConnessione*>(dati);
+  if (a->senzaAttesa) return 0;
+  return AttendiFileOccupato(a->limiteMs, volta) ? 1 : 0;
+}
 
 // A -wal file holding frames: the database is there even if the main file
 // has not been written yet.
@@ -613,11 +635,9 @@ class ConnessioneSQLite final : public Connessione {
     catalogoLetto_ = false;
   }
 
-  void ImpostaAttesa(int ms) {
-    attesaMs_ = std::max(ms, 0);
-    sqlite3_busy_timeout(db_.get(), attesaMs_);
-    for (auto& l : lettori_) sqlite3_busy_timeout(l->db.get(), attesaMs_);
-  }
+  // The reading handles share the connection's wait.
+  void ImpostaAttesa(int ms) { attesa_.limiteMs = std::max(ms, 0); }
+  int Attesa() const { return attesa_.limiteMs; }
 
   // Reading handles: taken by a cursor while it has rows to give, then
   // given back for the next one.
@@ -696,7 +716,7 @@ class ConnessioneSQLite final : public Connessione {
   bool solaLettura_ = false;
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
-  int attesaMs_ = 0;
+  AttesaConnessione attesa_;
   // Cursors read on handles of their own only under WAL: with a rollback
   // journal a reader's lock would stop this connection's own commits.
   bool wal_ = false;
@@ -764,6 +784,7 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea, RuoloFi
   sqlite3_extended_result_codes(db_.get(), 1);
   if (sqlite::RegistraRuntime(db_.get(), &erroreFunzione_) != SQLITE_OK) Fallisci(SQLITE_ERROR);
   ImpostaAttesa(gAttesaMs.load());
+  sqlite3_busy_handler(db_.get(), AttendiBlocco, &attesa_);
   // A file that is no database shows only at the first read of its header.
   try {
     Diretto("PRAGMA schema_version");
@@ -808,7 +829,7 @@ void ConnessioneSQLite::RiapriSeScrivibile() {
   std::unique_ptr<sqlite3, ChiudiDb> nuovo(db);
   sqlite3_extended_result_codes(db, 1);
   if (sqlite::RegistraRuntime(db, &erroreFunzione_) != SQLITE_OK) return;
-  sqlite3_busy_timeout(db, attesaMs_);
+  sqlite3_busy_handler(db, AttendiBlocco, &attesa_);
   // The statements prepared belong to the handle that goes.
   indice_.clear();
   usate_.clear();
@@ -844,10 +865,10 @@ ConnessioneSQLite::~ConnessioneSQLite() {
 }
 
 bool ConnessioneSQLite::SvuotaWal(int* fermo) {
-  sqlite3_busy_timeout(db_.get(), 0);
+  attesa_.senzaAttesa = true;
   int registro = -1, riportati = -1;
   const int rc = sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, &registro, &riportati);
-  sqlite3_busy_timeout(db_.get(), attesaMs_);
+  attesa_.senzaAttesa = false;
   if (fermo) *fermo = riportati;
   return rc == SQLITE_OK;
 }
@@ -1109,7 +1130,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
       return Connessione::ApriCursore(sql, tipi);
     lettoreAperto_ = true;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, attesaMs_);
+    sqlite3_busy_handler(db, AttendiBlocco, &attesa_);
   }
   sqlite3_stmt* st = l->PreparaLettura(sql);
   // A transaction of the reading handle keeps its snapshot from the first
@@ -1535,6 +1556,11 @@ bool ImpostaAttesaBloccoMs(Connessione& connessione, int ms) {
   if (!c) return false;
   c->ImpostaAttesa(ms);
   return true;
+}
+
+int AttesaBloccoMs(const Connessione& connessione) {
+  const auto* c = dynamic_cast<const ConnessioneSQLite*>(&connessione);
+  return c ? c->Attesa() : -1;
 }
 
 void SvuotaWalInattivi() {

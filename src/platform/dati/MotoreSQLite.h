@@ -9,12 +9,16 @@
 namespace dati {
 
 // How long a writer waits for another process's write lock before giving up
-// with 3260, in milliseconds (default 10000). The global value applies to
-// connections opened afterwards; the second form changes one open SQLite
-// connection and answers false for a connection of another engine.
+// with 3260, in milliseconds (default 10000): in all, over the statements
+// of one action of the user (AttesaAzione.h); outside an action, each
+// statement. The global value applies to connections opened afterwards;
+// the second form changes one open SQLite connection and answers false
+// for a connection of another engine; the third tells one connection's
+// limit (-1 for another engine's).
 void ImpostaAttesaBloccoMs(int ms);
 int AttesaBloccoMs();
 bool ImpostaAttesaBloccoMs(Connessione& connessione, int ms);
+int AttesaBloccoMs(const Connessione& connessione);
 
 // The file as an SQLite URI ("file:" + its absolute path, "%", "?", "#" and
 // control characters escaped) opened read-only: a reader sees the main file

@@ -7,11 +7,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Presenza_Interno.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/dati/Registro.h"
 #include "platform/sistema/PresenzaLocale.h"
 
@@ -107,7 +111,7 @@ std::string Propria(Connessione& c) {
   }
   if (!v.tenuta) {
     v.riprova = std::chrono::steady_clock::now() + kRiprovaDopo;
-    RegistraGuasto("Presenza", "Presenza del programma non presa: i suoi blocchi non si potranno verificare", causa);
+    RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonPresa), causa);
     return {};
   }
   // This machine's file besides: without it (a folder not writable) the
@@ -168,6 +172,23 @@ Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo) {
     v.attesa = scadenza - eta;
   }
   return v;
+}
+
+void Lascia(const std::function<bool(const std::string& luogo)>& quali) {
+  std::vector<Voce> via;
+  {
+    Voci& t = Tutte();
+    std::lock_guard<std::mutex> l(t.m);
+    for (auto it = t.voci->begin(); it != t.voci->end();) {
+      if (quali(it->first)) {
+        via.push_back(std::move(it->second));
+        it = t.voci->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  via.clear();
 }
 
 void Azzera() {

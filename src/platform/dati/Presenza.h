@@ -23,6 +23,7 @@
 // A lock row records the presence in its column Presenza as
 // "P1|<F file or S server>|<token>|<container>" (Testo), and finds and
 // deletes its own rows by it.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -85,5 +86,11 @@ int ScadenzaMs();
 // ended and its thread stopped): a program that ends without ending the
 // process, as the tests start one after another.
 void Azzera();
+
+// The presences on the databases `quali` names released, the others kept:
+// a database about to be removed under a program that goes on (the tests'
+// companies, one after another), whose session would otherwise be tried
+// again for as long as the program lives.
+void Lascia(const std::function<bool(const std::string& luogo)>& quali);
 
 }  // namespace dati::presenza

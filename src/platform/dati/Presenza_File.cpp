@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Presenza_Interno.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/sistema/PresenzaLocale.h"
 
 namespace dati::presenza {
@@ -24,7 +26,7 @@ class TenutaDelFile final : public Tenuta {
 
 std::unique_ptr<Tenuta> TieniFile(Connessione& c, uint64_t& gettone, std::string& causa) {
   if (c.FileDb().empty()) {
-    causa = "database senza file";
+    causa = messaggi::Testo(MsgErroriDati::PresenzaSenzaFile);
     return nullptr;
   }
   // A byte held already is another program's (one in 2^62): another token.

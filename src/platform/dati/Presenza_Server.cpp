@@ -8,7 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Presenza_Interno.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/dati/Registro.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/PresenzaLocale.h"
@@ -16,6 +19,10 @@
 namespace dati::presenza {
 
 namespace {
+
+// How the presence's session names itself to the server (and to whoever
+// watches its traffic): one word.
+constexpr const char* kNome = "ddt-presenza";
 
 // The two keys of the advisory lock: 31 bits each of the token, so that
 // the server shows them as they are (pg_locks' classid and objid, with
@@ -49,9 +56,9 @@ struct Stato {
   bool fine = false;
   bool finito = false;
   bool sveglia = false;
-  // The thread's alone once it runs.
+  // The thread's alone once it runs. The session is taken up again at its
+  // next call after the server dropped it (the lock goes with the old one).
   std::unique_ptr<Connessione> sessione;
-  bool presa = true;
   bool detto = false;  // a failure written to the log, until the next success
   uint64_t gettone = 0;
   std::string testo;
@@ -66,81 +73,75 @@ void Letta(Stato& s, double ora) {
   s.letta = std::chrono::steady_clock::now();
 }
 
-void Registra(Stato& s, const std::string& causa, const vb::Errore& e) {
-  if (s.detto) return;
-  s.detto = true;
-  RegistraGuasto("Presenza", causa, e.Description());
-}
-
-// A round: the session taken up again when the server ended it, the
-// presence taken again, the rows stamped. False when the presence is not
-// held now.
+// A round, one statement: the presence taken again when the session is a
+// new one (never twice on one session: a second take would need a second
+// release), and, held, the program's rows stamped. Rows another session
+// holds (this program's own transaction under way, a clearing) are passed
+// over: the round never waits. False when the presence is not held now (a
+// session the server ended still holds it until the server has seen the
+// end; the next round tries again).
 bool Rinnova(Stato& s) {
+  const vb::Variant k1 = Chiave1(s.gettone), k2 = Chiave2(s.gettone);
   try {
-    if (!s.presa) {
-      // A session the server ended leaves its lock until it has seen the
-      // end: held still, it is tried again at the next round.
-      if (!Vero(s.sessione->Interroga("SELECT pg_try_advisory_lock(?, ?)::int", {Chiave1(s.gettone), Chiave2(s.gettone)})))
-        return false;
-      s.presa = true;
-    }
-  } catch (const vb::Errore& e) {
-    Registra(s, "Presenza del programma non ripresa sul server", e);
-    if (e.Number() == ErrConnessioneServer) {
-      try {
-        s.sessione = s.sessione->SessioneApparte();
-      } catch (const vb::Errore& ancora) {
-        // The server still away: the next round tries again.
-        (void)ancora;
-      }
-    }
-    return false;
-  }
-  try {
-    // Rows another session holds (this program's own transaction under
-    // way, a clearing) are passed over: the round never waits.
     const Risultato r = s.sessione->Interroga(
-        "WITH r AS (UPDATE LockGest SET Rinnovo = extract(epoch FROM now()) WHERE ctid = ANY(ARRAY("
-        "SELECT ctid FROM LockGest WHERE Presenza = ? FOR UPDATE SKIP LOCKED)) RETURNING 1) "
-        "SELECT extract(epoch FROM now())::float8, (SELECT count(*) FROM r)",
-        {vb::Variant(s.testo)});
-    Letta(s, Numero(r, 0));
+        "WITH p AS (SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted"
+        " AND pid = pg_backend_pid() AND classid::text = ? AND objid::text = ? AND objsubid = 2)"
+        " THEN 1 ELSE pg_try_advisory_lock(?, ?)::int END AS tenuta),"
+        " r AS (UPDATE LockGest SET Rinnovo = extract(epoch FROM now()) WHERE (SELECT tenuta FROM p) = 1"
+        " AND ctid = ANY(ARRAY(SELECT ctid FROM LockGest WHERE Presenza = ? FOR UPDATE SKIP LOCKED)) RETURNING 1)"
+        " SELECT (SELECT tenuta FROM p), extract(epoch FROM now())::float8, (SELECT count(*) FROM r)",
+        {vb::Variant(k1.ToString()), vb::Variant(k2.ToString()), k1, k2, vb::Variant(s.testo)});
+    Letta(s, Numero(r, 1));
     s.detto = false;
-    return true;
+    return Vero(r);
   } catch (const vb::Errore& e) {
-    Registra(s, "Blocchi del programma non rinnovati sul server", e);
-    if (e.Number() != ErrConnessioneServer) return true;
-    // The session lost: a new one, whose lock is taken at the next round
-    // (or at once, when the old one's is gone already).
-    s.presa = false;
-    try {
-      s.sessione = s.sessione->SessioneApparte();
-      return Rinnova(s);
-    } catch (const vb::Errore& ancora) {
-      (void)ancora;
+    if (!s.detto) {
+      s.detto = true;
+      RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonRinnovata), e.Description());
     }
     return false;
   }
 }
 
 void Giro(std::shared_ptr<Stato> s) {
+  // While the user's action is under way a round waits for its end: its
+  // session may need connecting again (the server dropped it, or went
+  // silent), and the program's own connects, which go one at a time, must
+  // never queue behind it. A minute at most: the stamps are several times
+  // that from going stale.
+  constexpr auto kMassimoRinvio = std::chrono::seconds(60);
   std::unique_lock<std::mutex> l(s->m);
   bool tenuta = true;
+  auto riuscita = std::chrono::steady_clock::now();
+  int attesa = RinnovoMs();
+  bool dovuto = false;  // a round due, waiting for the action's end
+  int mancate = 0;      // rounds in a row that did not hold it
   while (!s->fine) {
-    // A presence lost is taken up again within seconds, not a round later.
-    const int attesa = tenuta ? RinnovoMs() : std::min(RinnovoMs(), 2000);
-    s->cv.wait_for(l, std::chrono::milliseconds(attesa), [&] { return s->fine || s->sveglia; });
+    if (!dovuto) s->cv.wait_for(l, std::chrono::milliseconds(attesa), [&] { return s->fine || s->sveglia; });
     if (s->fine) break;
+    dovuto = true;
+    if (AzioneInCorso() != 0 && std::chrono::steady_clock::now() - riuscita < kMassimoRinvio) {
+      s->cv.wait_for(l, std::chrono::milliseconds(100), [&] { return s->fine; });
+      continue;
+    }
+    dovuto = false;
     s->sveglia = false;
     l.unlock();
     tenuta = Rinnova(*s);
     l.lock();
+    if (tenuta) riuscita = std::chrono::steady_clock::now();
+    mancate = tenuta ? 0 : std::min(mancate + 1, 5);
+    // A presence lost is taken up again within seconds, not a round later;
+    // a server that stays away is tried less and less often (each try a
+    // connect, and connects go one at a time in this program), its return
+    // told at once by the program's own session taken up again.
+    attesa = tenuta ? RinnovoMs() : std::min(RinnovoMs(), 2000 << (mancate - 1));
   }
   l.unlock();
   // Released before the session ends: a check right after the program's
   // end finds it free, not the server's end of the session still on its way.
   try {
-    if (s->presa) s->sessione->Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(s->gettone), Chiave2(s->gettone)});
+    if (tenuta) s->sessione->Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(s->gettone), Chiave2(s->gettone)});
   } catch (const vb::Errore&) {
     // The session is gone already, and its lock with it.
   }
@@ -189,9 +190,9 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
                                     std::string& causa) {
   auto s = std::make_shared<Stato>();
   try {
-    s->sessione = c.SessioneApparte();
+    s->sessione = c.SessioneApparte(kNome);
     if (!s->sessione) {
-      causa = "motore senza sessioni";
+      causa = messaggi::Testo(MsgErroriDati::PresenzaSenzaSessioni);
       return nullptr;
     }
     // A token held already is another program's: another one.
@@ -206,7 +207,7 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
       }
       gettone = vb::presenza::NuovoGettone();
     }
-    causa = "chiavi della presenza tutte occupate";
+    causa = messaggi::Testo(MsgErroriDati::PresenzaChiaviOccupate);
   } catch (const vb::Errore& e) {
     causa = e.Description();
   }

@@ -1,7 +1,7 @@
 // The server session of a connection (SessioneServer.h): its id as the
 // server's backend process and the start of the session, and whether a
-// recorded id still names a live session. A SQLite file has no sessions. The
-// document locks of services/ComLock.cpp record and test these ids.
+// recorded id still names a live session. A SQLite file has no sessions.
+// The recovery utility tests the ids of lock rows of earlier builds.
 #include "platform/dati/SessioneServer.h"
 
 #include <cstdint>
@@ -50,16 +50,6 @@ std::optional<bool> SessioneConnessa(Connessione& c, const std::string& id) {
   }
   // The server gave the process to a later session.
   return false;
-}
-
-void SegueSessioneBlocchi(Connessione& c, const std::string& macchina, long processo, const std::string& avvio) {
-  if (c.Tipo() != TipoMotore::Server) return;
-  c.AllaRipresa("LockGest", [macchina, processo, avvio](Connessione& ripresa) {
-    ripresa.Esegui(
-        "UPDATE LockGest SET Sessione = ? WHERE Macchina = ? AND Processo = ? AND AvvioProcesso = ?",
-        {vb::Variant(IdSessione(ripresa)), vb::Variant(macchina), vb::Variant(static_cast<int32_t>(processo)),
-         vb::Variant(avvio)});
-  });
 }
 
 }  // namespace dati

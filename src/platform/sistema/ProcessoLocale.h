@@ -1,13 +1,15 @@
 #pragma once
-// Who this program is on its machine, written where others must later tell
-// whether it is still running (the document locks): the machine's name, the
-// process id and the moment the process started. The moment is the boot of
-// the machine and the start of the process since that boot, so that a
-// process id used again after the program died, or after the machine was
-// restarted, is never taken for the program. Beside it the machine's own
-// id and the process namespace the id belongs to: a machine cloned with the
-// same name, or a container on the same kernel, has the same host name and
-// boot but is another place, where this machine cannot see.
+// Who this program is on its machine, written on its document locks for the
+// people who read who holds a document (the machine's name, the process id
+// and the moment the process started), and the rule by which the lock rows
+// of earlier builds, which record nothing more, are still judged: the boot
+// of the machine and the start of the process since that boot, so that a
+// process id used again is never taken for the program, and the machine's
+// own id and the process namespace, so that a clone or a container is
+// never taken for this machine. Whether a program of this build still runs
+// is asked of its presence instead (platform/dati/Presenza.h): these ids
+// lie on a clone made after its first boot, a machine without an id, a
+// renamed host or a /proc that hides other accounts.
 #include <string>
 
 namespace vb::processi {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "common/utilprg.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
@@ -753,6 +754,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   Accodata accodata;
   // A print date refused: told in its own words, with what to do.
   bool dataRifiutata = false;
+  // Printed meanwhile by another print program: nothing is printed here.
+  bool altrove = false;
   try {
     accodata = LeggiRichiesta(db, conn, utente, programma, r);
     StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
@@ -770,8 +773,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
             numerato = true;
             break;
           case Prima::Altrove:
-            CancellaRichiesta(db, conn, utente, programma, r);
-            return e;
+            altrove = true;
+            break;
           case Prima::PdfNonScritto:
             return e;
         }
@@ -808,6 +811,13 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       }
       Pausa(prova);
       prima = LeggiStato(db, conn, r.anno, r.numRif);
+    }
+    // Its request goes, outside the tries above: a failure of that delete
+    // (the file held, say) is told as itself, and never read as a print to
+    // do again, which would print a DDT another print program numbered.
+    if (altrove) {
+      CancellaRichiesta(db, conn, utente, programma, r);
+      return e;
     }
     if (!numerato) {
       // A reprint names the DDT by the number it already holds, as the
@@ -856,6 +866,21 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       try {
         ChiudiRichiesta(db, conn, utente, programma, r);
       } catch (const vb::Errore& err) {
+        if (err.Number() == dati::ErrBloccato && dati::DettoFileOccupato(err.Description())) {
+          // The DDT is printed and its page written; its request is still
+          // queued, for the file was held past the wait: the DDT program
+          // asks about it at its next print.
+          dati::RegistraGuasto("Stampa DDT",
+                               messaggi::Testo(MsgStampaDdt::RimastaInCoda,
+                                               {std::to_string(r.anno), std::to_string(r.numRif)}),
+                               err.Description());
+          const std::string rimasta =
+              e.numero > 0
+                  ? messaggi::Testo(MsgStampaDdt::RimastaInCodaOccupatoNumero, {std::to_string(e.numero)})
+                  : messaggi::Testo(MsgStampaDdt::RimastaInCodaOccupato);
+          e.avviso = e.avviso.empty() ? rimasta : e.avviso + " " + rimasta;
+          return e;
+        }
         if (err.Number() != dati::ErrConnessioneServer) throw;
         // The DDT is printed and its page written: only whether its request
         // left the queue is in doubt, and the DDT program asks about a
@@ -872,9 +897,13 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     }
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words, a date behind the
-    // series with the print's.
-    e.motivo = dataRifiutata ? Motivo::Data : err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;
-    e.errore = dataRifiutata || err.Number() == dati::ErrBloccato
+    // series with the print's. A company file another program held past the
+    // wait raises the same number as a DDT in use, but nobody holds the
+    // DDT: it is told as any other failure, with what to do about it.
+    const bool occupato = err.Number() == dati::ErrBloccato && dati::DettoFileOccupato(err.Description());
+    const bool inUso = err.Number() == dati::ErrBloccato && !occupato;
+    e.motivo = dataRifiutata ? Motivo::Data : inUso ? Motivo::InUso : occupato ? Motivo::Occupato : Motivo::Altro;
+    e.errore = dataRifiutata || inUso
                    ? err.Description()
                    : messaggi::Testo(MsgStampaDdt::Errore, {std::to_string(err.Number()), err.Description()});
     if (numerato) {
@@ -958,6 +987,7 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   MsgStampaDdt cosaFare = MsgStampaDdt::FareAltro;
   switch (e.motivo) {
     case Motivo::InUso: cosaFare = MsgStampaDdt::FareInUso; break;
+    case Motivo::Occupato: cosaFare = MsgStampaDdt::FareOccupato; break;
     case Motivo::Pdf: cosaFare = MsgStampaDdt::FarePdf; break;
     case Motivo::Data: cosaFare = MsgStampaDdt::FareData; break;
     case Motivo::Stampante: cosaFare = FareStampante(e.causaStampa); break;

@@ -68,8 +68,10 @@ std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn
 void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                        const std::string& programma, const Richiesta& r);
 
-// Why a request was not done.
-enum class Motivo { Nessuno, InUso, Pdf, Stampante, Email, Data, Altro };
+// Why a request was not done. InUso: the DDT's lock is another user's;
+// Occupato: the company file was held by another program past the wait
+// (nobody holds the DDT: printing again once it is let go works).
+enum class Motivo { Nessuno, InUso, Occupato, Pdf, Stampante, Email, Data, Altro };
 
 // Where a DDT goes.
 struct Esito {
@@ -111,7 +113,11 @@ using InvioEmail = std::function<bool(stampa::OpzioniStampa&, const std::string&
 // it was, prints again with the same number (`inCoda` false when it could
 // not be queued again). A first print on a date its series or its DDT is
 // already past (NumeraDdt) stores nothing and keeps the request, with
-// Motivo::Data. Errors name the file the user chose.
+// Motivo::Data. Errors name the file the user chose. Every failure is told
+// in the outcome, never raised: a company file held past the wait with
+// Motivo::Occupato, a DDT another user holds with Motivo::InUso. A DDT
+// another print program printed meanwhile is never printed here
+// (`altrove`), even when its request cannot leave the queue then.
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,

@@ -1,23 +1,29 @@
 // The header window in several programs at once on one company database,
 // each a process of its own with its own connection, on a SQLite file and
-// on the test server: new DDTs of one year numbered together, and a save
-// of a stored DDT cut off between the header write and the commit.
+// on the test server: new DDTs and copies of one year numbered together,
+// never refused for a number another program took, and a save of a stored
+// DDT cut off between the header write and the commit.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
@@ -26,6 +32,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
@@ -42,6 +49,11 @@ using prova::Motore;
 
 bool Scrivi(int fd, const void* p, size_t n) { return write(fd, p, n) == static_cast<ssize_t>(n); }
 bool Leggi(int fd, void* p, size_t n) { return read(fd, p, n) == static_cast<ssize_t>(n); }
+// `n` bytes from `fd` within two minutes: false on time out or a closed pipe.
+bool LeggiEntro(int fd, void* p, size_t n) {
+  pollfd q{fd, POLLIN, 0};
+  return poll(&q, 1, 120 * 1000) == 1 && Leggi(fd, p, n);
+}
 
 // The window of a process that dies inside the save of a stored DDT: after
 // the bar wrote the header row, a line changed as the carrying of a change
@@ -58,6 +70,40 @@ class FinestraInterrotta : public frmDdtTest {
       const char x = 'w';
       if (!Scrivi(segnale, &x, 1)) _exit(7);
       for (;;) pause();
+    }
+    return frmDdtTest::ChiamaPerNome(nome, a);
+  }
+};
+
+// The window of a program stopped inside the save of a new DDT: its row
+// inserted in the open transaction, under the number it took, it writes
+// that number to `fermo` and goes on (commits) only when `via` is written.
+class FinestraFerma : public frmDdtTest {
+ public:
+  int fermo = -1, via = -1;
+  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
+    if (fermo >= 0 && vb::UgualeTesto(nome, "PersPagDop") && !a.empty() &&
+        static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Salva &&
+        ogComPag().oiFlagOpe() == 2 && mbTransSalva) {
+      const int32_t numero = static_cast<int32_t>(std::stol(txt(10).Text()));
+      if (!Scrivi(fermo, &numero, sizeof numero) || !prova::Ricevi(via, 120)) _exit(7);
+      fermo = -1;
+    }
+    return frmDdtTest::ChiamaPerNome(nome, a);
+  }
+};
+
+// The window of a program whose save tells, as its insert's hook begins,
+// the number the window proposed when the save began.
+class FinestraProposta : public frmDdtTest {
+ public:
+  int proposta = -1;
+  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
+    if (proposta >= 0 && vb::UgualeTesto(nome, "PersPagPri") && !a.empty() &&
+        static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Scrittura) {
+      const int32_t numero = static_cast<int32_t>(std::stol(txt(10).Text()));
+      if (!Scrivi(proposta, &numero, sizeof numero)) _exit(7);
+      proposta = -1;
     }
     return frmDdtTest::ChiamaPerNome(nome, a);
   }
@@ -194,6 +240,57 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
     return altro;
   }
 
+  // A new DDT typed in window `f` ("0" as its number, a customer, a
+  // warehouse, its mark in the customer's reference) and saved; true when
+  // stored without a word, its number in `numero`.
+  static bool SalvaNuovo(frmDdtTest& f, const std::string& segno, std::vector<std::string>& messaggi,
+                         int32_t& numero) {
+    auto& barra = f.ogComPag();
+    if (barra.oiFlagOpe() != 0) barra.EseguiTasto("VarKey");
+    f.txt(20).SetText("");
+    f.txt(10).SetText("0");
+    barra.EseguiTasto("Ricerca");
+    if (barra.oiFlagOpe() != 2) return false;
+    f.txt(80).SetText(std::string(dati::demo::kGruppoClienti) + "-" + dati::demo::kMastroClienti + "-" +
+                      dati::demo::kCliente3);
+    f.txt(410).SetText("1");
+    f.txt(290).SetText(dati::demo::kMagCentrale);
+    f.txt(90).SetText(segno);
+    messaggi.clear();
+    barra.EseguiTasto("Salva");
+    if (barra.oiFlagOpe() != 1 || !messaggi.empty()) return false;
+    numero = static_cast<int32_t>(std::stol(f.txt(10).Text()));
+    return true;
+  }
+
+  // "Duplica" of DDT `origine` of 2026 in window `f`, confirmed, both its
+  // steps, and the line window it opens closed (which commits the copy's
+  // lines); true when the copy is stored without a word but the question,
+  // its number in `numero`.
+  static bool Duplica(frmDdtTest& f, long origine, std::vector<std::string>& messaggi, int32_t& numero) {
+    auto& barra = f.ogComPag();
+    if (barra.oiFlagOpe() != 0) barra.EseguiTasto("VarKey");
+    Cerca(f, std::to_string(origine));
+    if (barra.oiFlagOpe() != 1) return false;
+    messaggi.clear();
+    {
+      ui::Evento azione;
+      f.ButtonComando("Duplica");
+    }
+    if (f.C("TimDupl").Enabled()) {
+      ui::Evento passo;
+      f.TimDupl_Timer();
+    }
+    if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
+      ui::Evento chiudi;
+      frmDDTDett::Istanza().Unload();
+    }
+    std::erase(messaggi, std::string("Confermi duplicazione del DDT"));
+    if (barra.oiFlagOpe() != 1 || !messaggi.empty()) return false;
+    numero = static_cast<int32_t>(std::stol(f.txt(10).Text()));
+    return true;
+  }
+
   long Conta(const std::string& sql) {
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
@@ -222,37 +319,22 @@ TEST_P(ConcorrenzaTestata, EightProgramsSavingNewDdtsOfOneYearLoseAndDoubleNothi
       f.Load();
       if (f.oiLoadOk() != 1) return 101;
       f.Show();
-      auto& barra = f.ogComPag();
       char x;
       if (!Leggi(via[0], &x, 1)) return 102;  // all start together
-      int rifiutati = 0;
       for (int n = 0; n < kDdt; ++n) {
-        f.txt(20).SetText("");
-        f.txt(10).SetText("0");
-        barra.EseguiTasto("Ricerca");
-        if (barra.oiFlagOpe() != 2) return 103;
-        f.txt(80).SetText(std::string(dati::demo::kGruppoClienti) + "-" + dati::demo::kMastroClienti + "-" +
-                          dati::demo::kCliente3);
-        f.txt(410).SetText("1");
-        f.txt(290).SetText(dati::demo::kMagCentrale);
-        f.txt(90).SetText("p" + std::to_string(i) + "-" + std::to_string(n));
-        messaggi.clear();
-        barra.EseguiTasto("Salva");
-        if (barra.oiFlagOpe() == 1) {
-          // Stored: the number the window shows, with the save's mark.
-          const int32_t v[3] = {static_cast<int32_t>(std::stol(f.txt(10).Text())), i, n};
-          if (!Scrivi(numeri[1], v, sizeof v)) return 104;
-        } else if (messaggi.size() == 1 && messaggi[0] == "Impossibile inserire i dati") {
-          ++rifiutati;
-        } else {
+        // Stored at once, without a word: never refused for a number
+        // another program took meanwhile.
+        int32_t numero = 0;
+        if (!SalvaNuovo(f, "p" + std::to_string(i) + "-" + std::to_string(n), messaggi, numero)) {
           for (const auto& m : messaggi) std::fprintf(stderr, "programma %d: %s\n", i, m.c_str());
           return 105;
         }
-        barra.EseguiTasto("VarKey");
-        if (barra.oiFlagOpe() != 0) return 106;
+        // Stored: the number the window shows, with the save's mark.
+        const int32_t v[3] = {numero, i, n};
+        if (!Scrivi(numeri[1], v, sizeof v)) return 104;
       }
       f.Unload();
-      return rifiutati;
+      return 0;
     }));
   }
   close(via[0]);
@@ -264,28 +346,189 @@ TEST_P(ConcorrenzaTestata, EightProgramsSavingNewDdtsOfOneYearLoseAndDoubleNothi
   std::array<int32_t, 3> v{};
   while (Leggi(numeri[0], v.data(), sizeof v)) salvati.push_back(v);
   close(numeri[0]);
-  int rifiutati = 0;
-  for (pid_t p : figli) {
-    const int r = prova::Attendi(p);
-    ASSERT_GE(r, 0);
-    ASSERT_LE(r, kDdt) << "un programma si è fermato: " << r;
-    rifiutati += r;
-  }
-  EXPECT_EQ(static_cast<long>(salvati.size()) + rifiutati, kProgrammi * kDdt);
+  for (pid_t p : figli) EXPECT_EQ(prova::Attendi(p), 0) << "un programma si è fermato";
+  const long totale = kProgrammi * kDdt;
+  EXPECT_EQ(static_cast<long>(salvati.size()), totale);
   // Each save stored under the number its window shows, once.
-  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026 And Left(RifCli, 1) = 'p'"),
-            static_cast<long>(salvati.size()));
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026 And Left(RifCli, 1) = 'p'"), totale);
   for (const auto& s : salvati) {
     const std::string segno = "p" + std::to_string(s[1]) + "-" + std::to_string(s[2]);
     EXPECT_EQ(Testo("Select RifCli As T from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(s[0])),
               segno + ";");
   }
   EXPECT_EQ(Conta("Select Count(*) As N from (Select Distinct RifCli from DdtTest Where Left(RifCli, 1) = 'p') As D"),
-            static_cast<long>(salvati.size()));
+            totale);
+  // The numbers after the demo's four, with no gap.
+  EXPECT_EQ(Conta("Select Min(NumRif) As N from DdtTest Where Anno = 2026 And Left(RifCli, 1) = 'p'"),
+            dati::demo::kNumeroDdt + 1);
+  EXPECT_EQ(Conta("Select Max(NumRif) As N from DdtTest Where Anno = 2026"), dati::demo::kNumeroDdt + totale);
   // The four of the demo company are untouched.
   EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026 And NumRif <= 4 And Left(RifCli, 1) = 'p'"), 0);
-  RecordProperty("rifiutati", rifiutati);
-  std::printf("DDT salvati %zu, rifiutati %d\n", salvati.size(), rifiutati);
+}
+
+// Sixteen programs making new DDTs and copies ("Duplica") of one year at
+// once: none is refused, nobody reads a word, every one is stored once
+// under the number its window shows, the numbers follow the demo's with no
+// gap, and each copy has its source's lines, level rows and expenses.
+TEST_P(ConcorrenzaTestata, SixteenProgramsMakingNewDdtsAndCopiesAtOnceAreNeverRefused) {
+  constexpr int kProgrammi = 16;
+  constexpr int kAzioni = 20;  // of which every fourth a copy
+  const long origine = dati::demo::kDdtStampato;
+  controllo_.reset();
+  int via[2], numeri[2];
+  ASSERT_EQ(pipe(via), 0);
+  ASSERT_EQ(pipe(numeri), 0);
+  std::vector<pid_t> figli;
+  for (int i = 0; i < kProgrammi; ++i) {
+    figli.push_back(prova::Figlio([&, i] {
+      close(via[1]);
+      close(numeri[0]);
+      std::vector<std::string> messaggi;
+      Programma(messaggi);
+      Aiuti();
+      frmDdtTest f;
+      f.SetosKeySec("w" + std::to_string(i));
+      f.Load();
+      if (f.oiLoadOk() != 1) return 101;
+      f.Show();
+      char x;
+      if (!Leggi(via[0], &x, 1)) return 102;  // all start together
+      for (int n = 0; n < kAzioni; ++n) {
+        const bool copia = n % 4 == 3;
+        int32_t numero = 0;
+        const bool ok = copia ? Duplica(f, origine, messaggi, numero)
+                              : SalvaNuovo(f, "p" + std::to_string(i) + "-" + std::to_string(n), messaggi, numero);
+        if (!ok) {
+          std::fprintf(stderr, "programma %d, %s %d:\n", i, copia ? "copia" : "nuovo", n);
+          for (const auto& m : messaggi) std::fprintf(stderr, "  %s\n", m.c_str());
+          return copia ? 106 : 105;
+        }
+        const int32_t v[4] = {numero, i, n, copia ? 1 : 0};
+        if (!Scrivi(numeri[1], v, sizeof v)) return 104;
+      }
+      f.Unload();
+      return 0;
+    }));
+  }
+  close(via[0]);
+  close(numeri[1]);
+  const std::string segnale(kProgrammi, 'x');
+  ASSERT_TRUE(Scrivi(via[1], segnale.data(), segnale.size()));
+  close(via[1]);
+  std::vector<std::array<int32_t, 4>> fatti;
+  std::array<int32_t, 4> v{};
+  while (Leggi(numeri[0], v.data(), sizeof v)) fatti.push_back(v);
+  close(numeri[0]);
+  for (pid_t p : figli) EXPECT_EQ(prova::Attendi(p), 0) << "un programma si è fermato";
+  const long totale = kProgrammi * kAzioni;
+  ASSERT_EQ(static_cast<long>(fatti.size()), totale);
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026"), dati::demo::kNumeroDdt + totale);
+  EXPECT_EQ(Conta("Select Count(*) As N from (Select Distinct NumRif from DdtTest Where Anno = 2026) As D"),
+            dati::demo::kNumeroDdt + totale);
+  EXPECT_EQ(Conta("Select Max(NumRif) As N from DdtTest Where Anno = 2026"), dati::demo::kNumeroDdt + totale);
+  const std::string sorgente = " Where Anno = 2026 And NumRif = " + std::to_string(origine);
+  const long righe = Conta("Select Count(*) As N from DdtDett" + sorgente);
+  const long livelli = Conta("Select Count(*) As N from DdtLiv" + sorgente);
+  const long spese = Conta("Select Count(*) As N from DdtSpese" + sorgente);
+  ASSERT_GT(righe, 0);
+  for (const auto& [numero, programma, n, copia] : fatti) {
+    SCOPED_TRACE("programma " + std::to_string(programma) + ", azione " + std::to_string(n));
+    const std::string dove = " Where Anno = 2026 And NumRif = " + std::to_string(numero);
+    if (copia) {
+      EXPECT_EQ(Conta("Select Count(*) As N from DdtDett" + dove), righe);
+      EXPECT_EQ(Conta("Select Count(*) As N from DdtLiv" + dove), livelli);
+      EXPECT_EQ(Conta("Select Count(*) As N from DdtSpese" + dove), spese);
+    } else {
+      EXPECT_EQ(Testo("Select RifCli As T from DdtTest" + dove),
+                "p" + std::to_string(programma) + "-" + std::to_string(n) + ";");
+    }
+  }
+  // Nothing held or left half-way.
+  EXPECT_EQ(Conta("Select Count(*) As N from LockGest"), 0);
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtDettApp"), 0);
+}
+
+// A program stopped inside the save of a new DDT, its row inserted and its
+// transaction open; another program saves a new DDT meanwhile. The second
+// proposed the same number (the first's row is not committed), waits at
+// its insert for the numbering, and once the first commits stores the
+// number after it, at its first try, without a word.
+TEST_P(ConcorrenzaTestata, ANewDdtSavedWhileAnotherSaveHoldsItsNumberTakesTheNextAtTheFirstTry) {
+  controllo_.reset();
+  int fermo[2], via[2], proposta[2], esito[2];
+  for (int* p : {fermo, via, proposta, esito}) ASSERT_EQ(pipe(p), 0);
+  const pid_t a = prova::Figlio([&] {
+    std::vector<std::string> messaggi;
+    Programma(messaggi);
+    FinestraFerma f;
+    f.fermo = fermo[1];
+    f.via = via[0];
+    f.SetosKeySec("wa");
+    f.Load();
+    if (f.oiLoadOk() != 1) return 101;
+    f.Show();
+    int32_t numero = 0;
+    if (!SalvaNuovo(f, "primo", messaggi, numero)) {
+      for (const auto& m : messaggi) std::fprintf(stderr, "primo: %s\n", m.c_str());
+      return 102;
+    }
+    return 0;
+  });
+  int32_t numeroA = 0;
+  ASSERT_TRUE(LeggiEntro(fermo[0], &numeroA, sizeof numeroA)) << "the first program did not reach its commit";
+  EXPECT_EQ(numeroA, dati::demo::kNumeroDdt + 1);
+  const pid_t b = prova::Figlio([&] {
+    std::vector<std::string> messaggi;
+    Programma(messaggi);
+    FinestraProposta f;
+    f.proposta = proposta[1];
+    f.SetosKeySec("wb");
+    f.Load();
+    if (f.oiLoadOk() != 1) return 101;
+    f.Show();
+    int32_t numero = 0;
+    if (!SalvaNuovo(f, "secondo", messaggi, numero)) {
+      for (const auto& m : messaggi) std::fprintf(stderr, "secondo: %s\n", m.c_str());
+      return 102;
+    }
+    const int32_t v[2] = {numero, f.miNumTentIns};
+    return Scrivi(esito[1], v, sizeof v) ? 0 : 103;
+  });
+  int32_t propostaB = 0;
+  ASSERT_TRUE(LeggiEntro(proposta[0], &propostaB, sizeof propostaB)) << "the second program did not reach its insert";
+  // The proposal was read beside the first's uncommitted row.
+  EXPECT_EQ(propostaB, numeroA);
+  // On the server, the second seen waiting for the numbering.
+  if (GetParam() == Motore::Server) {
+    dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+    bool attende = false;
+    for (const auto fine = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !attende && std::chrono::steady_clock::now() < fine;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+      attende = c.Interroga("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"
+                            " AND objsubid = 2 AND objid = 2026 AND database = (SELECT oid FROM pg_database"
+                            " WHERE datname = current_database())")
+                    .righe.at(0)
+                    .at(0)
+                    .ToLong() > 0;
+    EXPECT_TRUE(attende) << "the second program never waited for the numbering";
+    controllo_.reset();
+  }
+  prova::Manda(via[1]);
+  EXPECT_EQ(prova::Attendi(a), 0);
+  int32_t v[2] = {0, 0};
+  EXPECT_TRUE(LeggiEntro(esito[0], v, sizeof v)) << "the second save did not end";
+  EXPECT_EQ(prova::Attendi(b), 0);
+  EXPECT_EQ(v[0], numeroA + 1);
+  EXPECT_EQ(v[1], 1) << "tries of the second save";
+  for (int* p : {fermo, via, proposta, esito}) {
+    close(p[0]);
+    close(p[1]);
+  }
+  EXPECT_EQ(Testo("Select RifCli As T from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(numeroA)),
+            "primo;");
+  EXPECT_EQ(Testo("Select RifCli As T from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(numeroA + 1)),
+            "secondo;");
 }
 
 TEST_P(ConcorrenzaTestata, AProgramKilledInsideTheSaveOfAStoredDdtLeavesHeaderAndLinesAsBefore) {

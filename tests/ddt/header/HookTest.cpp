@@ -75,21 +75,26 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     barre::Risposta::Esito risposta;
     const char* numeroDopo;
     int16_t contatoreDopo;
-    bool messaggio;
+    const char* messaggio;  // "" none
   };
   using E = barre::Risposta::Esito;
   const Caso casi[] = {
-      {1, "57", Variant(3022L), true, E::Riprova, "58", 2, false},
-      {9, "66", Variant(3146L), true, E::Riprova, "67", 10, false},
-      {10, "57", Variant(3022L), true, E::Ferma, "57", 10, true},
+      {1, "57", Variant(3022L), true, E::Riprova, "58", 2, ""},
+      {9, "66", Variant(3022L), true, E::Riprova, "67", 10, ""},
+      // The tenth number taken too: which numbers, and why.
+      {10, "57", Variant(3022L), true, E::Ferma, "57", 10,
+       "Impossibile inserire i dati: i numeri da 48 a 57 dell'anno 2026 sono già usati da altri DDT"},
+      // Any other refusal is no matter of numbers: told at once.
+      {1, "66", Variant(3146L), true, E::Ferma, "66", 1, "Impossibile inserire i dati: errore 3146"},
+      {9, "66", Variant(3146L), true, E::Ferma, "66", 9, "Impossibile inserire i dati: errore 3146"},
       // The before hook never ran: the next free number of the year.
-      {0, "57", Variant(3022L), true, E::Riprova, "5", 1, false},
-      {1, "57", Variant(0L), true, E::Prosegui, "57", 1, false},
-      {1, "57", Variant(3022L), false, E::Prosegui, "57", 1, false},
+      {0, "57", Variant(3022L), true, E::Riprova, "5", 1, ""},
+      {1, "57", Variant(0L), true, E::Prosegui, "57", 1, ""},
+      {1, "57", Variant(3022L), false, E::Prosegui, "57", 1, ""},
   };
   frmDdtTest& f = Finestra();
   for (const Caso& c : casi) {
-    SCOPED_TRACE(std::to_string(c.contatore) + " " + c.numero);
+    SCOPED_TRACE(std::to_string(c.contatore) + " " + c.numero + " " + c.errore.ToString());
     Lascia(f);
     if (c.inserendo) Nuovo(f);
     else Mostra(f, 3);
@@ -103,7 +108,7 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     EXPECT_TRUE(rit.IsEmpty());
     EXPECT_EQ(f.txt(10).Text(), c.inserendo ? c.numeroDopo : std::string(c.numero));
     EXPECT_EQ(f.miNumTentIns, c.contatoreDopo);
-    EXPECT_EQ(Detto("Impossibile inserire i dati"), c.messaggio);
+    EXPECT_EQ(messaggi_, *c.messaggio ? std::vector<std::string>{c.messaggio} : std::vector<std::string>{});
   }
 }
 
@@ -123,16 +128,56 @@ TEST_F(Ganci, AnInsertOnATakenNumberGoesToTheNextFreeAndGivesUpAfterTen) {
   f.txt(10).SetText("1");  // 1 to 10 taken
   messaggi_.clear();
   f.ogComPag().EseguiTasto("Salva");
-  EXPECT_TRUE(Detto("Impossibile inserire i dati"));
-  EXPECT_EQ(messaggi_.size(), 1u);
+  // Told which numbers and why, in one message; nothing stored, nothing held.
+  EXPECT_EQ(messaggi_, std::vector<std::string>{
+                           "Impossibile inserire i dati: i numeri da 1 a 10 dell'anno 2026 sono già usati da altri DDT"});
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 2);
   EXPECT_EQ(Valore("Select Count(*) As V from DdtTest Where Anno = 2026"), "10");
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
   // Eleven is free: the next save takes it.
   f.txt(10).SetText("11");
   messaggi_.clear();
   f.ogComPag().EseguiTasto("Salva");
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
   EXPECT_EQ(Valore("Select Count(*) As V from DdtTest Where Anno = 2026 And NumRif = 11"), "1");
+}
+
+// The number the window proposed is taken again inside the insert's
+// transaction: one stored meanwhile by another program moves it on at the
+// first try; a number the user typed is kept as typed.
+TEST_F(Ganci, TheWindowsProposalIsTakenAgainAtTheInsertATypedNumberIsKept) {
+  struct Caso {
+    const char* numero;   // typed; "" the window's proposal
+    int altrui;           // stored by another program after the proposal; 0 none
+    const char* salvato;  // the number stored
+  };
+  const Caso casi[] = {
+      {"", 0, "5"},
+      {"", 6, "7"},    // the proposal (6) taken meanwhile
+      {"9", 0, "9"},   // typed above the highest: kept
+      {"", 10, "11"},
+  };
+  frmDdtTest& f = Finestra();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.numero) + " " + std::to_string(c.altrui));
+    Lascia(f);
+    Nuovo(f);
+    if (*c.numero) f.txt(10).SetText(c.numero);
+    else f.RicUltNum(-1);
+    if (c.altrui) {
+      ASSERT_EQ(f.txt(10).Text(), std::to_string(c.altrui));
+      Sql("Insert into DdtTest (Anno, NumRif) Values (2026, " + std::to_string(c.altrui) + ")");
+    }
+    messaggi_.clear();
+    f.ogComPag().EseguiTasto("Salva");
+    for (auto& m : messaggi_) ADD_FAILURE() << m;
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    EXPECT_EQ(f.txt(10).Text(), c.salvato);
+    EXPECT_EQ(f.miNumTentIns, 1) << "tries";
+    EXPECT_EQ(Valore(std::string("Select ContoCli As V from DdtTest Where Anno = 2026 And NumRif = ") + c.salvato),
+              dati::demo::kCliente3);
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  }
 }
 
 TEST_F(Ganci, AnEvadedDdtIsNotSaved) {

@@ -2,18 +2,23 @@
 // questions on the way, and what the header is told and does afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Form.h"
 #include "services/UtilDocFattGest.h"
+#include "support/CaricoCpu.h"
 #include "support/FileTenuto.h"
 
 namespace prova {
@@ -499,6 +504,91 @@ TEST_F(Chiudi, AnExitWithoutSavingWhileTheFileIsHeldLeavesNoLockThatRefusesThePr
   di_nuovo.Unload();
   EXPECT_EQ(Lock(), "<nessuna riga>");
   EXPECT_EQ(Lavoro(kDdtModificabile), "");
+}
+
+// The close of the lines is one action of the user, of many statements:
+// with the file held by another program past the limit it waits the limit
+// once in all, not once per statement, and then tells the file busy once.
+// Nothing is stored; the window stays on the changes with their working
+// rows and the DDT's lock, and the next close, the file let go, stores
+// lines and totals together and leaves no working row.
+TEST_F(Chiudi, AFileHeldPastTheLimitIsWaitedForOnceByTheWholeClose) {
+  constexpr int kLimiteMs = 1000;
+  const std::string rigaPrima = Committed(), totalePrima = Totale();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  CambiaRiga(d);
+  const std::string lavoro = Lavoro(kDdtModificabile);
+  ASSERT_NE(lavoro, "");
+  dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), kLimiteMs);
+  const prova::CaricoCpu carico;
+  double ms = 0;
+  dati::AttesaFileNellAzione attesa;
+  {
+    prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    messaggi_.clear();
+    const auto inizio = std::chrono::steady_clock::now();
+    {
+      ui::Evento azione;
+      d.Unload();
+      attesa = dati::AttesaFileFinora();
+    }
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+  }
+  // One statement waited, the limit; the others met the file at once.
+  EXPECT_EQ(attesa.volte, 1);
+  EXPECT_GE(attesa.totale.count(), kLimiteMs);
+  EXPECT_LT(attesa.totale.count(), kLimiteMs + 1000 * carico.Dilatazione());
+  EXPECT_TRUE(d.Caricata());
+  ASSERT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
+  EXPECT_NE(messaggi_[0].find("occupato da un altro programma"), std::string::npos) << messaggi_[0];
+  EXPECT_TRUE(MessaggioCon("Righe del DDT non salvate"));
+  EXPECT_FALSE(MessaggioCon("in uso"));
+  EXPECT_FALSE(MessaggioCon("il database ha segnalato un problema"));
+  EXPECT_GE(ms, kLimiteMs);
+  EXPECT_LT(ms, kLimiteMs + 2000 * carico.Dilatazione());
+  EXPECT_EQ(Committed(), rigaPrima);
+  EXPECT_EQ(Totale(), totalePrima);
+  // The working rows kept, with their lock.
+  EXPECT_EQ(Lavoro(kDdtModificabile), lavoro);
+  EXPECT_NE(Lock(), "<nessuna riga>");
+  messaggi_.clear();
+  {
+    ui::Evento azione;
+    d.Unload();
+  }
+  EXPECT_FALSE(d.Caricata());
+  for (const auto& m : messaggi_) ADD_FAILURE() << m;
+  EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+  EXPECT_DOUBLE_EQ(Numero(Totale()), Numero(totalePrima) + 104);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "");
+  EXPECT_EQ(Lock(), "<nessuna riga>");
+}
+
+// The file let go while the close waits for it: the close goes through
+// whole, lines, totals and working rows, and nothing is told.
+TEST_F(Chiudi, AFileLetGoWithinTheLimitLetsTheWholeCloseThrough) {
+  const std::string rigaPrima = Committed(), totalePrima = Totale();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  CambiaRiga(d);
+  // A limit no loaded machine reaches before the file is let go.
+  dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 60000);
+  prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
+  std::thread rilascio([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    tenuto.Rilascia();
+  });
+  messaggi_.clear();
+  {
+    ui::Evento azione;
+    d.Unload();
+  }
+  rilascio.join();
+  EXPECT_FALSE(d.Caricata());
+  for (const auto& m : messaggi_) ADD_FAILURE() << m;
+  EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+  EXPECT_DOUBLE_EQ(Numero(Totale()), Numero(totalePrima) + 104);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "");
+  EXPECT_EQ(Lock(), "<nessuna riga>");
 }
 
 // On the server: the session ended at the moment the header's totals are

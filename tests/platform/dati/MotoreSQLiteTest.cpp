@@ -57,9 +57,12 @@ TEST_F(MotoreSQLite, OpensInWalAndReportsItsKind) {
   EXPECT_EQ(Uno("* FROM pragma_journal_mode"), Variant("wal"));
   EXPECT_EQ(Uno("* FROM pragma_synchronous"), Variant(2));  // FULL
   EXPECT_EQ(Uno("* FROM pragma_foreign_keys"), Variant(0));
-  EXPECT_EQ(Uno("* FROM pragma_busy_timeout"), Variant(dati::AttesaBloccoMs()));
+  EXPECT_EQ(dati::AttesaBloccoMs(*db), dati::AttesaBloccoMs());
   EXPECT_TRUE(dati::ImpostaAttesaBloccoMs(*db, 250));
-  EXPECT_EQ(Uno("* FROM pragma_busy_timeout"), Variant(250));
+  EXPECT_EQ(dati::AttesaBloccoMs(*db), 250);
+  // The wait is the engine's own, counted per action: SQLite's timeout,
+  // which would wait the whole limit at each statement, is never set.
+  EXPECT_EQ(Uno("* FROM pragma_busy_timeout"), Variant(0));
 }
 
 TEST_F(MotoreSQLite, MissingFileWithoutCreateIs3024AndNamesTheFile) {
@@ -511,7 +514,7 @@ TEST(MotoreSQLiteAttesa, GlobalWaitAppliesToNewConnections) {
   dati::ImpostaAttesaBloccoMs(321);
   auto c = dati::ApriSQLite(dir.Percorso("a.db"), true);
   dati::ImpostaAttesaBloccoMs(prima);
-  EXPECT_EQ(c->Interroga("SELECT * FROM pragma_busy_timeout").righe.at(0).at(0), Variant(321));
+  EXPECT_EQ(dati::AttesaBloccoMs(*c), 321);
 }
 
 // ---------------------------------------------------------------- the log file

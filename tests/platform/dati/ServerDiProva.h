@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/dati/Motore.h"
+#include "platform/dati/Presenza.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -133,6 +134,10 @@ class DatabaseServer {
     });
   }
   ~DatabaseServer() {
+    // The program goes on to other companies: its presence here, whose
+    // session the drop ends, is not to be taken up again for ever after.
+    const std::string db = vb::LCase("DATABASE=" + nome_ + ";");
+    dati::presenza::Lascia([&](const std::string& luogo) { return (vb::LCase(luogo) + ";").find(db) != std::string::npos; });
     // An autovacuum worker may be inside the database just dropped: the
     // test role cannot end it, so the drop is refused until it leaves.
     for (int tentativo = 1;; ++tentativo) {

@@ -93,11 +93,13 @@ TEST(PresenzaLocale, AForkedChildDoesNotKeepItsParentsPresence) {
     close(p[0]);
     auto mio = pz::Luchetto::Prendi(file, 11, {});
     if (!mio) return 2;
-    const pid_t nipote = prova::Figlio([]() -> int {
+    // The child tells it runs only from its own code, after what a fork
+    // does in it: until then it may still share its parent's descriptor.
+    const pid_t nipote = prova::Figlio([&]() -> int {
+      prova::Manda(p[1]);
       for (;;) pause();
     });
     if (write(q[1], &nipote, sizeof nipote) != sizeof nipote) return 3;
-    prova::Manda(p[1]);
     for (;;) pause();
   });
   close(p[1]);

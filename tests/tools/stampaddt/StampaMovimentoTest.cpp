@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,13 +20,17 @@
 #include <vector>
 
 #include "common/AziendaUtil.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/stampa/Pagine.h"
 #include "stock/DittaMagazzino.h"
 #include "stock/RipriDdt.h"
+#include "support/CaricoCpu.h"
+#include "support/FileTenuto.h"
 #include "support/Processi.h"
+#include "support/VfsGuasto.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -58,6 +63,10 @@ std::string Host() {
 
 class StampaMovimento : public prova::DittaMagazzino {
  protected:
+  // Before any connection: each opens through the tests' file system, which
+  // lets a test have another program take the file at a given moment.
+  static void SetUpTestSuite() { prova::VfsGuasto::Istanza(); }
+
   void SetUp() override {
     DittaMagazzino::SetUp();
     if (IsSkipped()) return;
@@ -725,6 +734,113 @@ TEST_P(StampaMovimento, APrintProgramKilledInsideItsTransactionLeavesNothingBehi
   EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
   ::close(tubo[0]);
   ::close(tubo[1]);
+}
+
+// The company file held by another program past the wait, through the
+// DDT's whole print (its action, as the print program runs it): told in the
+// outcome with its own reason and advice, never as a DDT in use nor
+// raised; the action waits the limit once, however many statements and
+// tries meet the file; nothing stored, the request still queued, and the
+// next print works.
+TEST_P(StampaMovimento, AFileHeldPastTheWaitIsTheOutcomesOwnReasonNeverADdtInUse) {
+  if (GetParam() == Motore::Server) GTEST_SKIP() << "a company file held is the file's";
+  constexpr int kLimiteMs = 1000;
+  Ddt(1);
+  Accoda(1);
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), kLimiteMs));
+  const prova::CaricoCpu carico;
+  stampaddt::Esito e;
+  double ms = 0;
+  dati::AttesaFileNellAzione attesa;
+  {
+    prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    stampaddt::AzioniStampa azione;
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(e = Stampa(1));
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+    attesa = dati::AttesaFileFinora();
+  }
+  // The print's tries again after the first met the file at once.
+  EXPECT_EQ(attesa.volte, 1);
+  EXPECT_GE(attesa.totale.count(), kLimiteMs);
+  EXPECT_EQ(e.motivo, stampaddt::Motivo::Occupato);
+  EXPECT_NE(e.errore.find("occupato da un altro programma"), std::string::npos) << e.errore;
+  EXPECT_EQ(e.errore.find("in uso da"), std::string::npos) << e.errore;
+  EXPECT_EQ(e.numero, 0);
+  EXPECT_GE(ms, kLimiteMs);
+  EXPECT_LT(ms, kLimiteMs + 2000 * carico.Dilatazione());
+  const std::string messaggio = stampaddt::MessaggioStampaFallita({2026, 1}, e);
+  EXPECT_NE(messaggio.find("occupato da un altro programma"), std::string::npos) << messaggio;
+  EXPECT_NE(messaggio.find("Attendere"), std::string::npos) << messaggio;
+  EXPECT_EQ(messaggio.find("Chiedere a chi lo sta usando"), std::string::npos) << messaggio;
+  EXPECT_EQ(Stato(1), "");
+  EXPECT_DOUBLE_EQ(NumDoc(1), 0);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
+  const auto poi = Stampa(1);
+  ASSERT_EQ(poi.errore, "");
+  EXPECT_EQ(poi.numero, 1);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 0);
+}
+
+// A reprint done whose request meets the file held when it leaves the
+// queue: the DDT is printed, and the outcome says so with the request
+// still queued, not a print that failed.
+TEST_P(StampaMovimento, AReprintWhoseRequestMeetsTheFileHeldIsDoneAndSaysTheRequestStays) {
+  if (GetParam() == Motore::Server) GTEST_SKIP() << "a company file held is the file's";
+  Ddt(1);
+  Accoda(1);
+  ASSERT_EQ(Stampa(1).numero, 1);
+  Accoda(1);
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 300));
+  stampaddt::Esito e;
+  stampa::OpzioniStampa o;
+  {
+    prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    EXPECT_NO_THROW(e = stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 2, oggi_, o, dir_.Percorso(""),
+                                                    {2026, 1}, false));
+  }
+  EXPECT_EQ(e.errore, "");
+  EXPECT_TRUE(e.ristampa);
+  EXPECT_EQ(e.numero, 1);
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf)) << e.filePdf;
+  EXPECT_NE(e.avviso.find("rimasta in coda"), std::string::npos) << e.avviso;
+  EXPECT_NE(e.avviso.find("occupato da un altro programma"), std::string::npos) << e.avviso;
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
+}
+
+// A DDT another print program printed meanwhile, whose request then meets
+// the file held as it leaves the queue: nothing is printed here (no page
+// of a number another program gave), and the failure is told as itself.
+TEST_P(StampaMovimento, ADdtPrintedElsewhereIsNeverPrintedHereWhenItsRequestMeetsTheFileHeld) {
+  if (GetParam() == Motore::Server) GTEST_SKIP() << "a company file held is the file's";
+  Ddt(1);
+  Accoda(1);
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 300));
+  // The other print program's number lands while this one takes the DDT's
+  // lock; the moment this one lets the file go, another program takes it.
+  db_->Motore(conn_).Esegui("CREATE TRIGGER altrove AFTER INSERT ON LockGest BEGIN "
+                            "UPDATE DdtTest SET Stato = 'S', NumDoc = 7 WHERE Anno = 2026 AND NumRif = 1; END");
+  std::unique_ptr<prova::FileTenuto> tenuto;
+  prova::VfsGuasto::Istanza().AlRilascio(
+      dir_.Percorso("ditta.db"), [&] { tenuto = std::make_unique<prova::FileTenuto>(dir_.Percorso("ditta.db")); });
+  stampaddt::Esito e;
+  EXPECT_NO_THROW(e = Stampa(1));
+  prova::VfsGuasto::Istanza().AlRilascio(dir_.Percorso("ditta.db"), {});
+  ASSERT_TRUE(tenuto);
+  tenuto.reset();
+  EXPECT_TRUE(e.altrove);
+  EXPECT_FALSE(e.ristampa);
+  EXPECT_EQ(e.motivo, stampaddt::Motivo::Occupato);
+  EXPECT_NE(e.errore.find("occupato da un altro programma"), std::string::npos) << e.errore;
+  EXPECT_TRUE(e.filePdf.empty() || !std::filesystem::exists(e.filePdf)) << e.filePdf;
+  for (const auto& f : std::filesystem::directory_iterator(dir_.Percorso("")))
+    EXPECT_NE(f.path().extension(), ".pdf") << f.path();
+  EXPECT_DOUBLE_EQ(NumDoc(1), 7);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, StampaMovimento, ::testing::Values(Motore::SQLite, Motore::Server),

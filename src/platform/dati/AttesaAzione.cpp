@@ -1,0 +1,155 @@
+// The count of what an action has waited for a database file held: see
+// AttesaAzione.h.
+#include "platform/dati/AttesaAzione.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
+
+namespace dati {
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+// The pauses between two tries of the lock, as SQLite's own busy wait
+// takes them: short at first, for a writer of another program ends its
+// save in a few milliseconds, then no longer than 50 ms, so that the wait
+// gives up within a few milliseconds of the limit.
+constexpr std::array<int, 10> kPauseMs{1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+
+struct ContoAttesa {
+  bool inAzione = false;
+  unsigned long azione = 0;  // the action of the event under way
+  Orologio::duration spesa{};  // waited so far by the action whose count is in use
+  // The action that ended last, for a step it left to a timer.
+  unsigned long ultima = 0;
+  Orologio::duration spesaUltima{};
+  Orologio::time_point fineUltima{};
+  // The step under way goes on with the count of `prestataDa` (0: none);
+  // the event's own count meanwhile.
+  unsigned long prestataDa = 0;
+  Orologio::duration spesaPropria{};
+  // The wait under way: when it began, and what the action had spent then.
+  Orologio::time_point inizioAttesa{};
+  Orologio::duration primaAttesa{};
+  // The event's waits, for AttesaFileFinora: how long in all, and how many.
+  Orologio::duration totale{};
+  int volte = 0;
+  Orologio::time_point contataFino{};  // the wait under way is counted up to here
+};
+
+thread_local ContoAttesa tConto;
+
+void RestituisciPrestito(ContoAttesa& c) {
+  if (c.prestataDa == 0) return;
+  if (c.ultima == c.prestataDa) c.spesaUltima = c.spesa;
+  c.spesa = c.spesaPropria;
+  c.prestataDa = 0;
+}
+
+// The cause's own sentence of a text of the file held, without what
+// follows it (what it cost, what to do), which a message may word anew.
+std::string CausaFileOccupato(MsgErroriDati testo) {
+  std::string t = messaggi::Testo(testo);
+  if (const size_t p = t.find(", che "); p != std::string::npos) t.erase(p);
+  return t;
+}
+
+}  // namespace
+
+bool AttendiFileOccupato(int limiteMs, int volta) {
+  ContoAttesa& c = tConto;
+  const auto limite = std::chrono::milliseconds(std::max(limiteMs, 0));
+  const auto ora = Orologio::now();
+  if (volta == 0) {
+    c.inizioAttesa = ora;
+    // Outside an action each wait is one of its own.
+    c.primaAttesa = c.inAzione ? c.spesa : Orologio::duration{};
+  }
+  auto spesa = c.primaAttesa + (ora - c.inizioAttesa);
+  if (c.inAzione) c.spesa = spesa;
+  if (spesa >= limite) return false;
+  if (c.inAzione && volta == 0) {
+    ++c.volte;
+    c.contataFino = ora;
+  }
+  const auto pausa = std::min<Orologio::duration>(
+      std::chrono::milliseconds(kPauseMs[std::min<size_t>(static_cast<size_t>(std::max(volta, 0)), kPauseMs.size() - 1)]),
+      limite - spesa);
+  std::this_thread::sleep_for(pausa);
+  // The pause is the action's whether the next try finds the file free or not.
+  const auto dopo = Orologio::now();
+  spesa = c.primaAttesa + (dopo - c.inizioAttesa);
+  if (c.inAzione) {
+    c.spesa = spesa;
+    c.totale += dopo - c.contataFino;
+    c.contataFino = dopo;
+  }
+  return true;
+}
+
+void AttesaFileInizioAzione(unsigned long azione) {
+  ContoAttesa& c = tConto;
+  c.inAzione = true;
+  c.azione = azione;
+  c.spesa = {};
+  c.prestataDa = 0;
+  c.spesaPropria = {};
+  c.totale = {};
+  c.volte = 0;
+}
+
+void AttesaFileFineAzione() {
+  ContoAttesa& c = tConto;
+  if (!c.inAzione) return;
+  // What the event spent goes with it, borrowed or its own: a timer it
+  // armed goes on from there.
+  c.ultima = c.azione;
+  c.spesaUltima = c.spesa;
+  c.fineUltima = Orologio::now();
+  c.inAzione = false;
+  c.prestataDa = 0;
+  c.spesa = {};
+}
+
+void AttesaFileRisposta() {
+  ContoAttesa& c = tConto;
+  if (!c.inAzione) return;
+  c.spesa = {};
+}
+
+void AttesaFileSeguito(unsigned long armataDa, std::chrono::milliseconds entro) {
+  ContoAttesa& c = tConto;
+  if (!c.inAzione) return;
+  // What the step before in this event took over is not this one's.
+  RestituisciPrestito(c);
+  if (armataDa != 0 && armataDa != c.azione && armataDa == c.ultima && Orologio::now() - c.fineUltima <= entro) {
+    c.spesaPropria = c.spesa;
+    c.spesa = c.spesaUltima;
+    c.prestataDa = armataDa;
+  }
+}
+
+std::chrono::milliseconds AttesaFileSpesa() {
+  const ContoAttesa& c = tConto;
+  if (!c.inAzione) return {};
+  return std::chrono::duration_cast<std::chrono::milliseconds>(c.spesa);
+}
+
+AttesaFileNellAzione AttesaFileFinora() {
+  const ContoAttesa& c = tConto;
+  if (!c.inAzione) return {};
+  return {std::chrono::duration_cast<std::chrono::milliseconds>(c.totale), c.volte};
+}
+
+bool DettoFileOccupato(const std::string& testo) {
+  for (const MsgErroriDati t : {MsgErroriDati::DittaOccupata, MsgErroriDati::MenuOccupato})
+    if (testo.find(CausaFileOccupato(t)) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace dati
