@@ -212,6 +212,19 @@ struct Globali {
   // database failing at that moment): still this program's, taken over by
   // its next lock of the same document, never refused as another's.
   std::vector<LockTenuto> gvLockNonRilasciati;
+  // The times the company's session on the server was taken up again
+  // (counted by ComLock's work at each takeover), and up to which one the
+  // locks held were read again; the locks found cleared meanwhile, each
+  // with who holds it now, until the document is locked again.
+  long glRipreseSessione = 0;
+  long glRipreseVerificate = 0;
+  struct LockPerso {
+    std::string tipo;
+    int16_t anno = 0;
+    int32_t numReg = 0;
+    std::string detentore;  // who holds it now, "" nobody
+  };
+  std::vector<LockPerso> gvLockPersi;
   std::string gsFormatData = "dd/mm/yyyy";
 
   // ---- the delivery-note program's own settings

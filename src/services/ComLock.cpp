@@ -45,6 +45,8 @@ dati::GestRecordset& RecLock() {
 
 // Remembers a lock row this program inserted under the key.
 void Tieni(const std::string& chiave, Globali::LockTenuto riga) {
+  // Locked again: whatever became of the lock lost before is over.
+  DimenticaPerso(riga.tipo, riga.anno, riga.numReg);
   auto& righe = G().gmLockTenuti[chiave];
   for (const auto& r : righe)
     if (vb::UgualeTesto(r.tipo, riga.tipo) && r.anno == riga.anno && r.numReg == riga.numReg) return;
@@ -64,8 +66,16 @@ void CancellaCercata(const Globali::LockTenuto& t);
 std::string MacchinaPropria() { return vb::Left(vb::processi::NomeMacchina(), 64); }
 std::string AvvioProprio() { return vb::processi::AvvioProcesso(vb::processi::IdProcesso()); }
 dati::Connessione& Ditta() { return servizi::DbDitta().Motore(G().gsConnAzienda); }
-// Taken at the first lock ("" when it could not be).
-std::string PresenzaPropria() { return dati::presenza::Propria(Ditta()); }
+// Taken at the first lock ("" when it could not be). On the server, each
+// time the company's session is taken up again is counted: the locks held
+// may have been cleared meanwhile (BloccoPerso).
+std::string PresenzaPropria() {
+  dati::Connessione& c = Ditta();
+  const std::string presenza = dati::presenza::Propria(c);
+  if (!presenza.empty() && c.Tipo() == dati::TipoMotore::Server)
+    c.AllaRipresa("ComLock", [](dati::Connessione&) { ++G().glRipreseSessione; });
+  return presenza;
+}
 bool ConPresenza(dati::GestRecordset& rs, const std::string& k) { return rs.RecordsetDao(k).Indice("Presenza") >= 0; }
 
 // The current row of the key was written by this very program: by its
@@ -761,11 +771,70 @@ void PrendiPresenza() {
   try {
     dati::Connessione& c = Ditta();
     const dati::TabellaCat* tabella = c.LeggiCatalogo().Tabella("LockGest");
-    if (tabella && tabella->Colonna("Presenza") >= 0) dati::presenza::Propria(c);
+    if (tabella && tabella->Colonna("Presenza") >= 0) PresenzaPropria();
   } catch (const vb::Errore& e) {
     // Taken again at the first lock, where it fails as that lock's own.
     dati::RegistraGuasto("DDT", "Presenza del programma non presa all'avvio", e.Description());
   }
+}
+
+bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
+                 std::string& psTesto) {
+  Globali& g = G();
+  // A session ended while the program was idle is taken up now, before the
+  // action writes: that is when the locks held are to be looked at.
+  if (!g.gmLockTenuti.empty()) Ditta().RiprendiSeCaduta();
+  const long riprese = g.glRipreseSessione;
+  if (riprese != g.glRipreseVerificate) {
+    // Each lock held read again where it stands: a row gone, or another
+    // program's now, is a lock lost. A read that fails leaves the question
+    // for the next action, the locks as they were.
+    const auto& fc = vb::FunzioniComuni::Istanza();
+    std::vector<Globali::LockPerso> persi;
+    for (const auto& [chiave, righe] : g.gmLockTenuti) {
+      for (const Globali::LockTenuto& t : righe) {
+        dati::GestRecordset rs;
+        const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
+                                               "Select * from LockGest Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
+                                                   " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
+                                                   " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong));
+        // A table of the suite without presences tells nothing by them.
+        const bool conPresenza = ConPresenza(rs, k);
+        const bool nessuna = rs.NessunRecord(k);
+        const bool propria = !conPresenza || (!nessuna && DiQuestoProgramma(rs, k));
+        // Who holds it now; "" when nobody does.
+        const std::string chi = propria || nessuna ? std::string() : DetentoreRiga(rs, k);
+        vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+        if (!propria) persi.push_back({t.tipo, t.anno, t.numReg, chi});
+      }
+    }
+    g.glRipreseVerificate = riprese;
+    for (Globali::LockPerso& p : persi) {
+      for (auto& [chiave, righe] : g.gmLockTenuti)
+        std::erase_if(righe, [&](const Globali::LockTenuto& t) {
+          return vb::UgualeTesto(t.tipo, p.tipo) && t.anno == p.anno && t.numReg == p.numReg;
+        });
+      g.gvLockPersi.push_back(std::move(p));
+    }
+  }
+  for (const Globali::LockPerso& p : g.gvLockPersi) {
+    if (!vb::UgualeTesto(p.tipo, psTipo) || p.anno != piAnno || p.numReg != plNumReg) continue;
+    // The document's noun as it begins a sentence ("Il DDT").
+    const std::string nomeDoc = vb::UCase(vb::Left(psNomeDoc, 1)) + vb::Mid(psNomeDoc, 2);
+    psTesto = p.detentore.empty()
+                  ? messaggi::Testo(MsgServizi::BloccoPersoLibero,
+                                    {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg)})
+                  : messaggi::Testo(MsgServizi::BloccoPerso,
+                                    {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg), p.detentore});
+    return true;
+  }
+  return false;
+}
+
+void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg) {
+  std::erase_if(G().gvLockPersi, [&](const Globali::LockPerso& p) {
+    return vb::UgualeTesto(p.tipo, psTipo) && p.anno == piAnno && p.numReg == plNumReg;
+  });
 }
 
 void TogliBlocchiRimasti() {

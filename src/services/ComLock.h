@@ -107,6 +107,20 @@ void TogliBlocchiInterrotti();
 // outside any action of the user: the first lock then waits on nothing
 // more than its own statements. Taken at the first lock otherwise.
 void PrendiPresenza();
+// Whether the lock this program held on the document was lost while the
+// program was away from the server (its session ended, its presence lapsed
+// long enough for another program to clear the lock, and maybe take the
+// document). The locks held are read again once after each time the
+// session is taken up again, before the first action that asks: no
+// statement otherwise. True, with what the user reads (what happened, who
+// holds the document now), for such a document until it is locked again:
+// nothing more of it is to be written, its row (another's, or none) is
+// left alone, and the window shows the stored document.
+bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
+                 std::string& psTesto);
+// The lost lock of the document told and its window on the stored
+// document: BloccoPerso no longer tells it.
+void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg);
 // The last try, as the program ends, at the lock rows its releases could
 // not delete (the database refusing them then): each goes with its DDT's
 // working rows, else stays for the program's next start. A

@@ -44,10 +44,21 @@ class BlocchiRipresa : public ::testing::Test {
     admin_.reset();
     server_.reset();
   }
+  // The program's sessions ended by the server, and gone (their last words
+  // sent) before the test goes on.
   void Termina() {
-    admin_->Interroga(
-        "SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE datname = current_database() "
-        "AND pid <> pg_backend_pid()");
+    const dati::Risultato r = admin_->Interroga(
+        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    std::string pid = "0";
+    for (const auto& riga : r.righe) pid += "," + std::to_string(riga.at(0).ToLong());
+    admin_->Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE pid IN (" + pid + ")");
+    for (int i = 0; i < 200; ++i) {
+      if (admin_->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE pid IN (" + pid + ")")
+              .righe.at(0).at(0).ToLong() == 0)
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "sessions not ended: " << pid;
   }
   std::string PresenzaDelBlocco(long numero) {
     const dati::Risultato r =
@@ -182,6 +193,51 @@ TEST_F(BlocchiRipresa, ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextT
       EXPECT_EQ(righe(), 0) << "last message at the cut: " << ultimo;
     }
   }
+}
+
+// Away from the server long enough for its locks to be cleared: after its
+// session is taken up again, each lock the program held is read once, and
+// one another program holds now, or nobody, is lost: told with who has the
+// DDT, never released over the other's row. Without a takeover nothing is
+// asked of the server.
+TEST_F(BlocchiRipresa, ALockClearedWhileTheProgramWasAwayIsToldLostAndLeftToItsNewHolder) {
+  std::string k5, k6, k7, utente, gestione = "D", varie;
+  for (auto [numero, chiave] : {std::pair{5, &k5}, std::pair{6, &k6}, std::pair{7, &k7}}) {
+    int16_t nuovo = -1;
+    ASSERT_EQ(prova::Blocca("M", numero, nuovo, 0, *chiave, utente, gestione, varie), ComLock::kBloccoPreso);
+  }
+  std::string testo;
+  admin_->Esegui("DELETE FROM LockGest WHERE NumReg = 6");
+  EXPECT_FALSE(ComLock::BloccoPerso("D", 2026, 6, "il DDT", testo)) << "nothing asked without a takeover";
+
+  // Cleared while the program was away: 5 taken by another program, 6
+  // free; 7 still its own.
+  Termina();
+  admin_->Esegui("UPDATE LockGest SET Utente = 'luigi', Macchina = 'T02', "
+                 "Presenza = 'P1|S|0123456789abcdef|' WHERE NumReg = 5");
+  // The ended session is seen before the first statement of the action
+  // that asks, and taken up then.
+  ASSERT_TRUE(ComLock::BloccoPerso("D", 2026, 5, "il DDT", testo));
+  EXPECT_NE(testo.find("Il DDT (anno: 2026 - Num.: 5) non è più bloccato"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("luigi sul computer T02"), std::string::npos) << testo;
+  ASSERT_TRUE(ComLock::BloccoPerso("D", 2026, 6, "il DDT", testo));
+  EXPECT_EQ(testo.find("in uso da"), std::string::npos) << testo;
+  EXPECT_FALSE(ComLock::BloccoPerso("D", 2026, 7, "il DDT", testo));
+
+  // Told and shown: no longer told; released, the other's row stays.
+  ComLock::DimenticaPerso("D", 2026, 5);
+  EXPECT_FALSE(ComLock::BloccoPerso("D", 2026, 5, "il DDT", testo));
+  ComLock::SbloccaDoc(&k5);
+  ComLock::SbloccaDoc(&k6);
+  ComLock::SbloccaDoc(&k7);
+  EXPECT_EQ(PresenzaDelBlocco(5), "P1|S|0123456789abcdef|");
+  EXPECT_EQ(PresenzaDelBlocco(7), "(nessun blocco)");
+  // Locked again once free: its own again.
+  admin_->Esegui("DELETE FROM LockGest WHERE NumReg = 6");
+  int16_t nuovo = -1;
+  ASSERT_EQ(prova::Blocca("M", 6, nuovo, 0, k6, utente, gestione, varie), ComLock::kBloccoPreso);
+  EXPECT_FALSE(ComLock::BloccoPerso("D", 2026, 6, "il DDT", testo));
+  ComLock::SbloccaDoc(&k6);
 }
 
 }  // namespace blocchi_ripresa

@@ -169,6 +169,11 @@ class frmDdtTest : public ui::Form {
   // left as after its own delete, with its own message).
   void RifiutaStatoCambiato(StatoTenuto esito, int16_t anno, int32_t numero, const std::string& prima,
                             const std::string& dopo, MsgDdtTest coda);
+  // The DDT's lock lost while the program was away from the server
+  // (ComLock::BloccoPerso): true once the user has read it (`dire`; the
+  // lines window that met it first has told it already) and the window
+  // shows the DDT as stored. Nothing of the command that asked is done.
+  bool BloccoPersoMostrato(bool dire);
   // The deferred step of the last command, run now when it is still due.
   void PassoRinviato();
   // The end of a command: default pointer, the deferred step armed.

@@ -308,6 +308,12 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // first, so that the box the user went into is checked as it is left.
   PassoRinviato();
   barre::BarraRecord& barra = ogComPag();
+  // The DDT's lock lost while the program was away from the server: no
+  // command writes anything more of it. Leaving it, or the window, needs no
+  // lock.
+  if (miLivComando <= 1 && !vb::UgualeTesto(psKey, "Annulla") && !vb::UgualeTesto(psKey, "Chiudi") &&
+      BloccoPersoMostrato(true))
+    return false;
   // A command that depends on the DDT's state acts on the state stored:
   // read again when it moved, and refused when the command no longer
   // applies to it.

@@ -504,6 +504,19 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
   SetEnabled(true);
   Show();
   olPosDett = -1;
+  // The lines found the lock lost and stored nothing (they told it): the
+  // header neither saves nor releases anything of the DDT, and shows it as
+  // stored.
+  if (!pbAgg && BloccoPersoMostrato(false)) {
+    msTotaliNonAggiornati.clear();
+    mbTotaliConRighe = false;
+    mbAggPiedeDopo = false;
+    ui::Screen().MousePointer = 0;
+    if (!mbScaricato)
+      if (ui::Controllo* t = Trova("timComPag")) t->SetEnabled(true);
+    oiInDett = -1;
+    return;
+  }
   const std::string nonAggiornati = std::move(msTotaliNonAggiornati);
   msTotaliNonAggiornati.clear();
   const bool totaliConRighe = std::exchange(mbTotaliConRighe, false);

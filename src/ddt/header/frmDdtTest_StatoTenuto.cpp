@@ -17,6 +17,7 @@
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/ComLock.h"
 
 namespace {
 
@@ -90,4 +91,24 @@ void frmDdtTest::RifiutaStatoCambiato(StatoTenuto esito, int16_t anno, int32_t n
   frmMsgCom::msgCom(TestoStatoCambiato(anno, numero, prima, dopo, coda));
   ++mlRiletture;
   RimostraMemorizzato();
+}
+
+bool frmDdtTest::BloccoPersoMostrato(bool dire) {
+  if (!HaBarra() || mbScaricato || ogComPag().oiFlagOpe() != 1) return false;
+  const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+  const auto numero = static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true));
+  std::string testo;
+  try {
+    if (!ComLock::BloccoPerso(G().gsTipoDoc, anno, numero, messaggi::Testo(MsgComuni::NomeDdt), testo)) return false;
+  } catch (const vb::Errore&) {
+    // Not read now: the command goes on, and meets the same failure in
+    // its own statements, told there.
+    return false;
+  }
+  if (dire) frmMsgCom::msgCom(testo);
+  ComLock::DimenticaPerso(G().gsTipoDoc, anno, numero);
+  // Read again as stored, and locked again if it is free (or shown as in
+  // use by whoever has it now).
+  RimostraMemorizzato();
+  return true;
 }

@@ -247,6 +247,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // The DDT's working rows emptied, once the lines are stored or left; a
   // failure is only recorded (the next opening replaces them).
   void SvuotaLavoro();
+  // The DDT's lock lost while the program was away from the server
+  // (ComLock::BloccoPerso), with what the user reads of it.
+  bool BloccoPerso(std::string& testo) const;
 
   // ---- line entry the grid needs (frmDDTDett_Voce.cpp); the rest of the
   // line entry (decoders, pricing) completes these files

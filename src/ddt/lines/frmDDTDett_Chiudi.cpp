@@ -30,6 +30,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
+#include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
 
 namespace {
@@ -132,8 +133,22 @@ void frmDDTDett::ScartaInUscita() {
   SvuotaLavoro();
 }
 
+bool frmDDTDett::BloccoPerso(std::string& testo) const {
+  try {
+    return ComLock::BloccoPerso(G().gsTipoDoc, AnnoDoc(), NumRifDoc(), messaggi::Testo(MsgComuni::NomeDdt), testo);
+  } catch (const vb::Errore&) {
+    // Not read now: what follows meets the same failure in its own
+    // statements, told there.
+    return false;
+  }
+}
+
 void frmDDTDett::SvuotaLavoro() {
   const Globali& g = G();
+  // The DDT's lock lost meanwhile: the working rows of the DDT may be
+  // another program's now.
+  std::string perso;
+  if (BloccoPerso(perso)) return;
   try {
     UtilDocFattGest::SvuotaApp({.piAnno = AnnoDoc(), .plNumRif = NumRifDoc(), .pvTabRighe = g.gsTabDettApp,
                                 .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
@@ -254,7 +269,15 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       // changed, are the only copy of those lines: they are committed even
       // when the page changed nothing.
       const bool cambiato = HaPagina() && ogLinPag().Cambiato() == 1;
-      if ((cambiato && mbSalvaInUscita) || oiAggTest > 1 || oiGestDupl > 0) {
+      // The DDT's lock lost while the program was away from the server
+      // (another program may hold the DDT now): nothing of the lines is
+      // written, their working rows neither; the user reads what happened
+      // and who has it, and the header shows the DDT as stored.
+      std::string perso;
+      if (BloccoPerso(perso)) {
+        frmMsgCom::msgCom(perso);
+        agg = false;
+      } else if ((cambiato && mbSalvaInUscita) || oiAggTest > 1 || oiGestDupl > 0) {
         agg = true;
         if (Uguale(g.gsDaOrdi, "s")) AggDaOrdi();
         std::string chiave = "Standard";

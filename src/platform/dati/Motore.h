@@ -268,6 +268,13 @@ class Connessione {
     (void)chiave;
     (void)lavoro;
   }
+  // A session the server has ended while the program was idle (its last
+  // words, or the end of its socket, already waiting unread) taken up
+  // again now, its takeover's work (AllaRipresa) done, rather than at the
+  // next statement: what the program held meanwhile can be looked at
+  // before anything is written. Asks nothing of a live session, nor
+  // inside a transaction (whose own statements meet the loss).
+  virtual void RiprendiSeCaduta() {}
 
   // The database file of a file engine, as the engine names it (absolute);
   // "" on a server.

@@ -152,6 +152,9 @@ class Vigilanza {
   void Lascia();
   // The socket was shut down for the server's silence.
   bool Scaduta() const;
+  // Something waits unread on the socket, or it has been closed, while no
+  // call waits on the server: a session the server ended.
+  bool Caduta() const;
   // When it was (none when it was not).
   std::optional<std::chrono::steady_clock::time_point> Tagliata() const;
   // Shut down now (a connection to a server found silent on another).
@@ -384,6 +387,7 @@ class ConnessioneOdbc final : public Connessione {
   void ConfermaTransazione() override;
   void AnnullaTransazione() override;
   int LivelloTransazione() const override { return livello_; }
+  void RiprendiSeCaduta() override;
   const Catalogo& LeggiCatalogo() override;
   void AzzeraCatalogo() override {
     catalogo_.Svuota();

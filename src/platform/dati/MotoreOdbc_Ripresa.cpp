@@ -323,5 +323,11 @@ void ConnessioneOdbc::Ripresa() {
   }
 }
 
+void ConnessioneOdbc::RiprendiSeCaduta() {
+  if (livello_ > 0 || !vigilanza_.Caduta()) return;
+  // The one statement that takes the session up again, as any other would.
+  Interroga("SELECT 1", {}, nullptr);
+}
+
 }  // namespace odbc
 }  // namespace dati

@@ -11,6 +11,7 @@
 // driver's wait then ends as it does on a cut network, and the connection
 // is lost and taken up again as any other; the connection knows the loss
 // was a silence and says so.
+#include <poll.h>
 #include <dirent.h>
 #include <pthread.h>
 #include <netinet/in.h>
@@ -398,6 +399,21 @@ void Vigilanza::Lascia() {
   std::lock_guard<std::mutex> l(g.Mutex());
   fd_ = -1;
   cerca_ = false;
+}
+
+bool Vigilanza::Caduta() const {
+  int fd;
+  {
+    std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+    if (scaduta_) return true;
+    if (inAttesa_ > 0) return false;
+    fd = fd_;
+  }
+  if (fd < 0) return false;
+  // An idle session gets nothing from the server but its end (the notice
+  // of a session ended, or the socket closed).
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 bool Vigilanza::Scaduta() const {

@@ -310,6 +310,29 @@ class ChiudiServer : public Chiudi {
     db_.reset();
     server_.reset();
   }
+  // The program's sessions ended by the server, and gone, while it stood
+  // idle; the lock of DDT 3 cleared (its presence lapsed) and taken by
+  // another program.
+  static void PresoAltrove(dati::Connessione& altro) {
+    const dati::Risultato r = altro.Interroga(
+        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    std::string pid = "0";
+    for (const auto& p : r.righe) pid += "," + std::to_string(p.at(0).ToLong());
+    altro.Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE pid IN (" + pid + ")");
+    for (int i = 0; i < 200; ++i) {
+      if (altro.Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE pid IN (" + pid + ")")
+              .righe.at(0).at(0).ToLong() == 0)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The other program's presence held by this session, its stamp fresh.
+    const uint64_t gettone = 0x0123456789abcdefULL;
+    altro.Interroga("SELECT pg_advisory_lock(?, ?)",
+                    {vb::Variant(static_cast<int32_t>((gettone >> 31) & 0x7fffffff)),
+                     vb::Variant(static_cast<int32_t>(gettone & 0x7fffffff))});
+    altro.Esegui("UPDATE LockGest SET Utente = 'luigi', Macchina = 'T02', Presenza = 'P1|S|0123456789abcdef|', "
+                 "Rinnovo = extract(epoch FROM now()) WHERE Tipo = 'D' AND Anno = 2026 AND NumReg = 3");
+  }
   std::unique_ptr<DatabaseServer> server_;
 };
 
@@ -620,6 +643,46 @@ TEST_F(ChiudiServer, TheSessionEndedAtTheCommitStoresNothing) {
   EXPECT_FALSE(MessaggioCon("Totali non aggiornati"));
   EXPECT_EQ(valore(riga), rigaPrima);
   EXPECT_EQ(valore(totale), totalePrima);
+}
+// Away from the server while the lines were open, long enough for the lock
+// to be cleared and the DDT taken at another desk: closing the lines stores
+// nothing and empties nothing (the working rows may be the other desk's
+// now); the user reads who has the DDT, and the header shows it as stored.
+TEST_F(ChiudiServer, LinesWhoseLockWasClearedMeanwhileStoreNothingAndNameItsNewHolder) {
+  SALTA_SENZA_SERVER();
+  auto altro = server_->Apri(false);
+  auto valore = [&](const std::string& sql) {
+    const dati::Risultato r = altro->Interroga(sql);
+    return r.righe.empty() ? std::string("<nessuna riga>") : r.righe[0][0].ToString();
+  };
+  const std::string riga = "Select ValTotale from DdtDett Where Anno = 2026 And NumRif = 3 And RigLiv = " +
+                           std::to_string(kRigLivOlio);
+  const std::string totale = "Select TotDocum from DdtTest Where Anno = 2026 And NumRif = 3";
+  const std::string rigaPrima = valore(riga), totalePrima = valore(totale);
+  frmDDTDett& d = Righe(kDdtModificabile);
+  CambiaRiga(d);
+  const std::string lavoro = Lavoro(kDdtModificabile);
+  ASSERT_NE(lavoro, "");
+  // The program's sessions ended while it stood idle; the lock cleared and
+  // taken by another program.
+  PresoAltrove(*altro);
+  messaggi_.clear();
+  d.Unload();
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_TRUE(MessaggioCon("non è più bloccato da questo programma")) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(MessaggioCon("luigi sul computer T02"));
+  EXPECT_FALSE(MessaggioCon("Righe del DDT non salvate"));
+  EXPECT_EQ(valore(riga), rigaPrima);
+  EXPECT_EQ(valore(totale), totalePrima);
+  EXPECT_EQ(Lavoro(kDdtModificabile), lavoro);
+  EXPECT_EQ(valore("Select Utente from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = 3"), "luigi");
+  EXPECT_TRUE(f_->Enabled());
+  // The header's next save writes nothing either: the DDT is shown as
+  // stored, and in use by its new holder.
+  messaggi_.clear();
+  f_->ButtonComando("Salva");
+  EXPECT_EQ(valore(totale), totalePrima);
+  EXPECT_EQ(valore("Select Utente from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = 3"), "luigi");
 }
 }  // namespace
 }  // namespace prova
