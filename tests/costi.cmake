@@ -7,6 +7,11 @@ set(_costi
   [==[TaglioServer.DuplicaMeetingAServerRestartIsToldARestart]==] 115.4
   [==[Motori/Interrotti.APresenceTellsEveryHolderToEveryClearing/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 143.0
   [==[Motori/Interrotti.APresenceTellsEveryHolderToEveryClearing/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 85.0
+  [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 110.7
+  [==[DueScrivanieStato.EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndToldOnTheServer]==] 46.4
+  [==[TaglioServer.ADuplicateMeetingAServerRestartNeverTellsItsDdtDeleted]==] 38.0
+  [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 37.8
+  [==[DueScrivanieStato.EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold]==] 31.4
   [==[TaglioServer.TheLinesCommitOnASilentServer]==] 85.8
   [==[TaglioStampa.TheFirstPrintMeetingTheServersFaults]==] 78.2
   [==[TaglioServer.TheHeadersSaveOnASilentServer]==] 72.4

@@ -506,10 +506,14 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
                         std::string& psConnect);
 // Queues a document for the separate print program (table DocDaElab),
 // passes the named values and asks the menu to start it: 0 done, -1 not.
+// `pfVerifica`, when given, runs inside the transaction that writes the
+// queue, before it: false leaves the queue as it was, launches nothing,
+// tells nothing (the caller does) and answers -2.
 int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySec, const std::string& psProg1,
                         const std::string& psProg2, const std::vector<std::string>& psNomi,
                         const std::vector<vb::Variant>& pvValori, int16_t pbCoda, int16_t piAnno,
-                        int32_t plNumReg, const std::string& psPrgStampa, int16_t pbAttendi);
+                        int32_t plNumReg, const std::string& psPrgStampa, int16_t pbAttendi,
+                        const std::function<bool()>& pfVerifica = {});
 // Waits until the print program reports it started: -1 when a failure was
 // reported, 0 otherwise.
 int16_t AttendiAvvioStampa(const std::string& psProgramma);

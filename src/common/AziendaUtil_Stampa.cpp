@@ -3,6 +3,8 @@
 // module's forms, colours and keys are in AziendaUtil_Form.cpp,
 // AziendaUtil_Colora.cpp and AziendaUtil_Tasti.cpp.
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "common/AziendaUtil.h"
@@ -11,6 +13,7 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -39,7 +42,8 @@ void Pausa(int ms) {
 int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySec, const std::string& psProg1,
                         const std::string& psProg2, const std::vector<std::string>& psNomi,
                         const std::vector<vb::Variant>& pvValori, int16_t pbCoda, int16_t piAnno, int32_t plNumReg,
-                        const std::string& psPrgStampa, int16_t pbAttendi) {
+                        const std::string& psPrgStampa, int16_t pbAttendi,
+                        const std::function<bool()>& pfVerifica) {
   Globali& g = G();
   g.gsLanciaKeyPrim = psKeyPrim;
   g.gsLanciaKeySec = psKeySec;
@@ -67,6 +71,11 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
                                " AND Programma = " + FC().ValoreSql(vb::Variant(programma), vb::vbString) +
                                " AND Anno = " + FC().ValoreSql(vb::Variant(piAnno), vb::vbInteger),
                            dati::kAggiornabile);
+      // The queue is written in one transaction with the caller's check of
+      // the document (its state held there until the commit): a document
+      // another user changed meanwhile is refused with nothing queued. The
+      // question about earlier prints comes first, outside it.
+      std::optional<utilprg::Transazione> trans;
       if (!rs.NessunRecord(k)) {
         const int r =
             frmMsgCom::msgCom(messaggi::Testo(MsgComuni::StampeNonConcluse),
@@ -77,6 +86,14 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
           rs.ChiudiRecordset(k);
           frmMsgCom::Avviso(MsgComuni::StampeInAttesa);
           return -1;
+        }
+        if (pfVerifica) {
+          trans.emplace("Stampa: coda dei documenti");
+          if (!pfVerifica()) {
+            trans.reset();
+            rs.ChiudiRecordset(k);
+            return -2;
+          }
         }
         try {
           while (!rs.NessunRecord(k)) {
@@ -90,6 +107,14 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
           if (FC().CodiceErrore(e.Number()) != dati::ErrRigaCambiata) throw;
         }
       }
+      if (pfVerifica && !trans) {
+        trans.emplace("Stampa: coda dei documenti");
+        if (!pfVerifica()) {
+          trans.reset();
+          rs.ChiudiRecordset(k);
+          return -2;
+        }
+      }
       rs.NuovoRecord(k);
       rs.ScriviCampo(k, "Utente", vb::Variant(utente));
       rs.ScriviCampo(k, "Programma", vb::Variant(programma));
@@ -98,6 +123,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
       rs.ScriviCampo(k, "DataOraEvas", vb::Variant(vb::Date::Now()));
       rs.ScriviCampo(k, "Comando", vb::Variant("S"));
       rs.SalvaRecord(k);
+      if (trans) trans->Conferma();
     }
     for (size_t i = 0; i < psNomi.size() && i < pvValori.size(); ++i)
       client.ScriviValoreLancio(psNomi[i], 12, true, pvValori[i]);

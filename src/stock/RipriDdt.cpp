@@ -260,7 +260,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
     ks = m.rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
 
     if (m.rs.NessunRecord(ks)) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::NessunDdt));
+      if (pPar.pbCambiatoAlChiamante) m.esito.nessunoStampato = true;
+      else frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::NessunDdt));
     } else {
       avanz.Messaggio(m.rs.NumRecord(ks) + 1);
       m.rs.PrimoRec(ks);
@@ -294,7 +295,15 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
           const MsgRipriDdt testo = !trovato           ? MsgRipriDdt::DdtCancellatoNelFrattempo
                                     : statoLetto.empty() ? MsgRipriDdt::DdtRipristinatoNelFrattempo
                                                          : MsgRipriDdt::DdtGiaEvaso;
-          frmMsgCom::msgCom(messaggi::Testo(testo, {std::to_string(numRif), std::to_string(anno)}));
+          if (pPar.pbCambiatoAlChiamante) {
+            m.esito.statoCambiato = true;
+            m.esito.annoCambiato = anno;
+            m.esito.numeroCambiato = numRif;
+            m.esito.trovato = trovato;
+            m.esito.statoTrovato = statoLetto;
+          } else {
+            frmMsgCom::msgCom(messaggi::Testo(testo, {std::to_string(numRif), std::to_string(anno)}));
+          }
           rilascia();
           break;
         }

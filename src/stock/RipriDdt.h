@@ -38,6 +38,10 @@ struct ParRipristinoDdt {
   int32_t plNumDocA = 0;
   int16_t piDaElab = 0;         // always 0: restore of printed DDTs
   std::string psInterfLotti;    // "S": keep 0_RigheDdt in step
+  // A DDT found no longer printed (under its lock, or by the selection
+  // itself) is not told: the caller, a window that showed it printed, tells
+  // it in its own words from UltimoEsito().
+  bool pbCambiatoAlChiamante = false;
 };
 
 // Restores the printed DDTs of the selection; the caller re-reads them.
@@ -70,6 +74,16 @@ struct EsitoRipristino {
   // been reversed (it is counted among the rows left; a restore again
   // finds it done or does it).
   bool rigaIncerta = false;
+  // With pbCambiatoAlChiamante: the selection found no printed DDT
+  // (nessunoStampato), or the DDT locked was found deleted or in another
+  // state meanwhile (statoCambiato: its key, whether its row was there,
+  // and its state).
+  bool nessunoStampato = false;
+  bool statoCambiato = false;
+  int16_t annoCambiato = 0;
+  int32_t numeroCambiato = 0;
+  bool trovato = true;
+  std::string statoTrovato;
 };
 const EsitoRipristino& UltimoEsito();
 // The message for the user of a run that recorded a failure: that the

@@ -7,7 +7,8 @@
 //   ddt-stampa [file-of-values]
 //
 // Environment (set by the menu): VELNOR_MENU menu id, VELNOR_CHIAVE the
-// print program's key ("StaDDT"), VELNOR_VALORI the values file;
+// print program's key ("StaDDT"), VELNOR_VALORI the values file, removed
+// once read;
 // DDT_STAMPE the folder of the PDFs when the saved options name no file
 // (default: "Stampe" beside the suite ini).
 //
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -161,6 +163,10 @@ int main(int argc, char** argv) {
       if (vb::UgualeTesto(nome, "FatNumRif")) fatNumRif = valore;
     }
   }
+  // The menu's file for this run, read: nobody needs it any more, and a
+  // menu that ended meanwhile cannot remove it. A file named by hand on
+  // the command line stays the user's.
+  if (fileValori == Env("VELNOR_VALORI")) std::remove(fileValori.c_str());
   auto client = std::make_shared<menu::ClientMenu>();
   if (vb::UgualeTesto(chiave, "Fatture")) {
     // "Apri Fattura" of an evaded DDT: invoices are another program of the

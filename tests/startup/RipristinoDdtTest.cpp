@@ -64,8 +64,12 @@ class RipristinoDdt : public Banco {
       const char* stato;
     } casi[] = {
         {"Esci", "Ddt in uso da", 2, "", "Ddt in uso da", "S"},
-        {"Già evasa", "Ddt in uso da", 1, "", "Già evasa", "E"},
-        {"nessuno", "Confermi", 1, " Where NumRif <> 2", "Non ci sono ddt", "S"},
+        // Told as what happened to the DDT the window shows.
+        {"Già evasa", "Ddt in uso da", 1, "",
+         "Il DDT (anno: 2026 - Num.: 2) è stato evaso da un altro utente nel frattempo: non è stato ripristinato",
+         "E"},
+        // Gone from what the program reads: told as gone.
+        {"nessuno", "Confermi", 1, " Where NumRif <> 2", "Il DDT (anno: 2026 - Num.: 2) è stato cancellato", "S"},
     };
     for (const auto& c : casi) {
       SCOPED_TRACE(c.nome);
@@ -100,7 +104,7 @@ class RipristinoDdt : public Banco {
       const std::string detti = vb::Join(messaggi_, " / ") + " // " + vb::Join(box_, " / ");
       ASSERT_FALSE(messaggi_.empty());
       EXPECT_EQ(messaggi_.front(), "Confermi ripristino del DDT da stato stampato");
-      for (const char* no : {"è stato ripristinato", "ripristino non va ripetuto", "Ripristino non"})
+      for (const char* no : {"Il DDT è stato ripristinato", "ripristino non va ripetuto", "Ripristino non"})
         EXPECT_EQ(detti.find(no), std::string::npos) << detti;
       EXPECT_NE(detti.find(c.detto), std::string::npos) << detti;
       // The window's re-read failed, and the user read it.

@@ -3,6 +3,10 @@
 #include "startup/Banco.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/dati/GestRecordset.h"
 #include "support/CaricoCpu.h"
@@ -132,4 +136,55 @@ TEST_F(Stampa, AWaitThatTimesOutIsNoSuccess) {
   auto r = server_->Risposta(t);
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->valore.ToString(), "sDdt");
+}
+
+namespace {
+
+// The launch values files in the menu's runtime folder.
+std::vector<std::string> FileValori(const std::string& cartella) {
+  std::vector<std::string> trovati;
+  for (const auto& e : std::filesystem::directory_iterator(cartella))
+    if (e.path().filename().string().rfind("velnor-lancio-", 0) == 0) trovati.push_back(e.path().string());
+  return trovati;
+}
+
+}  // namespace
+
+// The menu ends while its print program has still to read its values (a
+// print program slow to start): the menu leaves the file to it, and the
+// print program removes it once read, with nobody left to do it after.
+TEST_F(Stampa, TheValuesFileOfAPrintProgramThatOutlivesItsMenuIsRemovedOnceRead) {
+  stampa_ = "Comando=while [ ! -e '" + dir_.Percorso("via") + "' ]; do sleep 0.05; done; exec env -u DISPLAY -u " +
+            "WAYLAND_DISPLAY '" + DDT_BIN_STAMPA + "' 2> '" + dir_.Percorso("stampa.log") + "'\n";
+  Avvia();
+  ASSERT_EQ(Lancia(), 0);
+  const std::vector<std::string> valori = FileValori(runtime_.Dir());
+  ASSERT_EQ(valori.size(), 1u);
+  EXPECT_NE(dir_.Leggi(valori[0]).find("NumRif=3"), std::string::npos);
+  FermaServer();
+  // The print program has not read it yet: the menu gone, it stays for it.
+  EXPECT_TRUE(std::filesystem::exists(valori[0]));
+  dir_.Scrivi("via", "");
+  // Read, then the menu looked for and not found: the file goes all the same.
+  EXPECT_TRUE(Attendi([&] { return !std::filesystem::exists(valori[0]); }, 30000))
+      << dir_.Leggi("stampa.log");
+  EXPECT_TRUE(FileValori(runtime_.Dir()).empty());
+}
+
+// A values file the user names on the print program's command line is the
+// user's: read and kept.
+TEST_F(Stampa, AValuesFileNamedByHandIsKept) {
+  const std::string valori = dir_.Percorso("miei-valori.txt");
+  dir_.Scrivi("miei-valori.txt", "StaDdtProgramma=DDTW1\nStaDdtTipoStampa=1\n");
+  const std::string log = dir_.Percorso("stampa.log");
+  const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY -u VELNOR_VALORI VELNOR_MENU=nessuno '" +
+                              std::string(DDT_BIN_STAMPA) + "' '" + valori + "' 2> '" + log + "'";
+  const int rc = std::system(comando.c_str());
+  EXPECT_NE(rc, -1);
+  // It read the file and went on to look for the menu.
+  const std::string uscita = dir_.Leggi("stampa.log");
+  EXPECT_FALSE(uscita.empty());
+  EXPECT_EQ(uscita.find("va avviato dal menu"), std::string::npos) << uscita;
+  EXPECT_EQ(uscita.find("valori di lancio non leggibile"), std::string::npos) << uscita;
+  EXPECT_TRUE(std::filesystem::exists(valori));
 }

@@ -125,6 +125,15 @@ class frmDdtTest : public ui::Form {
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
   bool RileggiSeCambiato(bool inSilenzio = false);
+  // The stored state of the DDT shown against the one it shows: the same,
+  // the row gone, moved by this window's own print (msStampaPropria), or
+  // moved by somebody else; `memorizzato` the stored state.
+  enum class Confronto { Uguale, Cancellato, Propria, Altrui };
+  Confronto ConfrontaStato(std::string& memorizzato);
+  std::string StatoLetto();
+  bool FermaSuStatoCambiato(const std::string& psKey);
+  static MsgDdtTest CodaDelComando(const std::string& psKey);
+  void FineTransSalvaRifiutata();
   // The menu's notice that the print program started from here has ended:
   // the DDT shown is read again as soon as the window is quiet.
   void FineStampa();
@@ -425,6 +434,10 @@ class frmDdtTest : public ui::Form {
   void Ripristino();
   void RipEvasione();
   bool CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMovimRientro);
+  // Its two steps: the movement's lock (the key left in `chiave`), and the
+  // removal of the locked movement, inside the caller's transaction.
+  bool BloccaMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro, std::string& chiave);
+  bool TogliMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro);
 
   // The arguments of AggPrzLivModTest, named at the call.
   struct ParAggPrzLivModTest {
@@ -531,6 +544,10 @@ class frmDdtTest : public ui::Form {
   std::string msDdtInStampa;
   // The menu told of a print's end while the window was busy.
   bool mbStatoDaVerificare = false;
+  // The DDT ("2026/3") this window last sent to the print program, until
+  // the window has shown it printed: its state found "S" is this user's
+  // own action, not another desk's.
+  std::string msStampaPropria;
   // How many times the DDT shown was read again because its state moved.
   long mlRiletture = 0;
   std::string msTastoInCorso;
@@ -581,6 +598,12 @@ class frmDdtTest : public ui::Form {
   int16_t miAnnoDuplOrig = 0;
   // The key "year/number" RicUltNum last wrote into the boxes.
   std::string msChiaveProposta;
+  // The year the window put into the year box last (the working year, the
+  // key of the DDT shown or kept from it): another one there is the user's.
+  std::string msAnnoMesso;
+  // The new DDT's year is the one the user typed with the number 0: the
+  // date then goes by it, not it by a default date.
+  bool mbAnnoDigitato = false;
   int32_t mlNumRifDuplOrig = 0;
   // The state of the DDT copied as the user saw it when choosing to copy it.
   std::string msStatoDuplOrig;

@@ -52,16 +52,26 @@ void frmDdtTest::ImpostaBarra() {
   b.OpzioneAvvioA(0);
   b.OpzioneAvvioE(18);
   b.MsgChiave(messaggi::Testo(MsgDdtTest::ChiaveDaAzzerare));
-  // The DDT named as the lock notices name it.
+  // The DDT named as the lock notices name it: the one the bar looked for,
+  // whatever the key boxes show meanwhile; the boxes' when it looked for
+  // none.
   auto nominato = [this](MsgDdtTest testo) {
-    return messaggi::Testo(testo, {messaggi::Testo(MsgComuni::NomeDdt), vb::Trim(txt(kAnno).Text()),
-                                   vb::Trim(txt(kNumRif).Text())});
+    barre::BarraRecord& barra = ogComPag();
+    std::string anno = barra.ValoreLetto("Anno"), numero = barra.ValoreLetto("NumRif");
+    if (anno.empty() || numero.empty()) {
+      anno = vb::Trim(txt(kAnno).Text());
+      numero = vb::Trim(txt(kNumRif).Text());
+    }
+    return messaggi::Testo(testo, {messaggi::Testo(MsgComuni::NomeDdt), anno, numero});
   };
   b.TestoCancellato([nominato](bool salvataggio) {
     return nominato(salvataggio ? MsgDdtTest::DdtCancellatoNonSalvato : MsgDdtTest::DdtCancellato);
   });
   b.TestoMaiMemorizzato([nominato](bool salvataggio) {
     return nominato(salvataggio ? MsgDdtTest::DdtMaiMemorizzatoNonSalvato : MsgDdtTest::DdtMaiMemorizzato);
+  });
+  b.TestoNonRiletto([nominato](bool salvataggio) {
+    return nominato(salvataggio ? MsgDdtTest::DdtNonRilettoNonSalvato : MsgDdtTest::DdtNonRiletto);
   });
   using Op = barre::OperazioneBarra;
   for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
@@ -248,4 +258,5 @@ void frmDdtTest::ImpostaBarra() {
   // The key starts on the working year, its default: a number typed and
   // left then finds its DDT without the year typed first.
   if (vb::Trim(txt(20).Text()).empty()) txt(20).SetText(std::to_string(g.gtDataLavoro.Year()));
+  msAnnoMesso = vb::Trim(txt(20).Text());
 }

@@ -70,19 +70,15 @@ void frmDdtTest::ButtonComando(const std::string& psKey) {
   if (sottoFinestra && oiInDett <= 0) FineComando();
 }
 
-// The state of the DDT shown against the database: another program (the
-// print program above all, which ends after the header has already read
-// the DDT again) may have printed, evaded or restored it meanwhile. A
-// window with nothing unsaved reads it again and answers true; one with
-// edits keeps them and is told. A DDT another user deleted is told and
-// left (the window clears as after its own delete, edits and all: they
-// have no DDT to go to), and the answer is true too, the window no longer
-// on it; `inSilenzio` leaves it to the next command instead. Nothing to do
+// The state of the DDT shown against the database. Another program may
+// have printed, evaded, restored or deleted it since the window read it.
+// This window's own print (the DDT it sent to the print program last,
+// found printed) is its own action: the DDT is shown as stored without a
+// word. Another desk's change is never taken in silently: the window goes
+// on showing what the user saw, and the next command or the first edit
+// refuses, telling what happened (FermaSuStatoCambiato). Nothing to do
 // outside a shown DDT.
-bool frmDdtTest::RileggiSeCambiato(bool inSilenzio) {
-  if (!HaBarra() || mbScaricato) return false;
-  barre::BarraRecord& barra = ogComPag();
-  if (barra.oiFlagOpe() != 1) return false;
+frmDdtTest::Confronto frmDdtTest::ConfrontaStato(std::string& memorizzato) {
   const vb::Variant anno = FC().ValInt(txt(kAnno).Text(), true, true);
   const vb::Variant numero = FC().ValLong(txt(kNumRif).Text(), true, true);
   dati::GestRecordset rs;
@@ -93,20 +89,136 @@ bool frmDdtTest::RileggiSeCambiato(bool inSilenzio) {
   const bool riga = !rs.NessunRecord(k);
   const vb::Variant v = riga ? rs.LeggiCampoNull(k, "Stato") : vb::Variant();
   rs.ChiudiRecordset(k);
-  if (!riga) {
-    if (inSilenzio) return false;
-    barra.LasciaCancellato();
+  if (!riga) return Confronto::Cancellato;
+  memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
+  if (vb::UgualeTesto(memorizzato, StatoLetto())) return Confronto::Uguale;
+  if (!msStampaPropria.empty() && msStampaPropria == DdtMostrato() && vb::UgualeTesto(memorizzato, "S"))
+    return Confronto::Propria;
+  return Confronto::Altrui;
+}
+
+// The state the window read the DDT in (what the bar holds of its row; the
+// box when the bar holds none): what a change by another user is measured
+// against, whatever the box was given since.
+std::string frmDdtTest::StatoLetto() {
+  if (HaBarra() && ogComPag().ChiaveLetta()) return vb::Trim(ogComPag().ValoreLetto("Stato"));
+  return vb::Trim(txt(kStato).Text());
+}
+
+// Where the window reads the DDT again by itself (back at the front, the
+// print's end heard): this window's own print is shown, and the answer is
+// true; a DDT another user deleted is told and left (the window clears as
+// after its own delete), true too, unless `inSilenzio` leaves it to the
+// next command; another desk's change is left to the next command.
+bool frmDdtTest::RileggiSeCambiato(bool inSilenzio) {
+  if (!HaBarra() || mbScaricato) return false;
+  barre::BarraRecord& barra = ogComPag();
+  if (barra.oiFlagOpe() != 1) return false;
+  std::string memorizzato;
+  switch (ConfrontaStato(memorizzato)) {
+    case Confronto::Uguale:
+    case Confronto::Altrui:
+      return false;
+    case Confronto::Cancellato:
+      if (inSilenzio) return false;
+      barra.LasciaCancellato();
+      return true;
+    case Confronto::Propria:
+      // Edits typed meanwhile are the next command's to judge.
+      if (InVar()) return false;
+      msStampaPropria.clear();
+      ++mlRiletture;
+      barra.EseguiTasto("Aggiorna");
+      return true;
+  }
+  return false;
+}
+
+// What a command on the DDT shown meets when its stored state moved since
+// the window read it: true when the command must not run, the user told.
+// `psKey` is the command, "" the first edit typed into the header. Another
+// desk's print, evasion or restore is refused naming what happened, and
+// the DDT is shown as stored (edits typed over it go: they were made on a
+// DDT that is no longer so); this window's own print is shown, and only a
+// command its stored state no longer allows is refused. A DDT another user
+// deleted is told and left, a save's in the save's own words.
+bool frmDdtTest::FermaSuStatoCambiato(const std::string& psKey) {
+  if (!HaBarra() || mbScaricato) return false;
+  barre::BarraRecord& barra = ogComPag();
+  if (barra.oiFlagOpe() != 1) return false;
+  const bool salva = vb::UgualeTesto(psKey, "Salva");
+  const std::string prima = StatoLetto();
+  std::string memorizzato;
+  Confronto confronto = Confronto::Uguale;
+  try {
+    confronto = ConfrontaStato(memorizzato);
+  } catch (const vb::Errore&) {
+    // The save holds the state where it writes: a reading that fails here
+    // fails there again, told in the save's own account (the connection
+    // taken up again, the file busy), once.
+    if (salva) return false;
+    throw;
+  }
+  switch (confronto) {
+    case Confronto::Uguale:
+      return false;
+    case Confronto::Cancellato:
+      // The save finds it so itself, and tells its changes not saved.
+      if (salva) return false;
+      barra.LasciaCancellato();
+      return true;
+    case Confronto::Altrui: {
+      const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+      const auto numero = static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true));
+      RifiutaStatoCambiato(StatoTenuto::Cambiato, anno, numero, prima, memorizzato, CodaDelComando(psKey));
+      return true;
+    }
+    case Confronto::Propria:
+      break;
+  }
+  // This window's own print, its end not heard yet.
+  msStampaPropria.clear();
+  const bool modifiche = InVar();
+  ++mlRiletture;
+  RimostraMemorizzato();
+  if (barra.oiFlagOpe() != 1) return true;
+  if (psKey.empty() || modifiche) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoModifica));
     return true;
   }
-  const std::string memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
-  if (vb::UgualeTesto(memorizzato, vb::Trim(txt(kStato).Text()))) return false;
-  if (InVar()) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoAnnullare));
-    return false;
+  // A print asked on a stale screen would be a reprint the user never
+  // chose: the DDT as stored is shown, and the user prints it again if it
+  // is wanted.
+  if (vb::UgualeTesto(psKey, "Stampa")) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoStampa));
+    return true;
   }
-  ++mlRiletture;
-  barra.EseguiTasto("Aggiorna");
-  return true;
+  ui::Controllo& tb = C("tolComPag");
+  if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoComando));
+    return true;
+  }
+  return false;
+}
+
+// What of a command refused on a DDT another user changed did not happen.
+MsgDdtTest frmDdtTest::CodaDelComando(const std::string& psKey) {
+  struct Coda {
+    const char* comando;
+    MsgDdtTest coda;
+  };
+  static const Coda kCode[] = {{"", MsgDdtTest::CodaModificaNonFatta},
+                               {"Salva", MsgDdtTest::CodaNonSalvato},
+                               {"Stampa", MsgDdtTest::CodaNonStampato},
+                               {"Ripristino", MsgDdtTest::CodaNonRipristinato},
+                               {"RipEvasione", MsgDdtTest::CodaEvasioneNonRipristinata},
+                               {"Dettaglio", MsgDdtTest::CodaRigheNonAperte},
+                               {"Spese", MsgDdtTest::CodaSpeseNonAperte},
+                               {"Duplica", MsgDdtTest::CodaNonCopiato},
+                               {"Cancella", MsgDdtTest::CodaNonCancellato}};
+  for (const Coda& c : kCode)
+    if (vb::UgualeTesto(psKey, c.comando)) return c.coda;
+  return MsgDdtTest::CodaComandoNonEseguito;
 }
 
 std::string frmDdtTest::DdtMostrato() const {
@@ -116,6 +228,8 @@ std::string frmDdtTest::DdtMostrato() const {
 // The print program has no window: the header never leaves the front while
 // it works, and only this notice tells it that the DDT it shows was printed.
 void frmDdtTest::FineStampa() {
+  // The DDT it printed, found printed, is this user's own print.
+  if (msStampaPropria.empty()) msStampaPropria = msDdtInStampa;
   msDdtInStampa.clear();
   mbStatoDaVerificare = true;
   VerificaStatoRinviata();
@@ -168,11 +282,13 @@ void frmDdtTest::Form_Activate() {
 }
 
 // Back at the front (from the print program, whose end comes after the
-// header has read the DDT again): the DDT shown is read again when it moved.
+// header has read the DDT again): this window's own print is shown.
 // Quietly: with edits under way or a command still running nothing is
-// done here, and the next command compares the state and tells the user;
-// a DDT deleted meanwhile is told by the next key or command too (a
-// message here would take the front from the window the user went to).
+// done here. Another desk's change is not taken in (the click that brought
+// the window up would find a screen other than the one it was aimed at):
+// the next command or edit compares the state and tells the user; a DDT
+// deleted meanwhile is told by the next key or command too (a message here
+// would take the front from the window the user went to).
 void frmDdtTest::Form_Riattivata() {
   VerificaStatoRinviata();
   if (mbRiattivando || mbComandoInCorso || mbScaricato || !Enabled() || !HaBarra() || InVar()) return;
@@ -201,38 +317,16 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // A command that depends on the DDT's state acts on the state stored:
   // read again when it moved, and refused when the command no longer
   // applies to it.
-  static const char* const kSuStato[] = {"Stampa", "Ripristino", "RipEvasione", "Dettaglio",
-                                         "Spese",  "Duplica",    "Cancella",    "CalcVuoti"};
+  // The save too: it writes the DDT the user saw, state and all.
+  static const char* const kSuStato[] = {"Stampa", "Ripristino", "RipEvasione", "Dettaglio", "Spese",
+                                         "Duplica", "Cancella", "CalcVuoti", "Salva"};
   for (const char* c : kSuStato) {
     if (!vb::UgualeTesto(psKey, c) || barra.oiFlagOpe() != 1) continue;
-    const std::string prima = txt(kStato).Text();
-    if (RileggiSeCambiato()) {
-      // Deleted meanwhile: told, and the window left it; the command has
-      // nothing to act on.
-      if (barra.oiFlagOpe() != 1) return false;
-      // A print asked on a stale screen would be a reprint the user never
-      // chose (a DDT printed meanwhile, shown as not printed): the DDT as
-      // stored is shown, and the user prints it again if it is wanted.
-      if (vb::UgualeTesto(psKey, "Stampa")) {
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoStampa));
-        return false;
-      }
-      ui::Controllo& tb = C("tolComPag");
-      if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoComando));
-        return false;
-      }
-      // Still allowed, but on a DDT other than the one the user chose it
-      // for: told what happened to it, shown as stored, and left to the
-      // user to choose again.
-      if (!vb::UgualeTesto(vb::Trim(prima), vb::Trim(txt(kStato).Text()))) {
-        const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
-        const auto numero = static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true));
-        frmMsgCom::msgCom(
-            TestoStatoCambiato(anno, numero, prima, txt(kStato).Text(), MsgDdtTest::CodaComandoNonEseguito));
-        return false;
-      }
-    }
+    // A save the window's own code runs inside a command (before a print,
+    // after the footer) is that command's: checked with it, and held by
+    // the save itself where it writes.
+    if (vb::UgualeTesto(psKey, "Salva") && miLivComando > 1) break;
+    if (FermaSuStatoCambiato(psKey)) return false;
     break;
   }
   // A duplicate asks first; in mode 3 its second step goes on without it.
@@ -424,10 +518,12 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
       // A print whose end came while the window was busy: shown before the
       // key does anything.
       VerificaStatoRinviata();
-      // A command key acts on the state stored, not on a stale one: a
-      // button the stored state enables (or disables) is found so. With
-      // edits under way nothing is read here: the command itself says what
-      // it can do with them ("Annulla" reads the DDT again anyway).
+      // A command key acts on the state stored, not on a stale one: this
+      // window's own print is shown first, so that a button it enables (or
+      // disables) is found so; another desk's change is the command's to
+      // tell. With edits under way nothing is read here: the command
+      // itself says what it can do with them ("Annulla" reads the DDT
+      // again anyway).
       if (Shift == ui::vbAltMask && KeyCode > 18 && !(KeyCode >= '1' && KeyCode <= '6') && HaBarra() && !InVar())
         RileggiSeCambiato();
       return;
@@ -442,21 +538,17 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
       return;
     }
     // The first edit of the DDT shown is made on the DDT as stored: one
-    // printed or evaded meanwhile is shown so first. The key is not taken,
-    // and the user is told: the box may be locked now and the focus gone
+    // printed, evaded or restored meanwhile is refused, told and shown so.
+    // The key is not taken: the box may be locked now and the focus gone
     // elsewhere, where the rest of the typing must not land unseen.
     VerificaStatoRinviata();
-    if (mlRiletture == letture && !InVar()) RileggiSeCambiato();
-    // Deleted meanwhile: told, and the window left it; the key goes nowhere.
-    if (ogComPag().oiFlagOpe() != 1) {
+    if (mlRiletture != letture) {
+      // This window's own print, shown just now.
       KeyCode = 0;
+      if (ogComPag().oiFlagOpe() == 1) frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoModifica));
       return;
     }
-    const bool riletto = mlRiletture != letture;
-    if (riletto) {
-      KeyCode = 0;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoModifica));
-    }
+    if (!InVar() && FermaSuStatoCambiato("")) KeyCode = 0;
   } catch (...) {
     MostraErrore(std::current_exception());
   }

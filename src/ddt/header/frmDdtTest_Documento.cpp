@@ -22,6 +22,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTest_Messaggi.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -60,8 +61,11 @@ int32_t NumRifDdt(const frmDdtTest& f) { return FC().ValLong(vb::Variant(f.txt(k
 bool SalvaPrima(frmDdtTest& f) {
   if (!f.InVar()) return true;
   const int modo = f.HaBarra() ? f.ogComPag().oiFlagOpe() : 0;
+  // A save that found the DDT changed by another user showed it as stored
+  // (its changes dropped): the command was chosen for another DDT.
+  const long riletture = f.mlRiletture;
   f.ButtonComando("Salva");
-  if (modo == 2) return false;
+  if (modo == 2 || f.mlRiletture != riletture) return false;
   return !f.InVar();
 }
 
@@ -621,12 +625,30 @@ void frmDdtTest::StampaDoc() {
     const int16_t tipoStampa = Uguale(stato, "S") || Uguale(stato, "E") ? 2 : 1;
     const std::vector<std::string> nomi{"StaDdtProgramma", "StaDdtTipoStampa"};
     const std::vector<vb::Variant> valori{vb::Variant(g.gsKeyPrg + g.gsParamPrg), vb::Variant(tipoStampa)};
-    if (AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", g.gsKeyPrg, g.gsParamPrg, nomi, valori, -1, AnnoDdt(*this),
-                                     NumRifDdt(*this), "TuttiSec", 0) == -1)
+    // The print type goes by the state shown: the request is queued only
+    // while the stored row holds it, in the transaction that writes it. A
+    // DDT another user printed, restored or deleted meanwhile is not
+    // queued, and the user told.
+    const int16_t anno = AnnoDdt(*this);
+    const int32_t numero = NumRifDdt(*this);
+    StatoTenuto esito = StatoTenuto::Tenuto;
+    std::string memorizzato;
+    const auto tieni = [&] {
+      esito = TieniStato(anno, numero, stato, memorizzato);
+      return esito == StatoTenuto::Tenuto;
+    };
+    const int16_t lancio = AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", g.gsKeyPrg, g.gsParamPrg, nomi, valori, -1,
+                                                        anno, numero, "TuttiSec", 0, tieni);
+    if (lancio == -2) {
+      RifiutaStatoCambiato(esito, anno, numero, stato, memorizzato, MsgDdtTest::CodaNonStampato);
       return;
+    }
+    if (lancio == -1) return;
     // Until the menu tells of the print's end the DDT is the print
-    // program's: the header takes no edit of it meanwhile.
+    // program's: the header takes no edit of it meanwhile. The state it
+    // then finds stored is this user's own print.
     msDdtInStampa = DdtMostrato();
+    msStampaPropria = msDdtInStampa;
     ButtonComando("Ricerca");
     if (AziendaUtil::AttendiAvvioStampa("Stafat") == -1) msDdtInStampa.clear();
   } catch (const vb::Errore& e) {
@@ -675,13 +697,47 @@ void frmDdtTest::Ripristino() {
   par.plNumDocDa = par.plNumDocA = 0;
   par.piDaElab = 0;
   par.psInterfLotti = mbRicPartLotti ? "S" : "N";
+  // A DDT the restore finds no longer printed, under its lock, is this
+  // window's to tell, as what another user did to the DDT it shows.
+  par.pbCambiatoAlChiamante = true;
   // What the restore stores stands whatever fails after it: the user reads
   // it once, with what is left, never each call's own failure as the
   // restore not made.
-  DopoSalvato dopo(true);
+  std::optional<DopoSalvato> dopo(std::in_place, true);
   RipriDdt::RipristinoDdt(par);
   const bool fallito = RipriDdt::NumErrori() > 0;
   const RipriDdt::EsitoRipristino& esito = RipriDdt::UltimoEsito();
+  if ((esito.statoCambiato || esito.nessunoStampato) && !fallito) {
+    // Nothing of it done: the state that stopped it, told as another
+    // user's change, the DDT shown as stored.
+    const int16_t anno = AnnoDdt(*this);
+    const int32_t numero = NumRifDdt(*this);
+    StatoTenuto trovato = esito.trovato ? StatoTenuto::Cambiato : StatoTenuto::Cancellato;
+    std::string memorizzato = esito.statoTrovato;
+    std::optional<vb::Errore> lettura;
+    if (esito.nessunoStampato) {
+      // Not even selected: its row read now says why.
+      try {
+        trovato = StatoMemorizzato(anno, numero, "S", memorizzato);
+      } catch (const vb::Errore& e) {
+        lettura = e;
+      }
+    }
+    dopo->Fine();
+    dopo.reset();
+    FunVarie::Clessidra(0);
+    if (lettura) {
+      frmMsgCom::MsgErrfrm(*lettura);
+    } else if (trovato == StatoTenuto::Tenuto) {
+      // Printed still, and not the one the restore looked for (another
+      // document type or prefix stored meanwhile): shown as stored.
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RipristinoNonEseguito));
+      RimostraMemorizzato();
+    } else {
+      RifiutaStatoCambiato(trovato, anno, numero, "S", memorizzato, MsgDdtTest::CodaNonRipristinato);
+    }
+    return;
+  }
   // Only what it did: a restore the user left ("Esci" on a DDT in use),
   // that found the DDT no longer printed or found none, did nothing, and
   // whatever fails after it is no failure after a restore.
@@ -702,39 +758,43 @@ void frmDdtTest::Ripristino() {
     // message with what else is left. The errors its calls met, each the
     // same cause as the account's, are not told again one by one.
     std::string testo = resoconto;
-    for (const std::string& altro : {dopo.Altro(), blocchi})
+    for (const std::string& altro : {dopo->Altro(), blocchi})
       if (!altro.empty()) testo += "\r\n" + altro;
     if (rilettura)
       testo += "\r\n" + messaggi::Testo(MsgDdtTest::RipristinoNonRiletto,
                                         {dati::SenzaOrigine(rilettura->Description())});
-    dopo.Fine(testo);
+    dopo->Fine(testo);
   } else if (!toccato) {
     // Nothing of it done: everything as it came.
-    dopo.Fine();
+    dopo->Fine();
     if (!blocchi.empty()) frmMsgCom::msgCom(blocchi);
     if (rilettura) frmMsgCom::MsgErrfrm(*rilettura);
   } else {
-    if (rilettura) dopo.Trattieni(*rilettura);
-    dopo.Rimasto(blocchi);
-    const std::string altro = dopo.Altro();
+    if (rilettura) dopo->Trattieni(*rilettura);
+    dopo->Rimasto(blocchi);
+    const std::string altro = dopo->Altro();
     if (fallito) {
       // Its own account tells how far it went and why it stopped: the
       // errors its calls met are in it.
-      dopo.Fine(altro.empty() ? resoconto : resoconto + "\r\n" + altro);
-    } else if (dopo.Fallito()) {
-      const std::string cause = dopo.Cause();
-      dopo.Fine(cause.empty()   ? messaggi::Testo(MsgDdtTest::RipristinatoPoiAltro, {altro})
+      dopo->Fine(altro.empty() ? resoconto : resoconto + "\r\n" + altro);
+    } else if (dopo->Fallito()) {
+      const std::string cause = dopo->Cause();
+      dopo->Fine(cause.empty()   ? messaggi::Testo(MsgDdtTest::RipristinatoPoiAltro, {altro})
                 : altro.empty() ? messaggi::Testo(MsgDdtTest::RipristinatoPoiGuasto, {cause})
                                 : messaggi::Testo(MsgDdtTest::RipristinatoPoiGuastoAltro, {cause, altro}));
     } else {
-      dopo.Fine();
+      dopo->Fine();
     }
   }
   FunVarie::Clessidra(0);
 }
 
 // An evaded DDT whose invoice is gone back to printed: its return movement
-// is removed, then the header is saved with state "S".
+// is removed and the header's state written back to "S". All of it under
+// the DDT's lock (and the movement's), in one transaction that first holds
+// the header row in the state the window showed: an evasion another user
+// undid, restored or invoiced meanwhile is refused and told, and the
+// movement's removal and the header stand or fall together.
 void frmDdtTest::RipEvasione() {
   if (InVar()) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoEvasione));
@@ -753,11 +813,12 @@ void frmDdtTest::RipEvasione() {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::EvasioneNonAnnullabile));
     return;
   }
-  // The evasion the window shows may be another user's past: the stored
-  // state decides, before the return movement is touched.
+  const int16_t anno = AnnoDdt(*this);
+  const int32_t numero = NumRifDdt(*this);
+  // The evasion the window shows may be another user's past: told before
+  // any lock is asked for. The check that counts is made again below,
+  // where the state is held.
   {
-    const int16_t anno = AnnoDdt(*this);
-    const int32_t numero = NumRifDdt(*this);
     std::string memorizzato;
     const StatoTenuto esito = StatoMemorizzato(anno, numero, "E", memorizzato);
     if (esito != StatoTenuto::Tenuto) {
@@ -765,81 +826,147 @@ void frmDdtTest::RipEvasione() {
       return;
     }
   }
+  Globali& g = G();
+  // The DDT's lock, then the movement's, outside the transaction: the
+  // others see them from now on.
+  std::string chiaveDdt, chiaveMov;
+  auto rilascia = [&] {
+    if (!chiaveMov.empty()) ComLock::SbloccaDoc(&chiaveMov);
+    if (!chiaveDdt.empty()) ComLock::SbloccaDoc(&chiaveDdt);
+  };
+  {
+    int16_t nuovo = -1;
+    std::string utente, gestione = vb::Trim(g.gsTipoDoc), varie;
+    if (ComLock::BloccaDoc({.psStato = "6", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numero,
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiaveDdt, .psNomeDoc = messaggi::Testo(MsgComuni::NomeDdt),
+                            .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
+      rilascia();
+      return;
+    }
+  }
   int32_t numMov = FC().ValLong(vb::Variant(lab(kNumMovimRientro).Caption()), true, true);
   int16_t annoMov = FC().ValInt(vb::Variant(lab(kAnnoMovimRientro).Caption()), true, true);
-  if (numMov > 0 && annoMov > 0 && !CancMovimRientro(annoMov, numMov)) return;
-  lab(kAnnoMovimRientro).SetCaption("0");
-  lab(kNumMovimRientro).SetCaption("");
-  txt(kStato).SetText("S");
-  lab(kStato).SetCaption(messaggi::Testo(MsgDdtTest::StatoStampato));
-  mbInRipEvasione = true;
-  try {
-    ButtonComando("Salva");
-  } catch (...) {
-    mbInRipEvasione = false;
-    throw;
+  const bool conMovimento = numMov > 0 && annoMov > 0;
+  if (conMovimento && !BloccaMovimRientro(annoMov, numMov, chiaveMov)) {
+    rilascia();
+    return;
   }
-  mbInRipEvasione = false;
+  // The locks go once the transaction has ended: a release inside it
+  // would go back with it.
+  StatoTenuto esito = StatoTenuto::Tenuto;
+  std::string memorizzato;
+  bool fatto = false;
+  std::optional<vb::Errore> errore;
+  try {
+    utilprg::Transazione t("DDT: ripristino da evasione");
+    esito = TieniStato(anno, numero, "E", memorizzato);
+    if (esito == StatoTenuto::Tenuto && (!conMovimento || TogliMovimRientro(annoMov, numMov))) {
+      const auto& fc = FC();
+      g.goDbAzienda->EseguiSql(
+          g.gsConnAzienda,
+          "Update " + g.gsTabTest + " Set Stato = " + fc.ValoreSql(vb::Variant("S"), vb::vbString) +
+              ", AnnoMovimRientro = " + fc.ValoreSql(vb::Variant(int16_t{0}), vb::vbInteger) +
+              ", NumMovimRientro = Null Where Anno = " + fc.ValoreSql(vb::Variant(anno), vb::vbInteger) +
+              " AND NumRif = " + fc.ValoreSql(vb::Variant(numero), vb::vbLong));
+      t.Conferma();
+      fatto = true;
+    }
+  } catch (const vb::Errore& e) {
+    errore = e;
+  }
+  rilascia();
+  if (errore) {
+    frmMsgCom::MsgErrfrm(*errore);
+    return;
+  }
+  if (esito != StatoTenuto::Tenuto) {
+    RifiutaStatoCambiato(esito, anno, numero, "E", memorizzato, MsgDdtTest::CodaEvasioneNonRipristinata);
+    return;
+  }
+  // A movement whose rows could not all be reversed has said so: nothing
+  // of it, nor of the header, was kept.
+  if (!fatto) return;
   ui::Controllo& barra = C("tolComPag");
   if (barra.HaElem("RipEvasione")) {
     barra.Elem("RipEvasione").Visible = false;
     barra.ElementoCambiato();
   }
+  // The DDT shown as now stored: printed, without its return movement.
+  RimostraMemorizzato();
 }
 
-// Removes the DDT's return movement: its rows give their stock back and go,
-// then its header. The movement is locked meanwhile under a key of its own,
-// given back on every way out; a reversal that did not go through keeps the
-// header, so the rows left still have their movement.
+// Removes the DDT's return movement on its own, under a lock of its own
+// given back on every way out: its rows give their stock back and go, then
+// its header. A reversal that did not go through keeps the header, so the
+// rows left still have their movement.
 bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMovimRientro) {
-  const auto& fc = FC();
   std::string chiave;
-  auto rilascia = [&] {
+  if (!BloccaMovimRientro(piAnnoMovimRientro, plNumMovimRientro, chiave)) {
     if (!chiave.empty()) ComLock::SbloccaDoc(&chiave);
-  };
+    return false;
+  }
+  bool tolto = false;
+  try {
+    tolto = TogliMovimRientro(piAnnoMovimRientro, plNumMovimRientro);
+  } catch (...) {
+    ComLock::SbloccaDoc(&chiave);
+    throw;
+  }
+  ComLock::SbloccaDoc(&chiave);
+  return tolto;
+}
+
+// The return movement locked for its removal (in use by another user: the
+// user tries again or leaves); false, told, when it is not. The key of the
+// lock is left in `chiave` for the caller to give back.
+bool frmDdtTest::BloccaMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro, std::string& chiave) {
   const std::string movimento =
       " in Movmag. n.rif " + std::to_string(plNumMovimRientro) + " anno " + std::to_string(piAnnoMovimRientro);
-  try {
-    for (;;) {
-      std::string utente, varie, descErrore, chi;
-      std::string gestione = "1";
-      int16_t nuovo = -1;
-      long numErrore = 0;
-      const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = piAnnoMovimRientro,
-                                                .plNumReg = plNumMovimRientro, .piNuovo = nuovo, .piMsg = 0,
-                                                .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino), .psUtente = utente,
-                                                .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
-                                                .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
-                                                .plErrore = &numErrore, .psDescErrore = &descErrore,
-                                                .psDetentore = &chi, .riprendiRipristino = true});
-      if (esito == ComLock::kBloccoPreso) break;
-      if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
-        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {chi}), messaggi::Testo(MsgComuni::ComRiprova),
-                              messaggi::Testo(MsgComuni::ComEsci)) == 1)
-          continue;
-      } else {
-        frmMsgCom::msgCom(
-            messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}));
-      }
-      rilascia();
-      return false;
-    }
-
-    std::string utente, varie, gestione = "1";
-    int16_t nuovo = 0;
+  for (;;) {
+    std::string utente, varie, descErrore, chi;
+    std::string gestione = "1";
+    int16_t nuovo = -1;
     long numErrore = 0;
-    std::string descErrore;
-    if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnnoMovimRientro, .plNumReg = plNumMovimRientro,
-                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino),
-                            .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &numErrore,
-                            .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
-                                        {std::to_string(numErrore), std::to_string(plNumMovimRientro),
-                                         std::to_string(piAnnoMovimRientro)}));
-      rilascia();
-      return false;
+    const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = piAnnoMovimRientro,
+                                              .plNumReg = plNumMovimRientro, .piNuovo = nuovo, .piMsg = 0,
+                                              .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino), .psUtente = utente,
+                                              .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
+                                              .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
+                                              .plErrore = &numErrore, .psDescErrore = &descErrore,
+                                              .psDetentore = &chi, .riprendiRipristino = true});
+    if (esito == ComLock::kBloccoPreso) break;
+    if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {chi}), messaggi::Testo(MsgComuni::ComRiprova),
+                            messaggi::Testo(MsgComuni::ComEsci)) == 1)
+        continue;
+    } else {
+      frmMsgCom::msgCom(
+          messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}));
     }
+    return false;
+  }
+  std::string utente, varie, gestione = "1";
+  int16_t nuovo = 0;
+  long numErrore = 0;
+  std::string descErrore;
+  if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnnoMovimRientro, .plNumReg = plNumMovimRientro,
+                          .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino),
+                          .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &numErrore,
+                          .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
+                                      {std::to_string(numErrore), std::to_string(plNumMovimRientro),
+                                       std::to_string(piAnnoMovimRientro)}));
+    return false;
+  }
+  return true;
+}
 
+// The locked return movement's rows reversed and deleted, then its header;
+// false, told, when a row could not be (the header then stays). Inside the
+// caller's transaction when it has one: each row's own is a level of it.
+bool frmDdtTest::TogliMovimRientro(int16_t piAnnoMovimRientro, int32_t plNumMovimRientro) {
+  const auto& fc = FC();
+  try {
     if (!mfDisAggMovim) {
       // The rows of the movement reversed and deleted under a recordset
       // manager of this removal; rows left answer not 0, so the header stays.
@@ -866,7 +993,6 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     if (esitoLivelli != 0 || esitoDettaglio != 0) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RientroNonCancellato,
                                         {std::to_string(plNumMovimRientro), std::to_string(piAnnoMovimRientro)}));
-      rilascia();
       return false;
     }
     G().goDbAzienda->EseguiSql(G().gsConnAzienda,
@@ -874,11 +1000,9 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
                                    " MovMagTes.Anno=" + fc.ValoreSql(vb::Variant(piAnnoMovimRientro), vb::vbInteger) +
                                    " AND MovMagTes.NumReg=" +
                                    fc.ValoreSql(vb::Variant(static_cast<long>(plNumMovimRientro)), vb::vbLong));
-    rilascia();
     return true;
   } catch (const vb::Errore& e) {
     FunVarie::Clessidra(0);
-    rilascia();
     frmMsgCom::MsgErrfrm(e);
     return false;
   }

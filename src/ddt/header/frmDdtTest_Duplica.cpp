@@ -194,8 +194,12 @@ bool frmDdtTest::MostraOrigine(bool cercaOrigine) {
       barra.EseguiTasto("Ricerca");
       mostrato = barra.oiFlagOpe() == 1;
     }
+    // What stopped it, or what went wrong on the way when it was shown.
     if (const auto& e = barra.ErroreTrattenuto())
-      dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e->Description());
+      dati::RegistraGuasto("DDT",
+                           mostrato ? "Duplicazione: DDT di partenza mostrato di nuovo, con un errore"
+                                    : "Duplicazione: DDT di partenza non mostrato di nuovo",
+                           e->Description());
   } catch (const vb::Errore& e) {
     // The copy is gone from the window all the same; the DDT it came from
     // is found again by its key.

@@ -147,7 +147,9 @@ void frmDdtTest::txt_LostFocus(int Index) {
               t.SetBackColor(G().glColoreErrore);
               TogliMessaggioCampo(Index);
             } else if (modo == 2) {
+              // A date typed takes the year with it, a year typed too.
               AnnoDallaData();
+              mbAnnoDigitato = false;
             } else {
               txt(kAnno).SetText(std::to_string(anno));
             }

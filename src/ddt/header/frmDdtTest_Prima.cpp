@@ -12,6 +12,7 @@
 #include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
@@ -52,10 +53,17 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
   switch (piOper) {
     case Op::Ricerca: {
       // The key typed: "0" asks for a new DDT of the year typed, or of the
-      // working year when none is.
+      // working year when none is. A year the window did not put there
+      // (the working year, the key of the DDT shown before) is the user's,
+      // and the new DDT keeps it.
       if (modo != 0) return Risposta::Prosegui();
       if (txt(kNumRif).Text() == "0") {
-        if (vb::Vuoto(txt(kAnno).Text())) txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
+        const std::string anno = vb::Trim(txt(kAnno).Text());
+        mbAnnoDigitato = !anno.empty() && anno != msAnnoMesso;
+        if (anno.empty()) {
+          msAnnoMesso = std::to_string(G().gtDataLavoro.Year());
+          txt(kAnno).SetText(msAnnoMesso);
+        }
         barra.ImpModo(1);
       }
       return Risposta::Prosegui();
@@ -101,23 +109,8 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
     case Op::Salva: {
       if (Uguale(txt(kStato).Text(), "E"))
         return rifiuta(messaggi::Testo(MsgDdtTest::StatoNonSalvabile, {lab(kStato).Caption()}));
-      // Another user printed or evaded the DDT since it was shown: what is
-      // on screen can no longer be written over it.
-      const vb::Variant memorizzato = barra.OggDati().LeggiCampoNull(barra.ChiaveDati(), "Stato");
-      if (!memorizzato.IsNull() && !memorizzato.IsEmpty() && !Uguale(memorizzato.ToString(), txt(kStato).Text()) &&
-          !mbInRipEvasione) {
-        frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::StatoCambiato));
-        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
-        barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
-        try {
-          ButtonComando("Annulla");
-        } catch (...) {
-          barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-          throw;
-        }
-        barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-        return Risposta::Ferma();
-      }
+      // The state another user printed, evaded or restored meanwhile is
+      // looked at where the save writes (Aggiornamento).
       if (CampiInErrore()) return Risposta::Ferma();
       if (Uguale(msDdtInterno, "S")) {
         if (vb::Vuoto(txt(kMagazzDest).Text()))
@@ -131,7 +124,8 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
         // proposal; a number the user gave keeps its year, and a date of
         // another one is refused naming both.
         const std::string numero = vb::Trim(txt(kNumRif).Text());
-        if (numero == "0" || msChiaveProposta == vb::Trim(txt(kAnno).Text()) + "/" + numero) AnnoDallaData();
+        if (!mbAnnoDigitato && (numero == "0" || msChiaveProposta == vb::Trim(txt(kAnno).Text()) + "/" + numero))
+          AnnoDallaData();
         vb::Date data;
         const std::string anno = vb::Trim(txt(kAnno).Text());
         if (vb::LeggiDataDigitata(txt(kDataRif).Text(), data) && std::to_string(data.Year()) != anno)
@@ -189,12 +183,49 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
         utilprg::TransInizio();
         mbTransSalva = true;
         barra.SetTransPropria(0);
+        // The row held in the state the window read it in until the
+        // commit: another user's print, evasion or restore since then (a
+        // Null state and an empty one alike) is refused, told, and the DDT
+        // shown as stored; nothing of the save is written.
+        if (!mbInRipEvasione) {
+          const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+          const auto numero = static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true));
+          const std::string stato = StatoLetto();
+          std::string memorizzato;
+          StatoTenuto esito = StatoTenuto::Tenuto;
+          try {
+            esito = TieniStato(anno, numero, stato, memorizzato);
+          } catch (...) {
+            FineTransSalvaRifiutata();
+            throw;
+          }
+          if (esito != StatoTenuto::Tenuto) {
+            FineTransSalvaRifiutata();
+            RifiutaStatoCambiato(esito, anno, numero, stato, memorizzato, MsgDdtTest::CodaNonSalvato);
+            return Risposta::Ferma();
+          }
+        }
       }
       return Risposta::Prosegui();
 
     default:
       return Risposta::Prosegui();
   }
+}
+
+// The update's transaction, begun above, rolled back before anything of
+// the save was written: the after hook finds none to end.
+void frmDdtTest::FineTransSalvaRifiutata() {
+  if (!mbTransSalva) return;
+  mbTransSalva = false;
+  try {
+    utilprg::TransAnnulla();
+  } catch (const vb::Errore& e) {
+    // Nothing of the save was written: a rollback that fails goes with
+    // its connection.
+    dati::RegistraGuasto("DDT", "Salvataggio della testata: annullamento non riuscito", e.Description());
+  }
+  if (HaBarra()) ogComPag().SetTransPropria(-1);
 }
 
 // What the save of a stored DDT carries to its lines, asked where the user

@@ -28,6 +28,8 @@ using vb::Uguale;
 
 void frmDdtTest::DopoCambioModo(int16_t piModo) {
   const int m = piModo;
+  // The year typed belongs to the new DDT it began, and goes with it.
+  if (m != 2) mbAnnoDigitato = false;
   const std::string stato = txt(kStato).Text();
   const bool statoVuoto = vb::Vuoto(stato);
   ui::Controllo& tb = C("tolComPag");
@@ -154,6 +156,10 @@ void frmDdtTest::DopoMostra() {
   });
 
   SalDatiBase();
+  if (modo == 1) msAnnoMesso = vb::Trim(txt(kAnno).Text());
+  // This window's own print, shown printed now: a later change is
+  // somebody else's.
+  if (modo == 1 && msStampaPropria == DdtMostrato() && Uguale(stato, "S")) msStampaPropria.clear();
   passo([&] {
     ui::Controllo& tb = C("tolComPag");
     if (tb.HaElem("RipEvasione")) {
@@ -254,8 +260,10 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   SalDatiBase();
   if (pbPredefiniti) DecodDefault();
   // A new DDT begun over one of another year (its key kept for the search)
-  // is dated the working date by default: its year is that date's.
-  if (pbPredefiniti) AnnoDallaData();
+  // is dated the working date by default: its year is that date's. A year
+  // the user typed stays, and a date of another one is refused at the save.
+  if (pbPredefiniti && !mbAnnoDigitato) AnnoDallaData();
+  msAnnoMesso = vb::Trim(txt(kAnno).Text());
 
   // An empty grid of lines: a query no row can answer.
   if (!msKeyRsDett.empty()) vb::ChiudiComunque([&] { mgRsDett.ChiudiRecordset(msKeyRsDett); });

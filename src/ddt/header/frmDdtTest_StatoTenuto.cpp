@@ -83,9 +83,9 @@ void frmDdtTest::RifiutaStatoCambiato(StatoTenuto esito, int16_t anno, int32_t n
   if (!HaBarra() || mbScaricato) return;
   barre::BarraRecord& barra = ogComPag();
   if (esito == StatoTenuto::Cancellato) {
-    // The bar's own words for a DDT another user deleted, and the window
-    // leaves it.
-    if (barra.oiFlagOpe() == 1) barra.LasciaCancellato();
+    // The bar's own words for a DDT another user deleted (a save's, its
+    // changes not stored), and the window leaves it.
+    if (barra.oiFlagOpe() == 1) barra.LasciaCancellato(coda == MsgDdtTest::CodaNonSalvato);
     return;
   }
   frmMsgCom::msgCom(TestoStatoCambiato(anno, numero, prima, dopo, coda));

@@ -40,6 +40,8 @@ const char* const kChiaveNuovo = "BarraNav.Nuovo";
 const char* const kChiaveStato = "BarraNav.Stato";
 // What a command answers when the record shown was deleted by another user.
 const char* const kCancellato = "Cancellato";
+// What it answers when the record shown has no key read as stored to look for.
+const char* const kNonRiletto = "NonRiletto";
 
 using vb::Vuoto;
 
@@ -575,22 +577,54 @@ void BarraRecord::Svuota(bool predefiniti, bool tieniChiave) {
 }
 
 void BarraRecord::MostraValori() {
-  ++mostrati_;
-  nonLetto_ = false;
-  letti_.clear();
-  for (CampoBarra& c : campi_) {
-    std::vector<vb::Variant> v;
+  // Every value read before any is shown: a read that fails half-way (the
+  // recordset gone with a connection lost) leaves the record shown before
+  // as it was, never boxes and a key of which only a part was read.
+  std::map<std::string, vb::Variant> letti;
+  std::vector<std::vector<vb::Variant>> valori;
+  valori.reserve(campi_.size());
+  for (const CampoBarra& c : campi_) {
+    std::vector<vb::Variant>& v = valori.emplace_back();
     for (const std::string& col : c.colonne) {
       vb::Variant x = rs_.LeggiCampoNull(chiaveDati_, col);
-      letti_[vb::Piega(col)] = x;
-      v.push_back(x);
+      letti[vb::Piega(col)] = x;
+      v.push_back(std::move(x));
     }
-    std::string t = TestoDi(c, v);
+  }
+  ++mostrati_;
+  nonLetto_ = false;
+  letti_ = std::move(letti);
+  for (size_t i = 0; i < campi_.size(); ++i) {
+    CampoBarra& c = campi_[i];
+    std::string t = TestoDi(c, valori[i]);
     c.ctl->SetText(t);
     if (c.ctl->BackColor() == coloreErrore_) c.ctl->SetBackColor(c.coloreOrig);
     c.mostrato = t;
   }
   haRiga_ = true;
+}
+
+bool BarraRecord::ChiaveLetta() const {
+  if (!haRiga_) return false;
+  bool chiave = false;
+  for (const CampoBarra& c : campi_) {
+    if (c.parteChiave == 0) continue;
+    for (const std::string& col : c.colonne) {
+      const auto it = letti_.find(vb::Piega(col));
+      if (it == letti_.end() || Vuoto(it->second)) return false;
+      chiave = true;
+    }
+  }
+  return chiave;
+}
+
+std::string BarraRecord::ValoreLetto(const std::string& psColonna) const {
+  if (!ChiaveLetta()) return {};
+  const auto it = letti_.find(vb::Piega(psColonna));
+  if (it == letti_.end() || Vuoto(it->second)) return {};
+  for (const CampoBarra& c : campi_)
+    if (!c.Terna() && vb::UgualeTesto(c.colonne[0], psColonna)) return TestoDi(c, {it->second});
+  return it->second.ToString();
 }
 
 void BarraRecord::Memorizza() {
@@ -656,10 +690,11 @@ bool BarraRecord::LeggiChiaveDigitata(std::string& dove) {
 // A record read is shown: values, after RecordMostrato, the buttons of mode 1,
 // after ModoCambiato.
 void BarraRecord::MostraLetto() {
+  // The record is shown once every value of it was read.
+  MostraValori();
   modo_ = 1;
   scritti_.clear();
   incerti_.clear();  // what is shown is what is stored
-  MostraValori();
   // The data container is open before the window's read hook runs, so
   // that the hook can place the focus on the record's fields; a focus left
   // on the key, now closed, goes to the data container meanwhile.
@@ -779,7 +814,8 @@ int BarraRecord::RigaComeBox() {
 // Whether the row of the record shown is still stored, read afresh: 1 it
 // is, 0 it is not, -1 it could not be read.
 int BarraRecord::RigaPresente() {
-  if (letti_.empty()) return 0;
+  // No key read as stored to look for: whether it is there cannot be said.
+  if (!ChiaveLetta()) return -1;
   try {
     dati::GestRecordset rs;
     const std::string k =
@@ -802,6 +838,21 @@ void BarraRecord::LasciaCancellato(bool salvataggio) {
     Messaggio(testoCancellato_ ? testoCancellato_(salvataggio)
                                : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoCancellato
                                                              : MsgBarraNavigazione::RecordCancellato));
+  letti_.clear();
+  scritti_.clear();
+  incerti_.clear();
+  haRiga_ = false;
+  SvuotaEAnnuncia();
+}
+
+void BarraRecord::LasciaNonRiletto(bool salvataggio) {
+  if (modo_ != 1) return;
+  // The record shown has no key the bar read as stored (its read failed
+  // half-way): it is looked for by nobody, and the user finds it again by
+  // its key. Nothing is written.
+  Messaggio(testoNonRiletto_ ? testoNonRiletto_(salvataggio)
+                             : messaggi::Testo(salvataggio ? MsgBarraNavigazione::NonSalvatoNonRiletto
+                                                           : MsgBarraNavigazione::NonRiletto));
   letti_.clear();
   scritti_.clear();
   incerti_.clear();
@@ -944,8 +995,10 @@ bool BarraRecord::Abbandona() {
   if (r == vb::vbCancel) return false;
   if (r == vb::vbNo) return true;
   vb::Variant esito = Salva();
-  // Deleted meanwhile by another user: told and left, nothing remains to save.
-  if (modo_ == 0 && esito.IsString() && esito.ToString() == kCancellato) return true;
+  // Deleted meanwhile by another user, or never read as stored: told and
+  // left, nothing remains to save.
+  if (modo_ == 0 && esito.IsString() && (esito.ToString() == kCancellato || esito.ToString() == kNonRiletto))
+    return true;
   return TestoVuoto(esito) && modo_ == 1 && VarDati(-1).ToString().empty();
 }
 
@@ -988,6 +1041,10 @@ vb::Variant BarraRecord::Rileggi() {
   if (modo_ != 1) return vb::Variant("");
   if (!Abbandona()) return vb::Variant("NonConfermato");
   if (modo_ != 1) return vb::Variant("");  // its save found it deleted, and left it
+  if (!ChiaveLetta()) {
+    LasciaNonRiletto();
+    return vb::Variant(kNonRiletto);
+  }
   if (!CercaRipreso(CondizioneChiave(letti_))) {
     LasciaCancellato();
     return vb::Variant("NonTrovato");
@@ -1228,6 +1285,10 @@ vb::Variant BarraRecord::Salva() {
     ScrittiEsterni& operator=(const ScrittiEsterni&) = delete;
   } esterni(scritti_, confermate_.size() > 1);
   scritti_.clear();
+  if (!nuovo && !ChiaveLetta()) {
+    LasciaNonRiletto(true);
+    return vb::Variant(kNonRiletto);
+  }
   if (!nuovo) {
     chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
                                     dati::kAggiornabile);
@@ -1377,6 +1438,10 @@ vb::Variant BarraRecord::Annulla() {
   }
   if (modo_ == 1) {
     for (CampoBarra& c : campi_) c.mostrato = c.ctl->Text();  // nothing left to ask
+    if (!ChiaveLetta()) {
+      LasciaNonRiletto();
+      return vb::Variant("");
+    }
     if (!CercaRipreso(CondizioneChiave(letti_))) {
       LasciaCancellato();
       return vb::Variant("");
@@ -1418,6 +1483,10 @@ vb::Variant BarraRecord::TornaAllaChiave() {
 vb::Variant BarraRecord::Cancella() {
   if (modo_ != 1) return vb::Variant("");
   if (abilRW_ == 0) return vb::Variant("SolaLettura");
+  if (!ChiaveLetta()) {
+    LasciaNonRiletto();
+    return vb::Variant(kNonRiletto);
+  }
   // Deleted meanwhile by another user: nothing left to delete, nor to ask.
   if (!CercaRipreso(CondizioneChiave(letti_))) {
     LasciaCancellato();
@@ -1445,8 +1514,12 @@ vb::Variant BarraRecord::Cancella() {
   const Risposta dopo = Dopo(OperazioneBarra::Cancella, r16, a16);
   if (esito.IsNumber() && esito.ToLong() == dati::ErrRigaCambiata) {
     // Found missing by the read above: still so unless it reads back now.
-    if (RigaPresente() != 1) LasciaCancellato();
-    else Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCambiato));
+    // One that cannot be read now is not known to be gone: no deletion of
+    // anybody's is told, the record stays shown and "Aggiorna" reads it.
+    const int presente = RigaPresente();
+    if (presente == 0) LasciaCancellato();
+    else if (presente == 1) Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCambiato));
+    else Messaggio(messaggi::Testo(MsgBarraNavigazione::CancellazioneNonRiletta));
   }
   if (!TestoVuoto(esito)) return esito;
   if (dopo.Fermata()) {
@@ -1470,6 +1543,10 @@ vb::Variant BarraRecord::Cancella() {
 vb::Variant BarraRecord::Duplica() {
   if (abilRW_ == 0) return vb::Variant("");
   if (modo_ == 1) {
+    if (!ChiaveLetta()) {
+      LasciaNonRiletto();
+      return vb::Variant(kNonRiletto);
+    }
     // A copy of a record deleted meanwhile by another user would miss what
     // went with it (a document's lines): it is told and left instead.
     if (!CercaRipreso(CondizioneChiave(letti_))) {
@@ -1661,6 +1738,10 @@ vb::Variant BarraRecord::Muovi(const std::string& verso) {
   if (!trovato) {
     // Nothing there: the record shown stays, read again by its key; gone
     // meanwhile, it is told and left.
+    if (modo_ == 1 && !ChiaveLetta()) {
+      LasciaNonRiletto();
+      return vb::Variant(kNonRiletto);
+    }
     if (modo_ == 1 && !Cerca(CondizioneChiave(letti_))) {
       LasciaCancellato();
       return vb::Variant(kCancellato);

@@ -34,6 +34,11 @@
 //   the window shows without its row ever read as stored (NonLettoSalvato:
 //   a copy whose commit could not be learnt) is not one another user could
 //   delete: found missing, the user reads that it is not stored.
+// - A record is looked for by the key the bar read as stored, never by
+//   what the boxes show: with no such key (a read of it that failed) a
+//   command looks for nothing, tells the record not read again
+//   (TestoNonRiletto) and leaves it; a read that fails is told as the
+//   failure it is, never as a deletion.
 // - An insert that fails with an error of ErroriRiprova is tried again while
 //   the after-hook of Scrittura answers Riprova, at most kMaxTentativi times.
 // - Leaving pending changes (moves, "VarKey", "Aggiorna", the list, closing)
@@ -201,6 +206,9 @@ class BarraRecord : public BarraNavigazione {
   // The same for the record shown never read as stored and found missing
   // (NonLettoSalvato): not stored, never deleted by another user.
   void TestoMaiMemorizzato(std::function<std::string(bool salvataggio)> f) { testoMaiMemorizzato_ = std::move(f); }
+  // The same for the record shown whose key the bar has not read as stored
+  // (a read that failed): not looked for, and never told deleted.
+  void TestoNonRiletto(std::function<std::string(bool salvataggio)> f) { testoNonRiletto_ = std::move(f); }
   // The field of `psColonna` bound to `pCtl` (ParDefinisciCampo names what
   // each optional argument means); the field's number, from 1.
   int DefinisciCampo(const ParDefinisciCampo& a);
@@ -291,6 +299,18 @@ class BarraRecord : public BarraNavigazione {
   // TestoCancellato), the boxes cleared as after a delete, the key still
   // shown and asked (mode 0). Nothing is written or asked.
   void LasciaCancellato(bool salvataggio = false);
+  // The record shown (mode 1) with no key read as stored to look for (a
+  // read of it failed half-way): the user told (see TestoNonRiletto), the
+  // boxes cleared, the key still shown and asked (mode 0). Nothing is
+  // written or looked for.
+  void LasciaNonRiletto(bool salvataggio = false);
+  // Whether the record shown holds a key the bar read as stored (or wrote
+  // and committed): only such a key is looked for, and only its row found
+  // missing by a read that worked is a deletion of another user's.
+  bool ChiaveLetta() const;
+  // A column of that key as its box would show it ("" when there is none):
+  // the record the bar looks for, whatever the boxes show now.
+  std::string ValoreLetto(const std::string& psColonna) const;
   // The record shown (mode 1) known not stored (a copy whose transaction
   // did not commit) and not read again (the server out of reach): the
   // boxes cleared, the key still shown and asked (mode 0), nothing told.
@@ -447,6 +467,7 @@ class BarraRecord : public BarraNavigazione {
   bool nonLetto_ = false;  // NonLettoSalvato
   std::function<std::string(bool)> testoCancellato_;
   std::function<std::string(bool)> testoMaiMemorizzato_;
+  std::function<std::string(bool)> testoNonRiletto_;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record
   std::vector<std::string> ultimeSql_;

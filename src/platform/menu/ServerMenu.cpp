@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -213,6 +215,9 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
     vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::SocketNonAperto, {percorsoSocket_, err}));
   }
   ::chmod(percorsoSocket_.c_str(), 0600);
+  // No other menu of this identifier runs now: what one left behind is
+  // looked at before this one writes files of its own.
+  SpazzaValoriLancio();
   // A spare descriptor, given up when the others are used up.
   riserva_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (::pipe2(sveglia_, O_NONBLOCK | O_CLOEXEC) != 0) vb::Solleva(7, "pipe");
@@ -1052,6 +1057,68 @@ void ServerMenu::Raccogli() {
   }
 }
 
+namespace {
+
+// Digits alone, at least one.
+bool NumeroLancio(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The files some running process was handed as its launch values: the
+// print programs (and their shells) carry the file's name in VELNOR_VALORI.
+// Only this user's processes can be read, and only theirs run in this
+// runtime folder.
+std::set<std::string> ValoriInUso() {
+  std::set<std::string> inUso;
+  DIR* d = ::opendir("/proc");
+  if (!d) return inUso;
+  const std::string nome = "VELNOR_VALORI=";
+  while (dirent* e = ::readdir(d)) {
+    if (!NumeroLancio(e->d_name)) continue;
+    std::ifstream f(std::string("/proc/") + e->d_name + "/environ", std::ios::binary);
+    std::string voce;
+    while (f && std::getline(f, voce, '\0'))
+      if (voce.compare(0, nome.size(), nome) == 0) inUso.insert(voce.substr(nome.size()));
+  }
+  ::closedir(d);
+  return inUso;
+}
+
+}  // namespace
+
+void ServerMenu::SpazzaValoriLancio() {
+  // A menu that ended before its print program read its values could not
+  // remove them: the program may have been about to. Such a file is gone
+  // with its program, or left by one that never reads it (it failed
+  // before, or it is no ddt-stampa). Files of this identifier only, named
+  // "velnor-lancio-<id>-<menu's process>-<n>.txt" (or "-<n>.txt" by an
+  // older menu), and none a running program still holds.
+  const std::string dir = CartellaRuntime();
+  const std::string prefisso = "velnor-lancio-" + idMenu_ + "-", suffisso = ".txt";
+  std::vector<std::string> rimasti;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.size() <= prefisso.size() + suffisso.size() || n.rfind(prefisso, 0) != 0 ||
+          n.compare(n.size() - suffisso.size(), suffisso.size(), suffisso) != 0)
+        continue;
+      const std::string_view resto(n.data() + prefisso.size(), n.size() - prefisso.size() - suffisso.size());
+      const size_t trattino = resto.find('-');
+      const bool nostro = trattino == std::string_view::npos
+                              ? NumeroLancio(resto)
+                              : NumeroLancio(resto.substr(0, trattino)) && NumeroLancio(resto.substr(trattino + 1));
+      if (nostro) rimasti.push_back(dir + "/" + n);
+    }
+    ::closedir(d);
+  }
+  if (rimasti.empty()) return;
+  const std::set<std::string> inUso = ValoriInUso();
+  for (const std::string& f : rimasti) {
+    if (inUso.count(f)) continue;
+    if (::unlink(f.c_str()) == 0) Log("rimossi i valori di lancio rimasti di una stampa precedente: " + f);
+  }
+}
+
 void ServerMenu::FermaLanciati() {
   for (auto& l : lanci_) {
     if (l->pid <= 0 || l->terminato) continue;
@@ -1102,7 +1169,11 @@ void ServerMenu::AvviaStampa(Conn& c, const std::string& prim, const std::string
   if (comando.empty()) {
     l->errore = messaggi::Testo(MsgServerMenu::StampaNonConfigurata);
   } else {
-    l->fileValori = CartellaRuntime() + "/velnor-lancio-" + idMenu_ + "-" + std::to_string(++prossimoStampa_) + ".txt";
+    // Named by this process too: a menu of the same identifier started
+    // later never writes over a file a print program of this one has yet
+    // to read.
+    l->fileValori = CartellaRuntime() + "/velnor-lancio-" + idMenu_ + "-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(++prossimoStampa_) + ".txt";
     {
       std::ofstream f(l->fileValori);
       for (const auto& v : valori) f << v << "\n";

@@ -46,6 +46,10 @@
 //   AttesaAvvio=500      milliseconds after which a running print program
 //                        counts as started (at once when it connects)
 //
+// The launch values file (%V) is the print program's: ddt-stampa removes it
+// once read, the menu when the program ends, or, when the menu ended first
+// and the program never read it, the next menu of the same Id at its start.
+//
 // When a print program ends, the program that asked for it gets the menu
 // command "FineStampa" with the array (primary key, secondary key, exit
 // code) of that launch.
@@ -154,6 +158,8 @@ class ServerMenu {
   void Chiuso(Conn& c);
   void Raccogli();
   void FermaLanciati();
+  // The values files an earlier menu of this identifier left behind.
+  void SpazzaValoriLancio();
   void AnnunciaFineStampa();
   int StatoPartito(const std::string& nome);
   void AvviaStampa(Conn& c, const std::string& prim, const std::string& sec);

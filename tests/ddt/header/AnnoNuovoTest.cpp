@@ -226,4 +226,91 @@ TEST_F(AnnoNuovo, ANumberGivenForAnotherYearThanTheDatesIsRefusedNamingBoth) {
   EXPECT_EQ(f.txt(10).Text(), "1");
 }
 
+// A year the user types with the number 0 is the new DDT's, not the
+// working date's: the header keeps it, and the default date of another
+// year is refused at the save naming both, nothing stored. A late DDT of
+// last year (the year typed, then its date) is stored and numbered in it.
+// The year kept from the DDT shown before ("Varia campi chiave") is no
+// year typed: it still gives way to the date's (the first test above).
+// Typed as the user types, on a SQLite file and on the test server.
+TEST_F(AnnoNuovo, AYearTypedWithTheNumberZeroIsKeptAndADateOfAnotherRefused) {
+  struct Caso {
+    const char* nome;
+    vb::Date lavoro;
+    bool sopraUnDdt;  // over a DDT of 2026 shown, after "Varia campi chiave"
+    const char* anno;
+    const char* dataPredefinita;
+    const char* rifiuto;
+    const char* dataDigitata;  // then typed and saved; "" none
+  };
+  const Caso casi[] = {
+      {"2025 con data di lavoro 10/06/2024", vb::Date::FromYmd(2024, 6, 10), false, "2025", "10/06/2024",
+       "Data non valida: la data 10/06/2024 è del 2024, il DDT dell'anno 2025", ""},
+      {"DDT in ritardo del 2026 a gennaio", vb::Date::FromYmd(2027, 1, 10), false, "2026", "10/01/2027",
+       "Data non valida: la data 10/01/2027 è del 2027, il DDT dell'anno 2026", "30/12/2026"},
+      {"2025 su un DDT del 2026 mostrato", vb::Date::FromYmd(2027, 1, 10), true, "2025", "10/01/2027",
+       "Data non valida: la data 10/01/2027 è del 2027, il DDT dell'anno 2025", "31/12/2025"},
+  };
+  std::unique_ptr<prova::DatabaseServer> server;
+  for (bool suServer : {false, true}) {
+    SCOPED_TRACE(suServer ? "server" : "SQLite");
+    if (suServer) {
+      ChiudiTestata();
+      if (!ApriSuServer(server)) {
+        std::cout << "DDT_PG_CONNECT non impostata: il caso sul server saltato\n";
+        continue;
+      }
+    }
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.nome);
+      ChiudiTestata();
+      G().gtDataLavoro = c.lavoro;
+      frmDdtTest& f = Finestra();
+      if (c.sopraUnDdt) {
+        Mostra(f, demo::kDdtModificabile);
+        Lascia(f);
+        ASSERT_EQ(f.txt(20).Text(), "2026");
+      }
+      const std::string prima = Valore("Select Count(*) As V from DdtTest");
+      ASSERT_TRUE(utente::Fuoco(f.txt(20)));
+      utente::Digita(f.txt(20), c.anno);
+      ASSERT_TRUE(utente::Fuoco(f.txt(10)));
+      utente::Digita(f.txt(10), "0");
+      messaggi_.clear();
+      utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
+      ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2) << vb::Join(messaggi_, " / ");
+      EXPECT_EQ(f.txt(20).Text(), c.anno);
+      EXPECT_EQ(f.txt(30).Text(), c.dataPredefinita);
+      Compila(f);
+      messaggi_.clear();
+      f.ogComPag().EseguiTasto("Salva");
+      ASSERT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
+      EXPECT_EQ(messaggi_.front(), c.rifiuto);
+      EXPECT_EQ(f.ogComPag().oiFlagOpe(), 2);
+      EXPECT_EQ(f.txt(20).Text(), c.anno);
+      EXPECT_EQ(Valore("Select Count(*) As V from DdtTest"), prima);
+      if (std::string(c.dataDigitata).empty()) continue;
+      f.C("TasPagine").SetSelectedTab(1);
+      ASSERT_TRUE(utente::Fuoco(f.txt(30)));
+      utente::Digita(f.txt(30), c.dataDigitata);
+      ASSERT_TRUE(utente::Fuoco(f.txt(90)));
+      EXPECT_EQ(f.txt(20).Text(), c.anno);
+      const std::string numero = Prossimo(std::stoi(c.anno));
+      messaggi_.clear();
+      f.ogComPag().EseguiTasto("Salva");
+      for (const auto& m : messaggi_) ADD_FAILURE() << m;
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
+      ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+      EXPECT_EQ(f.txt(20).Text(), c.anno);
+      EXPECT_EQ(f.txt(10).Text(), numero);
+      EXPECT_EQ(Valore("Select year(DataRif) As V from DdtTest Where Anno = " + std::string(c.anno) +
+                       " And NumRif = " + numero),
+                c.anno);
+      ComLock::SbloccaDoc();
+    }
+    ChiudiTestata();
+  }
+  db_.reset();
+}
+
 }  // namespace

@@ -34,12 +34,14 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
 #include "support/ProgrammiSuDitta.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
+#include "tools/stampaddt/StampaDdt.h"
 
 namespace {
 
@@ -190,6 +192,46 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
         return 104;
       }
       f->Unload();
+      prova::Manda(fatto[1]);
+      return 0;
+    });
+    close(via[0]);
+    close(fatto[1]);
+    return altro;
+  }
+
+  // The other desk, in a process of its own, changes DDT `ddt` of 2026
+  // once `via` is written: "stampa" numbers and marks it as the print
+  // program does, "ripristino" restores it through its own header's
+  // "Ripristino", confirmed. It writes to `fatto` when ready and again when
+  // done; its exit status is 0 when the DDT went so, else the step that
+  // failed. The ends of the pipes the child uses are closed here.
+  pid_t AltraScrivaniaCambia(long ddt, const std::string& cosa, int (&via)[2], int (&fatto)[2]) {
+    const pid_t altro = prova::Figlio([&] {
+      close(via[1]);
+      close(fatto[0]);
+      std::vector<std::string> messaggi;
+      Programma(messaggi, vb::vbYes);
+      Aiuti();
+      std::unique_ptr<frmDdtTest> f;
+      if (cosa == "ripristino") {
+        f = Finestra();
+        if (f->oiLoadOk() != 1) return 101;
+        Cerca(*f, std::to_string(ddt));
+        if (f->ogComPag().oiFlagOpe() != 1) return 102;
+      }
+      prova::Manda(fatto[1]);
+      if (!prova::Ricevi(via[0], 120)) return 103;
+      if (cosa == "stampa") {
+        if (stampaddt::NumeraDdt(*G().goDbAzienda, G().gsConnAzienda, 2026, ddt, G().gtDataLavoro) <= 0) return 104;
+      } else {
+        f->ButtonComando("Ripristino");
+        if (!vb::Trim(f->txt(110).Text()).empty()) {
+          for (const auto& m : messaggi) std::fprintf(stderr, "altra scrivania: %s\n", m.c_str());
+          return 105;
+        }
+        f->Unload();
+      }
       prova::Manda(fatto[1]);
       return 0;
     });
@@ -577,7 +619,9 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
   messaggi.clear();
   EXPECT_NE(barra.EseguiTasto("Salva").ToString(), "");
   ASSERT_FALSE(messaggi.empty());
-  EXPECT_EQ(messaggi[0], "Cambiato lo stato, impossibile salvare");
+  EXPECT_EQ(messaggi[0],
+            "Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: le modifiche non sono "
+            "state salvate. Ora è mostrato com'è memorizzato.");
   EXPECT_EQ(Testo("Select Stato & '|' & RifCli As T from DdtTest Where Anno = 2026 And NumRif = 3"), "S|;");
   EXPECT_EQ(f->txt(110).Text(), "S");
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
@@ -886,6 +930,117 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDuplicateIsConfirmedIsToldOnce) {
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
   EXPECT_EQ(barra.TransPropria(), -1);
   f->Unload();
+}
+
+// A window left open at one desk while another desk prints or restores
+// the DDT it shows (a program of its own: the print's numbering as the
+// print program does it, the restore through its header's "Ripristino").
+// Every action of the window on the DDT as it saw it, by the toolbar or by
+// the first key typed into a box, is refused and told: what happened to
+// the DDT and what of the action did not happen, in one message. Nothing
+// is written (no print queued, no lock, the row as the other desk left
+// it, the edits typed before not saved) and the DDT is shown as stored.
+TEST_P(ConcorrenzaTestata, EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold) {
+  struct Caso {
+    const char* altrove;  // "stampa" or "ripristino"
+    long ddt;
+    const char* azione;   // a command, or "" for a key typed into the payment box
+    bool modifica;        // the reference typed before the other desk acts
+    const char* coda;     // what of the action did not happen
+  };
+  const char* const stampato = "stampato";
+  const char* const ripristinato = "ripristinato";
+  const char* const nonSalvato = "le modifiche non sono state salvate. Ora è mostrato com'è memorizzato.";
+  const char* const nonStampato =
+      "la stampa non è partita. Ora è mostrato com'è memorizzato: per stamparlo com'è ora premere di nuovo "
+      "\"Stampa\".";
+  const char* const righe = "le righe non sono state aperte. Ora è mostrato com'è memorizzato.";
+  const char* const copia =
+      "non è stato copiato. Ora è mostrato com'è memorizzato: per copiarlo com'è ora premere di nuovo \"Duplica\".";
+  const char* const tasto =
+      "la modifica non è stata fatta. Ora è mostrato com'è memorizzato: ripetere la modifica dove è ancora "
+      "possibile.";
+  const Caso casi[] = {
+      {"stampa", 3, "Salva", true, nonSalvato},
+      {"stampa", 3, "Stampa", false, nonStampato},
+      {"stampa", 3, "Cancella", false, "non è stato cancellato. Ora è mostrato com'è memorizzato."},
+      {"stampa", 3, "Dettaglio", false, righe},
+      {"stampa", 3, "Duplica", false, copia},
+      {"stampa", 3, "Spese", false, "le spese non sono state aperte. Ora è mostrato com'è memorizzato."},
+      {"stampa", 3, "", false, tasto},
+      {"ripristino", 2, "Ripristino", false, "non è stato ripristinato. Ora è mostrato com'è memorizzato."},
+      {"ripristino", 2, "Stampa", false, nonStampato},
+      {"ripristino", 2, "Salva", true, nonSalvato},
+      {"ripristino", 2, "Dettaglio", false, righe},
+      {"ripristino", 2, "Duplica", false, copia},
+      {"ripristino", 2, "", false, tasto},
+  };
+  int n = 0;
+  for (const Caso& c : casi) {
+    const bool stampa = std::string(c.altrove) == "stampa";
+    SCOPED_TRACE(std::string(c.altrove) + " altrove, poi " + (*c.azione ? c.azione : "un tasto") +
+                 (c.modifica ? " con una modifica" : ""));
+    if (n++ > 0) DittaNuova(n);
+    if (HasFatalFailure()) return;
+    const std::string dove = " Where Anno = 2026 And NumRif = " + std::to_string(c.ddt);
+    controllo_.reset();
+    int via[2], fatto[2];
+    ASSERT_EQ(pipe(via), 0);
+    ASSERT_EQ(pipe(fatto), 0);
+    const pid_t altro = AltraScrivaniaCambia(c.ddt, c.altrove, via, fatto);
+    ASSERT_TRUE(prova::Ricevi(fatto[0], 120));
+
+    std::vector<std::string> messaggi;
+    Programma(messaggi);
+    Aiuti();
+    auto f = Finestra();
+    ASSERT_EQ(f->oiLoadOk(), 1);
+    auto& barra = f->ogComPag();
+    Cerca(*f, std::to_string(c.ddt));
+    ASSERT_EQ(barra.oiFlagOpe(), 1);
+    ASSERT_EQ(vb::Trim(f->txt(110).Text()), stampa ? "" : "S");
+    if (c.modifica) f->txt(90).SetText("rif. scrivania lasciata aperta");
+
+    prova::Manda(via[1]);
+    close(via[1]);
+    EXPECT_TRUE(prova::Ricevi(fatto[0], 120));
+    close(fatto[0]);
+    ASSERT_EQ(prova::Attendi(altro), 0);
+    const std::string riga = "Select Stato & '|' & RifCli & '|' & NumDoc & '|' & NumMovim As T from DdtTest" + dove;
+    const std::string memorizzata = Testo(riga);
+    const long dettagli = Conta("Select Count(*) As N from DdtDett" + dove);
+    const long ddt = Conta("Select Count(*) As N from DdtTest");
+    controllo_.reset();
+
+    messaggi.clear();
+    if (*c.azione) {
+      f->ButtonComando(c.azione);
+    } else {
+      ASSERT_TRUE(ui::utente::Fuoco(f->txt(220)));
+      ui::utente::Digita(f->txt(220), "X");
+    }
+    const std::string detto = "Il DDT (anno: 2026 - Num.: " + std::to_string(c.ddt) + ") è stato " +
+                              (stampa ? stampato : ripristinato) + " da un altro utente nel frattempo: " + c.coda;
+    EXPECT_EQ(messaggi, std::vector<std::string>{detto});
+    // Shown as stored, nothing pending, nothing open.
+    EXPECT_EQ(barra.oiFlagOpe(), 1);
+    EXPECT_EQ(vb::Trim(f->txt(110).Text()), stampa ? "S" : "");
+    EXPECT_EQ(f->lab(110).Caption(), stampa ? "Stampato" : "");
+    EXPECT_NE(f->txt(90).Text(), "rif. scrivania lasciata aperta");
+    EXPECT_FALSE(f->InVar()) << barra.VarDati(-1).ToString();
+    EXPECT_LE(f->oiInDett, 0);
+    // Nothing written.
+    EXPECT_EQ(Testo(riga), memorizzata);
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtDett" + dove), dettagli);
+    EXPECT_EQ(Conta("Select Count(*) As N from DdtTest"), ddt);
+    EXPECT_EQ(Conta("Select Count(*) As N from DocDaElab"), 0);
+    EXPECT_EQ(Conta("Select Count(*) As N from LockGest"), 0);
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    EXPECT_EQ(barra.TransPropria(), -1);
+    controllo_.reset();
+    f->Unload();
+    f.reset();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),

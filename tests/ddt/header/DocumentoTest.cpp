@@ -371,6 +371,8 @@ class Evasione : public Documento {
     return f;
   }
   long Movimento(long n) { return Conta("MovMagTes Where Anno = 2026 AND NumReg = " + std::to_string(n)); }
+  void StatoCambiatoSottoIlBlocco();
+  void TestataNonScritta(bool server);
 };
 
 TEST_F(Evasione, WithoutAReturnMovementTheDdtGoesBackToPrinted) {
@@ -493,6 +495,78 @@ TEST_F(Evasione, AnEvasionUndoneAtAnotherDeskMeanwhileIsRefusedAndTold) {
   }
 }
 
+// The check that counts is made under the DDT's lock, in the transaction
+// that removes the movement: another desk that undoes the evasion after
+// the window looked (here while this one waits on the movement another
+// user holds) is refused and told, the movement and the header left as
+// they are. On a SQLite file and on the test server.
+void Evasione::StatoCambiatoSottoIlBlocco() {
+  Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) values ('M', 2026, 90, 'luigi', '0', '1')");
+  frmDdtTest& f = Evaso(90);
+  std::string chiamate;
+  f.mfDisAggMovim = [&](int16_t, int32_t, const std::string& righe) {
+    chiamate += righe;
+    return 0;
+  };
+  auto rispondi = backend_.rispondi;
+  long bloccoDdt = -1;
+  backend_.rispondi = [&](const std::string& testo, int& risposta) {
+    rispondi(testo, risposta);
+    if (testo.rfind("Il Mov. Magazzino è in uso", 0) == 0) {
+      // This window holds the DDT meanwhile: the others see it in use.
+      bloccoDdt = Conta("LockGest Where Tipo = 'D' AND Anno = 2026 AND NumReg = 1");
+      Sql("Update DdtTest Set Stato = 'S', NumMovimRientro = Null, AnnoMovimRientro = 0 Where Anno = 2026 AND "
+          "NumRif = 1");
+      Sql("Delete from LockGest Where Utente = 'luigi'");
+    }
+  };
+  risposte_ = {1, 1};
+  f.RipEvasione();
+  backend_.rispondi = rispondi;
+  EXPECT_EQ(bloccoDdt, 1);
+  EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 1) è stato cambiato di stato da un altro utente nel "
+                           "frattempo: l'evasione non è stata annullata"))
+      << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(chiamate, "");
+  EXPECT_EQ(Movimento(90), 1);
+  EXPECT_EQ(Stato(demo::kDdtEvaso), "S");
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  EXPECT_EQ(Conta("LockGest"), 0);
+}
+
+// The header written back to printed fails once the movement's rows are
+// gone: the removal goes back with it, nothing of the undo stays, the
+// locks go.
+void Evasione::TestataNonScritta(bool server) {
+  dati::Connessione& c = db_->Motore(conn_);
+  if (server) {
+    c.Esegui("CREATE FUNCTION ddt_prova_no_s() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'testata rifiutata'; END $$");
+    c.Esegui("CREATE TRIGGER ddt_prova_no_s BEFORE UPDATE ON ddttest FOR EACH ROW WHEN (NEW.stato = 'S') "
+             "EXECUTE FUNCTION ddt_prova_no_s()");
+  } else {
+    c.Esegui("CREATE TRIGGER NoS BEFORE UPDATE ON DdtTest WHEN NEW.Stato = 'S' BEGIN SELECT RAISE(ABORT, "
+             "'testata rifiutata'); END");
+  }
+  frmDdtTest& f = Evaso(90);
+  std::string chiamate;
+  f.mfDisAggMovim = [&](int16_t, int32_t, const std::string& righe) {
+    chiamate += righe;
+    return 0;
+  };
+  f.RipEvasione();
+  EXPECT_EQ(chiamate, "D");
+  EXPECT_TRUE(MessaggioCon("testata rifiutata")) << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(Movimento(90), 1);
+  EXPECT_EQ(Stato(demo::kDdtEvaso), "E");
+  EXPECT_EQ(Valore("Select NumMovimRientro as N from DdtTest Where Anno = 2026 AND NumRif = 1"), "90");
+  EXPECT_EQ(f.txt(110).Text(), "E");
+  EXPECT_EQ(Conta("LockGest"), 0);
+}
+
+TEST_F(Evasione, AnEvasionUndoneAtAnotherDeskUnderTheLockIsRefusedAndTold) { StatoCambiatoSottoIlBlocco(); }
+TEST_F(Evasione, AHeaderThatCannotBeWrittenBackKeepsTheMovement) { TestataNonScritta(false); }
+
 TEST_F(Evasione, ARemovalThatFailsReleasesTheMovementsLock) {
   frmDdtTest& f = Evaso(90);
   f.mfDisAggMovim = [](int16_t, int32_t, const std::string&) -> int32_t { vb::Solleva(dati::ErrBloccato, "Riga bloccata"); };
@@ -544,6 +618,16 @@ TEST_F(EvasioneServer, TheReturnMovementGoesWithItsLockOnTheServer) {
   EXPECT_EQ(Movimento(90), 0) << vb::Join(messaggi_, " / ");
   EXPECT_EQ(Stato(demo::kDdtEvaso), "S");
   EXPECT_EQ(Conta("LockGest"), 0);
+}
+
+TEST_F(EvasioneServer, AnEvasionUndoneAtAnotherDeskUnderTheLockIsRefusedAndToldOnTheServer) {
+  SALTA_SENZA_SERVER();
+  StatoCambiatoSottoIlBlocco();
+}
+
+TEST_F(EvasioneServer, AHeaderThatCannotBeWrittenBackKeepsTheMovementOnTheServer) {
+  SALTA_SENZA_SERVER();
+  TestataNonScritta(true);
 }
 
 TEST_F(EvasioneServer, AFailedReversalKeepsTheMovementAndReleasesItsLock) {

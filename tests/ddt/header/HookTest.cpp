@@ -37,7 +37,7 @@ TEST_F(Ganci, ANewDdtByTypingZeroIsSavedWithTheNextNumberOfItsYear) {
   EXPECT_EQ(Valore("Select Count(*) As V from DdtTest Where Anno = 2026"), "6");
 }
 
-TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearOfItsDate) {
+TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearTyped) {
   struct Caso {
     const char* anno;
     const char* numero;
@@ -46,9 +46,9 @@ TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearOfItsDate) {
   };
   const Caso casi[] = {
       {"", "0", "2026", 2},      // the working year
-      // A year typed gives way to the date's: the new DDT is dated the
-      // working date until another date is typed, which takes its year.
-      {"2025", "0", "2026", 2},
+      // A year typed stays: the default date of another year is refused
+      // at the save, naming both (AnnoNuovo.*).
+      {"2025", "0", "2025", 2},
       {"", "00", "", 0},         // "00" is no request for a new DDT
       {"2026", "7", "2026", 0},
   };
@@ -214,7 +214,8 @@ TEST_F(Ganci, ADdtPrintedByAnotherProgramMeanwhileIsNotSavedOverIt) {
   f.txt(90).SetText("cambiato");
   messaggi_.clear();
   f.ogComPag().EseguiTasto("Salva");
-  EXPECT_TRUE(Detto("Cambiato lo stato, impossibile salvare"));
+  EXPECT_TRUE(Detto("Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: le modifiche "
+                    "non sono state salvate. Ora è mostrato com'è memorizzato."));
   EXPECT_EQ(Valore("Select Stato As V from DdtTest Where Anno = 2026 And NumRif = 3"), "S");
   EXPECT_NE(Valore("Select RifCli As V from DdtTest Where Anno = 2026 And NumRif = 3"), "cambiato");
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0);

@@ -42,14 +42,14 @@ TEST_F(Numeri, TheNextReferenceNumberIsTheHighestOfTheYearPlusOne) {
   }
 }
 
-// A DDT of another year is one dated in it: the date typed takes the year,
-// and the number is the next of that year. The year typed with the 0 alone
-// gives way to the date the new DDT has, the working date.
+// A DDT of another year is one dated in it: the year typed with the 0
+// stays, the date typed in it keeps it, and the number is the next of that
+// year.
 TEST_F(Numeri, ANewDdtOfAnotherYearIsNumberedInThatYear) {
   Sql("Insert into DdtTest (Anno, NumRif) Values (2025, 41)");
   frmDdtTest& f = Finestra();
   Nuovo(f, "2025");
-  EXPECT_EQ(f.txt(20).Text(), "2026");
+  EXPECT_EQ(f.txt(20).Text(), "2025");
   f.C("TasPagine").SetSelectedTab(1);
   ASSERT_TRUE(ui::utente::Fuoco(f.txt(30)));
   ui::utente::Digita(f.txt(30), "15/06/2025");

@@ -339,7 +339,9 @@ class ScritturaTotali : public ScritturaModifica {
     const std::string diverso = server ? " IS DISTINCT FROM " : " IS NOT ";
     const Caso casi[] = {
         // The weight changes no total: the row refused holds them already.
-        {"il peso", 1210, "50", "OLD.Peso = NEW.Peso", false},
+        // Refused once the row holds the weight typed: the second save's
+        // update alone, not the first one's, nor the hold of its state.
+        {"il peso", 1210, "50", "OLD.Peso = NEW.Peso AND NEW.Peso = 50", false},
         // The discount reaches the lines and the totals: the row lacks them.
         {"lo sconto", 240, "5", "OLD.TotDocum" + diverso + "NEW.TotDocum", true},
     };

@@ -199,6 +199,8 @@ TEST_F(Stampa, AnEndHeardDuringTheCommandIsShownAfterIt) {
   Avvia("true", "0");
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   SegnaStampato(demo::kDdtModificabile);
+  // The DDT this window's own "Stampa" sent, as that command leaves it.
+  f.msDdtInStampa = f.DdtMostrato();
   f.mbComandoInCorso = true;
   f.FineStampa();
   EXPECT_EQ(f.txt(110).Text(), "");
@@ -250,8 +252,9 @@ TEST_F(Stampa, TheFirstKeyFindsADdtPrintedElsewhere) {
   EXPECT_EQ(f.txt(110).Text(), "S");
   EXPECT_EQ(f.txt(90).Text(), rif);
   EXPECT_FALSE(f.InVar()) << f.ogComPag().VarDati(-1).ToString();
-  EXPECT_EQ(messaggi_, std::vector<std::string>{"Lo stato del DDT è cambiato nel frattempo ed è stato riletto: "
-                                                "ripetere la modifica dove è ancora possibile"});
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente "
+                                                "nel frattempo: la modifica non è stata fatta. Ora è mostrato com'è "
+                                                "memorizzato: ripetere la modifica dove è ancora possibile."});
   // The next key finds the DDT as stored: no question, no reading.
   messaggi_.clear();
   ASSERT_TRUE(ui::utente::Fuoco(f.txt(220)));
@@ -267,8 +270,9 @@ TEST_F(Stampa, AStaleHeaderSendsNoSecondPrint) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   SegnaStampato(demo::kDdtModificabile);
   f.ButtonComando("Stampa");
-  EXPECT_EQ(messaggi_, std::vector<std::string>{"Lo stato del DDT è cambiato nel frattempo ed è stato riletto: la "
-                                                "stampa non è partita, ripeterla se serve"});
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente "
+                                                "nel frattempo: la stampa non è partita. Ora è mostrato com'è "
+                                                "memorizzato: per stamparlo com'è ora premere di nuovo \"Stampa\"."});
   EXPECT_EQ(Lavori(demo::kDdtModificabile), 0);
   EXPECT_FALSE(Evento("LanciaProgramma Tutti SelezioneDaFile")) << Eventi();
   EXPECT_EQ(f.txt(110).Text(), "S");

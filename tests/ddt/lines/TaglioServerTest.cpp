@@ -1590,6 +1590,81 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  // The server restarted as the program's message `punto` goes (a spread,
+  // its words lost or not, as PercorriRiavvio), and back once the action is
+  // over: wherever that left the window (the copy not made and the DDT it
+  // came from shown again or not, the copy stored), the user's next steps
+  // in it (an edit and "Varia campi chiave", its "Salvare le modifiche?"
+  // answered yes; "Ricerca" of the DDT copied) never tell a DDT deleted by
+  // another user, nobody having deleted one, nor name a DDT other than
+  // the one looked for; the DDT copied is found where it was.
+  // The points up to the copy's commit and the message after it: where
+  // the copy fails and the window shows the DDT copied again (after it the
+  // copy stands, and the DDT copied is not read again).
+  void PercorriRiavvioPoi(const Azione& a, bool parole) {
+    const auto pulita = Pulita(a);
+    ASSERT_FALSE(pulita.commit.empty()) << a.nome;
+    const long copia = pulita.commit.front();
+    const bool scelti = std::getenv("DDT_TAGLIO_PUNTI") || std::getenv("DDT_TAGLIO_TUTTI");
+    std::vector<long> punti;
+    for (long punto : PuntiTaglio(pulita.n, {copia}, 1, {.tratti = 6, .primi = 2}))
+      if (scelti || punto <= copia + 1) punti.push_back(punto);
+    for (long punto : punti) {
+      SCOPED_TRACE(std::string(a.nome) + ", riavvio del server " + (parole ? "con" : "senza") +
+                   " le sue parole al messaggio " + std::to_string(punto) + " di " + std::to_string(pulita.n) +
+                   ", poi i passi dell'utente");
+      Fresca();
+      a.prepara();
+      messaggi_.clear();
+      if (parole) {
+        proxy_->ArmaAlMessaggio(punto, [this] {
+          proxy_->Giu(true);
+          ChiudiSessioni();
+        });
+      } else {
+        proxy_->Arma(punto, true);
+      }
+      Esegui(a, a.esegui);
+      proxy_->Disarma();
+      const std::string allAzione = Detti();
+      ChiudiRighe();
+      frmDdtTest& f = *testata_;
+      auto& barra = f.ogComPag();
+      if (barra.oiFlagOpe() == 1) {
+        f.txt(90).SetText("dopo il riavvio");
+        risposte_.assign(8, 1);
+        risposteBox_.assign(1, vb::vbYes);
+        Passo([&f] { f.ButtonComando("VarKey"); });
+        ChiudiRighe();
+      }
+      if (barra.oiFlagOpe() != 0) {
+        risposteBox_.assign(2, vb::vbNo);
+        Passo([&f] { f.ButtonComando("VarKey"); });
+      }
+      risposteBox_.clear();
+      if (barra.oiFlagOpe() != 0) {
+        Passo([&f] { f.ButtonComando("Annulla"); });
+      }
+      ASSERT_EQ(barra.oiFlagOpe(), 0) << Detti();
+      MostraDdt(f, kDdtModificabile);
+      const std::string detto = Detti();
+      for (const std::string& m : messaggi_) {
+        EXPECT_EQ(m.find("cancellato da un altro utente"), std::string::npos) << "at the restart: " << allAzione;
+        EXPECT_EQ(m.find("non esiste più"), std::string::npos) << "at the restart: " << allAzione;
+      }
+      EXPECT_EQ(diretta_
+                    ->Interroga("SELECT count(*)::int FROM ddttest WHERE anno = 2026 AND numrif = " +
+                                std::to_string(kDdtModificabile))
+                    .righe.at(0)
+                    .at(0)
+                    .ToLong(),
+                1);
+      EXPECT_EQ(dati::LivelloTransWorkspace(), 0) << detto;
+      std::fprintf(stderr, "RIAVVIO POI %s %s %ld/%ld | %s\n", parole ? "con parole" : "senza parole", a.nome, punto,
+                   pulita.n, detto.c_str());
+    }
+  }
+
   // The DDT `ddt` deleted at another desk, whole, in one statement of
   // another session, as soon as the program's message `punto` has gone
   // (each of a spread up to the copy's first commit): true when it was
@@ -1843,6 +1918,14 @@ TEST_F(TaglioServer, DuplicaAsTheUserGivesItWaitsOnceOnAServerThatStaysSilent) {
 TEST_F(TaglioServer, DuplicaMeetingAServerRestartIsToldARestart) {
   PercorriRiavvio(Duplicazione(), false);
   PercorriRiavvio(Duplicazione(), true);
+}
+
+// The same restarts, and then the user's next steps in the window: a DDT
+// the restart kept the window from reading again is never told deleted by
+// another user, and is found again by its key.
+TEST_F(TaglioServer, ADuplicateMeetingAServerRestartNeverTellsItsDdtDeleted) {
+  PercorriRiavvioPoi(Duplicazione(), false);
+  PercorriRiavvioPoi(Duplicazione(), true);
 }
 
 // The DDT shown deleted at another desk while "Duplica" reads it and

@@ -945,6 +945,90 @@ TEST_P(BarraProva, ARecordDeletedJustBeforeTheWriteIsNotStoredAgain) {
   }
 }
 
+// The record shown looked for while its table cannot be read (another
+// program renamed it away for a moment): each command tells the failure,
+// never that another user deleted the record; nothing is written, and the
+// record stays shown. Once the table is back, "Aggiorna" shows it as
+// stored, and a save stores it.
+TEST_P(BarraProva, AReadThatFailsIsNeverToldAsADeletion) {
+  struct Caso {
+    const char* comando;
+    const char* nota;  // typed before the command; "" nothing
+    int risposta;      // to "Annullare le modifiche?"; 0 none asked
+  };
+  const Caso casi[] = {{"Salva", "mia", 0},    {"Aggiorna", "", 0}, {"Annulla", "mia", vb::vbYes},
+                       {"Cancella", "", 0},    {"Duplica", "", 0},  {"Successivo", "", 0}};
+  dati::GestDatabase altro;
+  const std::string k = Apri(altro);
+  auto rinomina = [&](const char* da, const char* a) {
+    altro.Motore(k).Esegui(std::string("ALTER TABLE ") + da + " RENAME TO " + a);
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.comando);
+    TornaAllaChiave();
+    Mostra(2026, 3);
+    if (*c.nota) Txt(5).SetText(c.nota);
+    rinomina("Registrazioni", "RegistrazioniAltrove");
+    if (c.risposta) risposte = {c.risposta};
+    messaggi.clear();
+    f->ButtonComando(c.comando);
+    risposte.clear();
+    rinomina("RegistrazioniAltrove", "Registrazioni");
+    const std::string detto = vb::Join(messaggi, " / ");
+    EXPECT_FALSE(messaggi.empty());
+    EXPECT_EQ(detto.find("cancellato"), std::string::npos) << detto;
+    EXPECT_EQ(detto.find("non esiste più"), std::string::npos) << detto;
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    EXPECT_EQ(Barra().oiFlagOpe(), 1) << detto;
+    EXPECT_EQ(Txt(2).Text(), "3");
+    EXPECT_EQ(Leggi(2026, 3, "Nota").ToString(), "Quinta");
+    EXPECT_EQ(Conta(), 5);
+    // The table back: the record is read again as stored, and saved.
+    risposte = {vb::vbNo};
+    ASSERT_EQ(f->ButtonComando("Aggiorna").ToString(), "") << vb::Join(messaggi, " / ");
+    risposte.clear();
+    EXPECT_EQ(Barra().oiFlagOpe(), 1);
+    EXPECT_EQ(Txt(5).Text(), "Quinta");
+    Txt(5).SetText("dopo");
+    messaggi.clear();
+    EXPECT_EQ(f->ButtonComando("Salva").ToString(), "") << vb::Join(messaggi, " / ");
+    EXPECT_EQ(Leggi(2026, 3, "Nota").ToString(), "dopo");
+    db.EseguiSql(conn, "Update Registrazioni Set Nota = 'Quinta' Where Anno = 2026 And Numero = 3");
+  }
+}
+
+// The record read again and failing half-way (a column another program
+// took away for a moment, met once the key was read): the record shown
+// before stays as it was, boxes and key, and is never looked for by a key
+// read only in part; once the column is back the record is read and saved
+// as ever.
+TEST_P(BarraProva, AReadThatFailsHalfWayLeavesTheRecordShownBefore) {
+  dati::GestDatabase altro;
+  const std::string k = Apri(altro);
+  Mostra(2026, 3);
+  Txt(5).SetText("mia");
+  risposte = {vb::vbNo};
+  altro.Motore(k).Esegui("ALTER TABLE Registrazioni RENAME COLUMN Conto TO ContoAltrove");
+  messaggi.clear();
+  f->ButtonComando("Aggiorna");
+  altro.Motore(k).Esegui("ALTER TABLE Registrazioni RENAME COLUMN ContoAltrove TO Conto");
+  risposte.clear();
+  const std::string detto = vb::Join(messaggi, " / ");
+  EXPECT_EQ(detto.find("cancellato"), std::string::npos) << detto;
+  EXPECT_EQ(Barra().oiFlagOpe(), 1) << detto;
+  EXPECT_TRUE(Barra().ChiaveLetta());
+  EXPECT_EQ(Barra().ValoreLetto("Numero"), "3");
+  EXPECT_EQ(Txt(1).Text(), "2026");
+  EXPECT_EQ(Txt(2).Text(), "3");
+  // Nothing of the half-read row went into the boxes.
+  EXPECT_EQ(Txt(5).Text(), "mia");
+  // The record as it was read: saved as ever.
+  Txt(5).SetText("dopo");
+  messaggi.clear();
+  EXPECT_EQ(f->ButtonComando("Salva").ToString(), "") << vb::Join(messaggi, " / ");
+  EXPECT_EQ(Leggi(2026, 3, "Nota").ToString(), "dopo");
+}
+
 TEST_P(BarraProva, ProcessKilledBeforeTheWindowsCommitLeavesNeither) {
   int pronto[2];
   ASSERT_EQ(pipe(pronto), 0);

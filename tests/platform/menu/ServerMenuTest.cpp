@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <map>
 #include <optional>
@@ -755,6 +758,53 @@ TEST_F(CanaleMenu, AFileHeldByAnotherProgramIsToldNamingTheCompanyOrTheMenuDatab
   }
   EXPECT_EQ(server_->ParPers("Personal.DDT.§Colonne"), "salvata");
   EXPECT_EQ(prova::Elenco(ditta, kDitta, "Select Count(*) As N from t", {"N"}), "1");
+}
+
+// The launch values an earlier menu of the same Id left behind, ended
+// before its print programs read them: the next menu of that Id removes
+// them as it starts, all but one a print program still running holds; the
+// files of another Id are not its own.
+TEST_F(CanaleMenu, AMenuStartingRemovesTheLaunchValuesAnEarlierMenuOfItsIdLeft) {
+  const std::string id = "s" + std::to_string(::getpid()) + "-" + std::to_string(contatore_ + 1);
+  const std::string dir = runtime_.Dir() + "/";
+  // A menu process that is gone, as its files name it.
+  const pid_t andato = prova::Figlio([] { return 0; });
+  ASSERT_EQ(prova::Attendi(andato), 0);
+  const std::string vecchio = dir + "velnor-lancio-" + id + "-" + std::to_string(andato) + "-1.txt";
+  const std::string primaForma = dir + "velnor-lancio-" + id + "-3.txt";
+  const std::string tenuto = dir + "velnor-lancio-" + id + "-" + std::to_string(andato) + "-2.txt";
+  const std::string altroId = dir + "velnor-lancio-" + id + "-9-" + std::to_string(andato) + "-1.txt";
+  const std::string altroNome = dir + "velnor-lancio-" + id + "-appunti.txt";
+  for (const std::string& f : {vecchio, primaForma, tenuto, altroId, altroNome}) std::ofstream(f) << "Anno=2026\n";
+  // A print program still starting, handed the third file.
+  std::string variabile = "VELNOR_VALORI=" + tenuto;
+  char* ambiente[] = {variabile.data(), nullptr};
+  std::fflush(nullptr);
+  const pid_t stampa = ::fork();
+  if (stampa == 0) {
+    ::execle("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr), ambiente);
+    ::_exit(127);
+  }
+  ASSERT_GT(stampa, 0);
+  // Its environment is the one it was started with once it runs sleep.
+  const auto fine = Orologio::now() + std::chrono::seconds(30);
+  auto avviato = [&] {
+    std::ifstream f("/proc/" + std::to_string(stampa) + "/cmdline");
+    std::string c;
+    std::getline(f, c, '\0');
+    return c == "sleep";
+  };
+  while (!avviato() && Orologio::now() < fine) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(avviato());
+  Avvia();
+  ASSERT_EQ(id_, id);
+  EXPECT_FALSE(std::filesystem::exists(vecchio));
+  EXPECT_FALSE(std::filesystem::exists(primaForma));
+  EXPECT_TRUE(std::filesystem::exists(tenuto));
+  EXPECT_TRUE(std::filesystem::exists(altroId));
+  EXPECT_TRUE(std::filesystem::exists(altroNome));
+  ::kill(stampa, SIGKILL);
+  prova::Attendi(stampa);
 }
 
 }  // namespace

@@ -305,6 +305,8 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "cancellato-altrove") return CancellatoAltrove();
   if (nome == "due-scrivanie-a") return DueScrivanieA();
   if (nome == "due-scrivanie-b") return DueScrivanieB();
+  if (nome == "stato-altrove-a") return StatoAltroveA();
+  if (nome == "stato-altrove-b") return StatoAltroveB();
   return ScenarioFinestre(nome);
 }
 

@@ -116,6 +116,11 @@ std::string CancellatoDaAltri(long numero);
 // deletions by a save and by a key (ScenarioDueScrivanie.cpp).
 std::vector<Passo> DueScrivanieA();
 std::vector<Passo> DueScrivanieB();
+// "stato-altrove-a" and "stato-altrove-b": A prints, restores and prints
+// again the DDT B shows; B's save, restore and print on it as it saw it are
+// each refused and told (ScenarioDueScrivanie.cpp).
+std::vector<Passo> StatoAltroveA();
+std::vector<Passo> StatoAltroveB();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

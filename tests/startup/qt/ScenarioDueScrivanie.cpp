@@ -2,7 +2,9 @@
 // (its own user, terminal and menu id), on one desktop. Desk A deletes
 // through its header's "Cancella", confirmed, the DDT desk B shows; B then
 // saves its edit ("due-scrivanie-b" with Alt+S) or types a key into it, is
-// told that another user deleted the DDT, and its header leaves it.
+// told that another user deleted the DDT, and its header leaves it. In
+// "stato-altrove-a" and "-b" A prints and restores the DDT B shows, and B's
+// actions on it as it saw it are refused and told.
 //
 // The desks meet through files in a folder both see (DDT_SCENARIO_INCONTRO):
 // each writes one when it has done its part, and the other waits for it
@@ -28,6 +30,7 @@
 
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Griglia.h"
 #include "startup/qt/Scenari.h"
@@ -247,6 +250,123 @@ std::vector<Passo> DueScrivanieB() {
       {"foto della testata lasciata dopo il tasto", [] { FotoConSchermo(T(), "b-lasciata-4"); }},
       // The window goes on with another DDT.
       Cerca(demo::kDdtStampato),
+      Segnala("b-fine", "B ha finito"),
+      {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
+  };
+  return p;
+}
+
+// ---- "stato-altrove-a" and "stato-altrove-b": the state moved at the other
+// desk. A prints DDT 3 (through the menu's print program), restores it and
+// prints it again; each time B's header still shows it as it was, with an
+// edit the first time. B's user brings B's window in front (which takes
+// nothing in by itself: the DDT stays as B saw it) and acts on it: Alt+S,
+// "Ripristino", "Stampa" are each refused, told as what the other desk did
+// and what of the action did not happen; B's header then shows the DDT as
+// stored.
+
+namespace {
+
+// What B reads of its DDT 3, changed by the other desk (`fatto`, "stampato"
+// or "ripristinato"), and what of its action did not happen.
+std::string CambiatoDaAltri(long numero, const std::string& fatto, const std::string& coda) {
+  return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + N(numero) + ") è stato " + fatto +
+         " da un altro utente nel frattempo: " + coda;
+}
+
+// The header shows that DDT unprinted, as stored after a restore.
+bool MostraNonStampato(long numero) {
+  return Mostra(numero) && vb::Trim(T().txt(110).Text()).empty() && T().lab(110).Caption().empty() &&
+         !BarraAbilitato(T().C("tolComPag"), "Ripristino");
+}
+
+// The print asked on A's header, until A's header shows the DDT printed
+// (the print program's end heard): its own print, taken in without a word.
+Passo StampaDaA(long numero, const std::string& nome) {
+  Passo p{nome, [] { Barra(T().C("tolComPag"), "Stampa"); }, [numero] { return MostraStampato(numero); }};
+  p.attesaMs = 180000;
+  return p;
+}
+
+}  // namespace
+
+std::vector<Passo> StatoAltroveA() {
+  std::vector<Passo> p = {{"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }}};
+  p.push_back(AttendiAltra("b-mostra-3", "B mostra il DDT 3 con una modifica"));
+  p.push_back(Davanti("A"));
+  p.push_back(Cerca(kTre));
+  p.push_back(StampaDaA(kTre, "stampa il DDT 3"));
+  p.push_back({"foto del DDT 3 stampato da A", [] { FotoConSchermo(T(), "a-stampato-3"); }});
+  p.push_back(Segnala("a-stampato-3", "il DDT 3 è stampato"));
+  p.push_back(AttendiAltra("b-salva-rifiutata", "B ha salvato sul DDT 3 non più com'era"));
+  p.push_back(Davanti("A"));
+  p.push_back({"ripristina il DDT 3", [] { Barra(T().C("tolComPag"), "Ripristino"); },
+               [] { return MostraNonStampato(kTre); },
+               {{"Confermi ripristino del DDT da stato stampato", "Ok"}}});
+  p.push_back(Segnala("a-ripristinato-3", "il DDT 3 è ripristinato"));
+  p.push_back(AttendiAltra("b-ripristino-rifiutato", "B ha chiesto il ripristino del DDT 3"));
+  p.push_back(Davanti("A"));
+  p.push_back(StampaDaA(kTre, "stampa di nuovo il DDT 3"));
+  p.push_back(Segnala("a-ristampato-3", "il DDT 3 è stampato di nuovo"));
+  p.push_back(AttendiAltra("b-fine", "B ha finito"));
+  p.push_back({"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }});
+  return p;
+}
+
+std::vector<Passo> StatoAltroveB() {
+  auto dove = std::make_shared<QPoint>();
+  const std::string modifica = "rif. scrivania B";
+  std::vector<Passo> p = {
+      {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
+      {"la finestra di B incorniciata", {},
+       [] {
+         QWidget* w = ui::BackendQt::Finestra(T());
+         return w && prova::Incorniciata(w);
+       }},
+      // Aside, so that the screen's pictures show both desks' windows.
+      {"sposta la finestra di B",
+       [dove] {
+         QWidget* w = ui::BackendQt::Finestra(T());
+         if (!w) throw std::runtime_error("la testata non ha una finestra");
+         *dove = w->pos();
+         T().Move(T().Left() + T().Width() / 5, T().Top() + T().Height() / 25);
+       },
+       [dove] {
+         QWidget* w = ui::BackendQt::Finestra(T());
+         return w && w->pos().x() - dove->x() >= 100;
+       }},
+      Davanti("B"),
+      Cerca(kTre),
+      {"scrive il Rif. Ord. Cliente", [modifica] { Digita(T().txt(90), modifica); },
+       [modifica] { return T().txt(90).Text() == modifica && T().InVar(); }},
+      Segnala("b-mostra-3", "B mostra il DDT 3 con una modifica"),
+      AttendiAltra("a-stampato-3", "il DDT 3 è stampato"),
+      // B's user clicks on B's window: brought in front, it takes in
+      // nothing of the other desk's print by itself.
+      Davanti("B"),
+      {"il DDT 3 è ancora mostrato non stampato, con la modifica", {},
+       [modifica] { return MostraNonStampato(kTre) && T().txt(90).Text() == modifica; }},
+      {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); },
+       [modifica] { return MostraStampato(kTre) && T().txt(90).Text() != modifica && !T().InVar(); },
+       {{CambiatoDaAltri(kTre, "stampato", "le modifiche non sono state salvate"), "Ok",
+         [](ui::Form& f) { Foto(f, "b-messaggio-salva"); }}}},
+      {"foto della testata dopo il salvataggio rifiutato", [] { FotoConSchermo(T(), "b-salva-rifiutata"); }},
+      Segnala("b-salva-rifiutata", "B ha salvato sul DDT 3 non più com'era"),
+      AttendiAltra("a-ripristinato-3", "il DDT 3 è ripristinato"),
+      Davanti("B"),
+      {"il DDT 3 è ancora mostrato stampato", {}, [] { return MostraStampato(kTre); }},
+      {"ripristino", [] { Barra(T().C("tolComPag"), "Ripristino"); }, [] { return MostraNonStampato(kTre); },
+       {{CambiatoDaAltri(kTre, "ripristinato", "non è stato ripristinato"), "Ok",
+         [](ui::Form& f) { Foto(f, "b-messaggio-ripristino"); }}}},
+      {"foto della testata dopo il ripristino rifiutato", [] { FotoConSchermo(T(), "b-ripristino-rifiutato"); }},
+      Segnala("b-ripristino-rifiutato", "B ha chiesto il ripristino del DDT 3"),
+      AttendiAltra("a-ristampato-3", "il DDT 3 è stampato di nuovo"),
+      Davanti("B"),
+      {"il DDT 3 è ancora mostrato non stampato", {}, [] { return MostraNonStampato(kTre); }},
+      {"stampa", [] { Barra(T().C("tolComPag"), "Stampa"); }, [] { return MostraStampato(kTre); },
+       {{CambiatoDaAltri(kTre, "stampato", "la stampa non è partita"), "Ok",
+         [](ui::Form& f) { Foto(f, "b-messaggio-stampa"); }}}},
+      {"foto della testata dopo la stampa rifiutata", [] { FotoConSchermo(T(), "b-stampa-rifiutata"); }},
       Segnala("b-fine", "B ha finito"),
       {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
   };

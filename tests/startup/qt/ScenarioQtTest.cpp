@@ -582,6 +582,45 @@ TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeft) { 
 
 TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeftOnTheServer) { Esegui(true); }
 
+// Two real programs on one company, as above: A prints the DDT B shows with
+// an edit, restores it, prints it again (through the menu's print program
+// and its own "Ripristino"). B's window, brought in front each time, shows
+// the DDT as B saw it; B's Alt+S, "Ripristino" and "Stampa" on it are each
+// refused and told as what the other desk did, and B's header then shows
+// the DDT as stored. Nothing of B's is stored: no edit, no restore, no
+// print queued by B.
+class DueScrivanieStato : public ScenarioFinestre {
+ protected:
+  void Esegui(bool server) {
+    if (!AvviaDue("stato-altrove-a", "stato-altrove-b", "scenario-stato-altrove", server)) {
+      GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+    }
+    VerificaDue();
+    const std::string b = Leggi(scrivanie_[1].esito);
+    for (const char* m : {"(anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: le modifiche non "
+                          "sono state salvate. Ora è mostrato com'è memorizzato.",
+                          "(anno: 2026 - Num.: 3) è stato ripristinato da un altro utente nel frattempo: non è stato "
+                          "ripristinato. Ora è mostrato com'è memorizzato.",
+                          "(anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: la stampa non è "
+                          "partita. Ora è mostrato com'è memorizzato: per stamparlo com'è ora premere di nuovo "
+                          "\"Stampa\"."})
+      EXPECT_NE(b.find(m), std::string::npos) << m;
+    EXPECT_EQ(b.find("Confermi ripristino"), std::string::npos);
+    const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
+                            " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
+    EXPECT_EQ(Primo("Select Stato As V from DdtTest Where " + ddt), "S");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtTest Where " + ddt + " And RifCli = 'rif. scrivania B'"), "0");
+    EXPECT_EQ(Primo("Select Count(*) As V from DocDaElab Where Utente = 'bianchi'"), "0");
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+  }
+};
+
+TEST_F(DueScrivanieStato, EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold) { Esegui(false); }
+
+TEST_F(DueScrivanieStato, EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndToldOnTheServer) {
+  Esegui(true);
+}
+
 // The program ended under the user, the lines of DDT 3 open with a new line
 // saved in the window: by SIGTERM (a logout), SIGHUP (the terminal closed)
 // or its display killed. It ends on its own as the lines' close without

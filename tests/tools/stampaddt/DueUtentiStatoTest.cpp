@@ -225,20 +225,22 @@ struct Caso {
 };
 
 constexpr int32_t kPrimo = 101;
-constexpr const char* kNonEseguito = "stampato da un altro utente nel frattempo: il comando non è stato eseguito";
-
 const Caso kCasi[] = {
-    {"Cancella", "Cancella", Quando::Prima, "", kNonEseguito, false},
+    {"Cancella", "Cancella", Quando::Prima, "", "stampato da un altro utente nel frattempo: non è stato cancellato",
+     false},
     {"Cancella alla domanda", "Cancella", Quando::AllaDomanda, "Confermi cancellazione",
      "stampato da un altro utente nel frattempo: non è stato cancellato", false},
-    {"Duplica", "Duplica", Quando::Prima, "", kNonEseguito, false},
+    {"Duplica", "Duplica", Quando::Prima, "", "stampato da un altro utente nel frattempo: non è stato copiato", false},
     {"Duplica alla domanda", "Duplica", Quando::AllaDomanda, "Confermi duplicazione",
      "stampato da un altro utente nel frattempo: non è stato copiato", false},
-    {"Dettaglio", "Dettaglio", Quando::Prima, "", kNonEseguito, false},
+    {"Dettaglio", "Dettaglio", Quando::Prima, "",
+     "stampato da un altro utente nel frattempo: le righe non sono state aperte", false},
     {"righe aperte dal programma", "", Quando::Prima, "",
      "stampato da un altro utente nel frattempo: le righe non sono state aperte", false},
-    {"Ripristino", "Ripristino", Quando::Prima, "", kNonEseguito, false},
-    {"Salva", "Salva", Quando::Prima, "", "Cambiato lo stato, impossibile salvare", true},
+    {"Ripristino", "Ripristino", Quando::Prima, "",
+     "stampato da un altro utente nel frattempo: non è stato ripristinato", false},
+    {"Salva", "Salva", Quando::Prima, "",
+     "stampato da un altro utente nel frattempo: le modifiche non sono state salvate", true},
 };
 
 TEST_P(DueUtenti, AnActionOnADdtPrintedMeanwhileIsRefusedAndTold) {
