@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Globali.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/BlocchiInterrotti.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Registro.h"
@@ -577,6 +578,11 @@ std::string TestoNonTolto(const Globali::LockTenuto& t, const CausaNonTolto& c) 
     case dati::ErrAnnullataServer: perche = MsgServizi::PercheAnnullata; break;
     case dati::ErrPermessi: perche = MsgServizi::PerchePermessi; break;
     case dati::ErrBloccato: {
+      // A company file another program held past the wait: nobody holds
+      // the row, the file was busy.
+      if (dati::DettoFileOccupato(c.testo))
+        return messaggi::Testo(MsgServizi::NonTolto, {std::to_string(t.anno), std::to_string(t.numReg), t.utente,
+                                                      messaggi::Testo(MsgServizi::PercheFileOccupato)});
       // Another session holds the lock's row: who, as the engine named them.
       const std::string segno = ": sono in uso da ";
       const size_t da = c.testo.find(segno);

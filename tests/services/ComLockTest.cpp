@@ -552,7 +552,7 @@ TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
 // An unlock that meets the file held by another program leaves the row;
 // the row is still this program's: its next lock of the document takes it
 // over (no "in uso da: mario"), a check finds the document free, and the
-// unlock after that removes it.
+// unlock after that removes it. The user reads why it stayed: the file busy.
 TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   Esito e = Blocca(71, {.msg = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
@@ -562,6 +562,13 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
     SbloccaDoc(&e.chiave);
   }
   ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
+  // Told as the file busy, never as a row another user holds.
+  AvvisaBlocchiRimasti();
+  EXPECT_TRUE(Contiene(messaggi_, "il blocco non è stato tolto perché il file della ditta era occupato da un altro "
+                                  "programma"))
+      << (messaggi_.empty() ? std::string() : messaggi_[0]);
+  EXPECT_FALSE(Contiene(messaggi_, "un altro utente"));
+  messaggi_.clear();
   EXPECT_EQ(Blocca(71, {.nuovo = 0, .msg = -1, .soloVerifica = -1}).ris, kBloccoAssente);
   Esito di_nuovo = Blocca(71, {.msg = -1, .stato = "7"});
   EXPECT_EQ(di_nuovo.ris, kBloccoPreso);
