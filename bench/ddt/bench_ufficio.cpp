@@ -1456,6 +1456,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   if (bloccoSenza) {
     es.violazioni.push_back(std::to_string(bloccoSenza) +
                             " messages of data held that name neither the file busy nor who holds them");
+    std::printf("  messages of data held that name neither the file busy nor who holds them: %ld\n", bloccoSenza);
     elenca(testiBloccoSenza);
   }
   std::printf("  keys and actions over the wait (%.0f s) and 2 s: %ld; with a message within every %.0f s: %ld; "
@@ -1567,10 +1568,16 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
         const long numRif = ddtDelNumero.at(numero);
         std::vector<Evento> ev = storia[numRif];
         std::sort(ev.begin(), ev.end(), [](const Evento& x, const Evento& y) { return x.ora < y.ora; });
-        long long stampa = 0;
-        for (const Evento& e : ev)
-          if ((e.azione == "print" || e.azione == "print program") && e.esito == "ok " + std::to_string(numero))
-            stampa = e.ora;
+        // The print's end as the print program wrote it, after its commit:
+        // the user's own line comes later, once it has read the outcome,
+        // and a restore may end in between.
+        long long stampa = 0, stampaUtente = 0;
+        for (const Evento& e : ev) {
+          if (e.esito != "ok " + std::to_string(numero)) continue;
+          if (e.azione == "print program") stampa = e.ora;
+          if (e.azione == "print") stampaUtente = e.ora;
+        }
+        if (!stampa) stampa = stampaUtente;
         riga += ", DDT " + std::to_string(numRif) + ":";
         for (const Evento& e : ev) {
           if (e.azione == "line" || e.azione == "apri righe" || e.azione == "chiudi righe") continue;
