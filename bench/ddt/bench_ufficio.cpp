@@ -640,6 +640,10 @@ void Termina(int) { gTermina = 1; }
 // date, the parameters.
 void Impostazioni(const std::string& nome) {
   vb::ImpostaGestoreMsgBox([](const std::string& testo, int pulsanti, const std::string&) {
+    // The user's time, as the program's message window is (a modal form):
+    // after the answer the action may wait for the file or the server
+    // again, rather than give up at once on a wait it had spent.
+    ui::AttesaUtente attesa;
     Registra(testo);
     switch (pulsanti & 7) {
       case vb::vbYesNo:
@@ -935,7 +939,7 @@ struct FaultiFile {
   long long letturaDa = 0, letturaA = 0;
   std::vector<std::string> blocchiLettore;
   // The -wal file's largest size before the read, during it, after it.
-  long long walPrima = 0, walLettura = 0, walDopo = 0;
+  long long walPrima = 0, walLettura = 0, walDopo = 0, walUltimo = 0;
 };
 
 constexpr long long kFermoMs = 40000, kLetturaMs = 60000;
@@ -959,7 +963,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
                       : ", with faults (kills, server restarts, sessions ended)",
               gFile ? file.c_str() : nome.c_str());
   auto togliFile = [&] {
-    for (const char* coda : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + coda);
+    for (const char* coda : {"", "-wal", "-shm", "-journal", "-presenze"}) std::filesystem::remove(file + coda);
   };
   if (gFile) {
     std::filesystem::create_directories(o.cartella);
@@ -1074,6 +1078,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       const auto w = std::filesystem::file_size(file + "-wal", e);
       long long& massimo = ff.lettore == 0 ? ff.walPrima : ff.letturaA == 0 ? ff.walLettura : ff.walDopo;
       if (!e) massimo = std::max(massimo, static_cast<long long>(w));
+      ff.walUltimo = e ? 0 : static_cast<long long>(w);
     }
   };
   // A user caught holding the file's write lock, stopped: tried for at
@@ -1237,8 +1242,9 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       std::printf("no user caught holding the write lock (%ld caught after letting it go); ", ff.mancati);
     if (ff.lettore > 0)
       std::printf("sqlite3 reading from %s to %s; ", Ora(ff.letturaDa).c_str(), Ora(ff.letturaA).c_str());
-    std::printf("-wal file at most %.1f MB before the read, %.1f MB during it, %.1f MB after it\n",
-                ff.walPrima / 1048576.0, ff.walLettura / 1048576.0, ff.walDopo / 1048576.0);
+    std::printf("-wal file at most %.1f MB before the read, %.1f MB during it, %.1f MB after it, %.1f MB at the "
+                "round's end\n",
+                ff.walPrima / 1048576.0, ff.walLettura / 1048576.0, ff.walDopo / 1048576.0, ff.walUltimo / 1048576.0);
     if (ff.fermo == 0) es.violazioni.push_back("no user caught holding the file's write lock: the stop did not run");
   } else if (gFile) {
     std::printf("-wal file at most %.1f MB\n", ff.walPrima / 1048576.0);
