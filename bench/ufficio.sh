@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# A busy office on the private test server (bench_ufficio): N users at once,
-# each a process driving the header window, the company checked at the end.
+# A busy office (bench_ufficio): N users at once, each a process driving the
+# header window, the company checked at the end; on the private test server
+# (the default) or on the company file (--motore file).
 #
 #   bash bench/ufficio.sh [bench_ufficio options]
 #   e.g. bash bench/ufficio.sh --utenti 4 --minuti 3 --senza-guasti
 #        bash bench/ufficio.sh --utenti 12,24 --minuti 8       (faults on)
+#        bash bench/ufficio.sh --motore file --utenti 1s,4s,8g,16g --minuti 3
 #
 # The server is the one of DDT_PG_CONNECT (bash scripts/servizi.sh env).
 # The rounds with faults restart it twice: only the private cluster of
 # scripts/pg.sh on that port, found by its own `dir`; nothing else is ever
-# restarted. Needs the benches built (bash scripts/build.sh -DDDT_TESTS=ON).
+# restarted. The file needs no server: each round's company is a file of
+# the bench's folder. Needs the benches built (bash scripts/build.sh
+# -DDDT_TESTS=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DDT_BUILD_DIR:-build}
+SUL_FILE=0
+PRIMA=""
+for a in "$@"; do
+  [ "$PRIMA" = "--motore" ] && [ "$a" = "file" ] && SUL_FILE=1
+  PRIMA=$a
+done
+if [ "$SUL_FILE" = 1 ]; then
+  exec "$BUILD_DIR/bench_ufficio" "$@"
+fi
 if [ -z "${DDT_PG_CONNECT:-}" ]; then
   echo "DDT_PG_CONNECT is not set: eval \"\$(bash scripts/servizi.sh env)\" first" >&2
   exit 2

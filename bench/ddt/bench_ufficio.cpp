@@ -1,44 +1,56 @@
-// A busy office on the PostgreSQL server of DDT_PG_CONNECT: the demo
-// company grown to some 2,000 DDTs, N users at once for M minutes, each
-// user a process of its own driving the header window headless, as the
-// tests drive it (the toolbar's keys, the boxes typed, every message
-// answered and written down). Each user does a random mix on a small set
-// of DDTs that the others work on too: a new DDT with 3 to 10 lines of
-// stock articles (in a third of them the last of the lot article, its lot
-// rows as "Dati tracciabilità" proposes them), lines changed, the header
-// saved, a print (numbering and posting, in a process
-// of its own as the print program), "Duplica" (of the demo's DDTs with
-// levels and lots, or of a DDT of the set), "Cancella", "Ripristino". With
-// faults (on from 12 users unless told): users killed (SIGKILL and
-// SIGTERM) and started again, two fast server restarts, sessions ended by
-// the server (pg_terminate_backend).
+// A busy office on the company of either engine: the PostgreSQL server of
+// DDT_PG_CONNECT (the default) or the company file (SQLite, the program's
+// own engine; --motore file). The demo company grown to some 2,000 DDTs,
+// N users at once for M minutes, each user a process of its own driving
+// the header window headless, as the tests drive it (the toolbar's keys,
+// the boxes typed, every message answered and written down). Each user
+// does a random mix on a small set of DDTs that the others work on too: a
+// new DDT with 3 to 10 lines of stock articles (in a third of them the
+// last of the lot article, its lot rows as "Dati tracciabilità" proposes
+// them), lines changed, the header saved, a print (numbering and posting,
+// in a process of its own as the print program), "Duplica" (of the demo's
+// DDTs with levels and lots, or of a DDT of the set), "Cancella",
+// "Ripristino". With faults (on the server from 12 users unless told:
+// users killed (SIGKILL and SIGTERM) and started again, two fast server
+// restarts, sessions ended by the server (pg_terminate_backend); on the
+// file from 8 users: the same kills, one user stopped (SIGSTOP) for 40 s
+// while it holds the file's write lock, inside one of its writes, and a
+// read of 60 s held open on the file by the sqlite3 command-line tool).
 //
 // At the end the company is checked by SQL: no stock movement of a deleted
 // or unprinted DDT, the lot rows of the movements equal to those of their
-// printed DDTs (per article), no number given by the numerator held by no
-// DDT (a movement left of a deleted DDT, or a number no DDT has), no lock
-// or working row left, every printed number once per series and year; and
-// by the users' logs: every "in uso" naming who holds the DDT, no English,
-// no save refused for its number ("Impossibile inserire i dati": a new
-// DDT's and a copy's number is taken where no other user can take it).
-// Then the table of actions: count, median and 95th percentile (ms).
+// printed DDTs (per article), each warehouse's stock of an article moved
+// as its movements say, no number given by the numerator held by no DDT
+// (a movement left of a deleted DDT, or a number no DDT has), no lock or
+// working row left, every printed number once per series and year, and
+// on the file SQLite's integrity check; and by the users' logs: every "in
+// uso" naming who holds the DDT, every message of data held naming why (the
+// file busy, who holds the lock), no English, no save refused for its
+// number ("Impossibile inserire i dati": a new DDT's and a copy's number
+// is taken where no other user can take it), and no key nor action of a
+// user going on past the file's wait (dati::AttesaBloccoMs) and 2 s
+// without a message. Then the table of actions: count, median and 95th
+// percentile (ms).
 //
-//   bench_ufficio [--utenti 1,4,12,24] [--minuti 3 | --secondi S]
-//                 [--guasti | --senza-guasti] [--riavvio "command"]
-//                 [--scala 0.02] [--pensa 300] [--seme 1] [--cartella DIR]
-//                 [--tieni]
+//   bench_ufficio [--motore server|file] [--utenti 1,4,12,24]
+//                 [--minuti 3 | --secondi S] [--guasti | --senza-guasti]
+//                 [--riavvio "command"] [--scala 0.02] [--pensa 300]
+//                 [--seme 1] [--cartella DIR] [--tieni]
 //
 // A round of --utenti may say its own faults and length: "4s:180" 4 users
-// without faults for 180 s, "2g:40" 2 users with faults for 40 s.
+// without faults for 180 s, "2g:40" 2 users with faults for 40 s (the
+// file's rounds are 1, 4, 8, 16 unless told).
 // `--riavvio` is the command that restarts the test server (bench/ufficio.sh
 // gives the private cluster's pg_ctl restart); without it the rounds with
-// faults skip the restarts. Every round has a database of its own, dropped
-// at its end unless --tieni. Fails when an invariant does not hold.
+// faults skip the restarts. Every round has a database (a file) of its own,
+// dropped at its end unless --tieni. Fails when an invariant does not
+// hold.
 //
 // A user is this program started again with --utente (its log, the time it
-// ends, the company's connect text).
+// ends, the company's connect text or file); a print, with --stampa.
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +60,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -66,13 +79,16 @@
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/frmMovTracc.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
@@ -108,6 +124,14 @@ std::string Piatto(const std::string& s) {
   return o;
 }
 
+// The company is a file (SQLite) rather than the server's database: the
+// connect text is then the file's path.
+bool gFile = false;
+
+std::string ApriDitta(dati::GestDatabase& db, const std::string& conn) {
+  return gFile ? db.ApriDatabase(conn) : db.ApriDatabase("", {.connessione = conn});
+}
+
 // ======================================================================
 // A user: one process, one connection, one header window.
 
@@ -116,8 +140,21 @@ std::string gAzione = "avvio";
 int gMessaggiAzione = 0;
 volatile sig_atomic_t gTermina = 0;
 
+// A key of the user's, from its start to its end (wall clock, ms), beside
+// the actions of the table: the check of the waits without a message looks
+// at every key, the going back to the key between actions too.
+void Tasto(const std::string& tasto, long long inizio) {
+  if (!gLog) return;
+  std::fprintf(gLog, "K\t%s\t%lld\t%lld\n", tasto.c_str(), inizio, OraMs());
+  std::fflush(gLog);
+}
+
+// The texts of the action under way, for what they ask the user to do.
+std::string gTestiAzione;
+
 void Registra(const std::string& testo) {
   ++gMessaggiAzione;
+  gTestiAzione += testo + "\n";
   if (gLog) {
     std::fprintf(gLog, "M\t%lld\t%s\t%s\n", OraMs(), gAzione.c_str(), Piatto(testo).c_str());
     std::fflush(gLog);
@@ -149,7 +186,7 @@ class BackendUfficio : public prova::BackendMessaggi {
 
 struct Utente {
   int id = 0;
-  std::string nome, conn;
+  std::string nome, conn, log;
   long long fine = 0;
   int pensa = 300;
   std::mt19937 caso;
@@ -165,11 +202,15 @@ struct Utente {
   void Tempo(int ms) { backend.AvanzaTempo(ms); }
   ui::Controllo& Barra() { return f->C("tolComPag"); }
   int Modo() { return f->ogComPag().oiFlagOpe(); }
-  void Bottone(const char* key) { utente::BottoneBarra(Barra(), key); }
+  void Bottone(const char* key) {
+    const long long t0 = OraMs();
+    utente::BottoneBarra(Barra(), key);
+    Tasto(key, t0);
+  }
 
   void Apri() {
     db = std::make_shared<dati::GestDatabase>();
-    k = db->ApriDatabase("", {.connessione = conn});
+    k = ApriDitta(*db, conn);
     G().goDbAzienda = db;
     G().gsConnAzienda = k;
     aiuti = bench::Aiuti(db, k);
@@ -208,8 +249,10 @@ struct Utente {
     if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
       frmDDTDett& d = frmDDTDett::Istanza();
       if (d.ogLinPag().Stato() == 2) utente::Premi(d, ui::vbKeyEscape);
+      const long long t0 = OraMs();
       utente::Chiudi(d);
       Tempo(200);
+      Tasto("chiusura righe", t0);
       if (d.Caricata()) {
         Registra("[finestra delle righe rimasta aperta]");
         d.Unload();
@@ -350,11 +393,22 @@ struct Utente {
     if (p.Stato() == 1 && d.txt(20).Text() == demo::kArticoloLotti) {
       d.osModVisLotti = "A";
       d.osVisLottiOrd = "D";
-      d.ButtonComando("Tracc");
+      // Each call a user's action, as the click and the timer are (the
+      // file's wait counted per action).
+      {
+        ui::Evento clic;
+        d.ButtonComando("Tracc");
+      }
       frmMovTracc* t = d.FormTracc();
       if (t && t->Caricata()) {
-        if (t->C("timLinPag").Enabled()) t->Timer(t->C("timLinPag"));
-        t->Unload();
+        if (t->C("timLinPag").Enabled()) {
+          ui::Evento passo;
+          t->Timer(t->C("timLinPag"));
+        }
+        {
+          ui::Evento chiusura;
+          t->Unload();
+        }
         Tempo(1);
         esito = "ok";
       }
@@ -420,7 +474,9 @@ struct Utente {
 
   // The print program's numbering and posting, in a process of its own
   // with its own connection, while this window shows the DDT; the window
-  // reads the DDT again after it, as after a print it asked for.
+  // reads the DDT again after it, as after a print it asked for. The
+  // process is this program started afresh (--stampa), not a fork of this
+  // one: a SQLite file's handles and locks are not to cross a fork.
   void Stampa() {
     const long numRif = Caldo();
     if (!numRif || !Vai(numRif)) return;
@@ -434,26 +490,15 @@ struct Utente {
     const pid_t p = fork();
     if (p == 0) {
       close(via[0]);
-      // The window's connection is the parent's: never closed from here.
-      new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
-      new std::shared_ptr<aiuti::AiutiDecodifica>(aiuti);
-      std::string esito;
-      long numero = 0;
-      try {
-        auto ds = std::make_shared<dati::GestDatabase>();
-        const std::string ks = ds->ApriDatabase("", {.connessione = conn});
-        G().goDbAzienda = ds;
-        G().gsConnAzienda = ks;
-        numero = stampaddt::NumeraDdt(*ds, ks, kAnno, numRif, G().gtDataLavoro, nome);
-        esito = numero > 0 ? "ok " + std::to_string(numero) : "già stampato";
-        ds->ChiudiDatabase(ks);
-      } catch (const vb::Errore& e) {
-        esito = "E" + std::to_string(e.Number()) + " " + e.Description();
-      } catch (const std::exception& e) {
-        esito = std::string("X ") + e.what();
-      }
-      const ssize_t scritti = write(via[1], esito.data(), esito.size());
-      _exit(scritti < 0 ? 3 : 0);
+      dup2(via[1], 1);
+      close(via[1]);
+      const std::string a[] = {"bench_ufficio", "--stampa", std::to_string(numRif), "--conn", conn, "--log", log,
+                               "--nome", nome, "--motore", gFile ? "file" : "server"};
+      std::vector<char*> argv;
+      for (const auto& x : a) argv.push_back(const_cast<char*>(x.c_str()));
+      argv.push_back(nullptr);
+      execv("/proc/self/exe", argv.data());
+      _exit(127);
     }
     close(via[1]);
     std::string esito;
@@ -479,7 +524,14 @@ struct Utente {
     gMessaggiAzione = 0;
     const auto t0 = Orologio::now();
     Bottone("Duplica");
-    if (Modo() == 3) f->TimDupl_Timer();
+    // The copy's second step is the window's timer, right after the key:
+    // fired by the clock as the program's loop fires it (the step goes on
+    // with the wait its key spent), by hand only when it did not run.
+    Tempo(1);
+    if (Modo() == 3) {
+      ui::Evento passo;
+      f->TimDupl_Timer();
+    }
     Tempo(100);
     if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
       frmDDTDett& d = frmDDTDett::Istanza();
@@ -502,16 +554,29 @@ struct Utente {
     Tempo("cancella", t0, numRif, (Esiste(numRif) ? "non cancellato" : "ok") + std::string(" stato=") + stato);
   }
 
-  void Ripristino() {
-    const long numRif = Caldo(true);
+  // A restore the program told to repeat ("ripetere il ripristino": it
+  // goes on from what is left), repeated at the user's next action, as
+  // the message asks; three times at most.
+  long ripetere = 0;
+  int ripetuto = 0;
+
+  void Ripristino(long scelto = 0) {
+    const long numRif = scelto ? scelto : Caldo(true);
+    // Tried again once whatever happens: told again, it comes back.
+    ripetere = 0;
     if (!numRif || !Vai(numRif)) return;
     Pensa();
     gAzione = "ripristino";
     gMessaggiAzione = 0;
+    gTestiAzione.clear();
     const auto t0 = Orologio::now();
     Bottone("Ripristino");
     const std::string stato = f->txt(frmDdtTest::kStato).Text();
     Tempo("ripristino", t0, numRif, stato == "S" ? "non ripristinato" : "ok stato=" + stato);
+    if (gTestiAzione.find("ripetere il ripristino") != std::string::npos) {
+      ripetuto = scelto == numRif ? ripetuto + 1 : 0;
+      ripetere = ripetuto < 3 ? numRif : 0;
+    }
   }
 
   void Gira() {
@@ -519,10 +584,13 @@ struct Utente {
     long azioni = 0;
     while (OraMs() < fine && !gTermina && azioni < 100000) {
       ++azioni;
+      gTestiAzione.clear();
       int r = Caso(100), a = 0;
       while (r >= pesi[a]) r -= pesi[a++];
       try {
+        if (ripetere) a = -1;
         switch (a) {
+          case -1: Ripristino(ripetere); break;
           case 0: Nuovo(); break;
           case 1: Righe(); break;
           case 2: Salva(); break;
@@ -567,21 +635,15 @@ struct Utente {
 
 void Termina(int) { gTermina = 1; }
 
-int ProgrammaUtente(int id, const std::string& conn, long long fine, const std::string& log, unsigned seme,
-                    long base, int pensa) {
-  gLog = std::fopen(log.c_str(), "a");
-  if (!gLog) return 2;
-  std::signal(SIGTERM, Termina);
-  Utente u;
-  u.id = id;
-  u.nome = "u" + std::to_string(id);
-  u.conn = conn;
-  u.fine = fine;
-  u.pensa = pensa;
-  u.base = base;
-  u.caso.seed(seme * 7919u + static_cast<unsigned>(id) * 104729u + static_cast<unsigned>(getpid()));
-  ui::ImpostaBackend(&u.backend);
+// What a user's program and its print program know alike: the plain
+// message box answered and written down, the user's name, the working
+// date, the parameters.
+void Impostazioni(const std::string& nome) {
   vb::ImpostaGestoreMsgBox([](const std::string& testo, int pulsanti, const std::string&) {
+    // The user's time, as the program's message window is (a modal form):
+    // after the answer the action may wait for the file or the server
+    // again, rather than give up at once on a wait it had spent.
+    ui::AttesaUtente attesa;
     Registra(testo);
     switch (pulsanti & 7) {
       case vb::vbYesNo:
@@ -591,16 +653,74 @@ int ProgrammaUtente(int id, const std::string& conn, long long fine, const std::
       default: return static_cast<int>(vb::vbOK);
     }
   });
-  const std::string nome = u.nome;
   servizi::ImpostaLatoMenu({[nome] { return nome; }, {}, {}});
   G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
   G().gsGesTaglie = "S";
+  // Levels managed by the window (gsGesTaglie) and by the posting alike:
+  // the print reads the company's parameter, and without it would leave
+  // the level rows' stock unmoved.
   G().gfLeggiParam = [](const std::string& n, const vb::Variant& predefinito) {
+    if (vb::UgualeTesto(n, "Mag.GesTaglie")) return vb::Variant("S");
     return vb::UgualeTesto(n, "Fat.DocDdt") ? vb::Variant(demo::kDocDdt) : predefinito;
   };
   G().gfLeggiParPers = [](const std::string&, const std::string&, const vb::Variant& predefinito) {
     return predefinito;
   };
+}
+
+// The print program on one DDT for the user `nome`: its start (the
+// connect) one action, the DDT's numbering and posting another, as the
+// print program runs them (stampaddt::AzioniStampa). The outcome goes to
+// the standard output: "ok N", "già stampato", or the error ("E3260 ...").
+int ProgrammaStampa(const std::string& conn, const std::string& log, const std::string& nome, long numRif) {
+  gLog = std::fopen(log.c_str(), "a");
+  gAzione = "print";
+  Impostazioni(nome);
+  std::string esito;
+  try {
+    stampaddt::AzioniStampa azioni;
+    auto ds = std::make_shared<dati::GestDatabase>();
+    const std::string ks = ApriDitta(*ds, conn);
+    G().goDbAzienda = ds;
+    G().gsConnAzienda = ks;
+    azioni.Prossima();
+    const long numero = stampaddt::NumeraDdt(*ds, ks, kAnno, numRif, G().gtDataLavoro, nome);
+    esito = numero > 0 ? "ok " + std::to_string(numero) : "già stampato";
+    azioni.Fine();
+    G().goDbAzienda.reset();
+    ds->ChiudiDatabase(ks);
+  } catch (const vb::Errore& e) {
+    esito = "E" + std::to_string(e.Number()) + " " + e.Description();
+  } catch (const std::exception& e) {
+    esito = std::string("X ") + e.what();
+  }
+  // Written here too: a user killed while its print runs never writes
+  // the print's action, and the number it gave would have no history.
+  if (gLog) {
+    std::fprintf(gLog, "S\t%lld\t%ld\t%s\n", OraMs(), numRif, Piatto(esito).c_str());
+    std::fclose(gLog);
+  }
+  const ssize_t scritti = write(1, esito.data(), esito.size());
+  std::fflush(nullptr);
+  _exit(scritti < 0 ? 3 : 0);
+}
+
+int ProgrammaUtente(int id, const std::string& conn, long long fine, const std::string& log, unsigned seme,
+                    long base, int pensa) {
+  gLog = std::fopen(log.c_str(), "a");
+  if (!gLog) return 2;
+  std::signal(SIGTERM, Termina);
+  Utente u;
+  u.id = id;
+  u.nome = "u" + std::to_string(id);
+  u.conn = conn;
+  u.log = log;
+  u.fine = fine;
+  u.pensa = pensa;
+  u.base = base;
+  u.caso.seed(seme * 7919u + static_cast<unsigned>(id) * 104729u + static_cast<unsigned>(getpid()));
+  ui::ImpostaBackend(&u.backend);
+  Impostazioni(u.nome);
   try {
     u.Apri();
     // As the program's start: this user's locks whose program is gone.
@@ -632,9 +752,9 @@ struct Round {
 };
 
 struct Opzioni {
-  std::vector<Round> giri = {{1}, {4}, {12}, {24}};
+  std::vector<Round> giri;  // empty: the engine's own (server 1, 4, 12, 24; file 1, 4, 8, 16)
   double secondi = 180;
-  int guasti = -1;  // -1: from 12 users on
+  int guasti = -1;  // -1: from 12 users on (the file: from 8)
   std::string riavvio;
   double scala = 0.02;
   int pensa = 300;
@@ -673,6 +793,12 @@ std::vector<std::string> Righe(dati::Connessione& m, const std::string& sql, siz
   return v;
 }
 
+// The year of a date column in the engine's SQL: the file keeps a date as
+// "yyyy-mm-dd".
+std::string AnnoDi(const std::string& colonna) {
+  return gFile ? "CAST(substr(" + colonna + ", 1, 4) AS INTEGER)" : "EXTRACT(YEAR FROM " + colonna + ")";
+}
+
 // Per article: the movements' lot quantity less the printed DDTs' (the
 // movements other than the ones of no DDT before the round).
 std::map<std::string, double> DifferenzaLotti(dati::Connessione& m, const std::string& fuori) {
@@ -687,11 +813,136 @@ std::map<std::string, double> DifferenzaLotti(dati::Connessione& m, const std::s
   return d;
 }
 
+// Per year, warehouse and article: the stock of the progressive rows
+// (initial + loaded - unloaded) less what the movements moved, as the
+// posting adds them (stock/UtilMovim_Righe.cpp, UtilMovim_Progressivi.cpp):
+// the detail rows of an article without levels, the level rows of one
+// with them; the cause's load or unload, its sign, the warehouse it comes
+// from and, inverted when it comes from one, the one it goes to; neither
+// causes that move nothing nor initial stocks, which set rather than add.
+// The grown company's progressive rows are no sum of its movements: what
+// counts is that a round leaves each difference as it found it.
+std::map<std::string, double> DifferenzaGiacenze(dati::Connessione& m) {
+  std::map<std::string, double> d;
+  for (const auto& r : m.Interroga(
+           "SELECT Anno, Magazzino, Articolo, SUM(COALESCE(QtaIniziale, 0) + COALESCE(QtaCarico, 0) - "
+           "COALESCE(QtaScarico, 0)) FROM ArticoliProg GROUP BY Anno, Magazzino, Articolo").righe)
+    d[r[0].ToString() + "/" + vb::Trim(r[1].ToString()) + "/" + vb::Trim(r[2].ToString())] += r[3].ToDouble();
+  const std::string campi =
+      "SELECT t.Anno, t.MagazzinoProv, t.MagazzinoDest, c.CarScar, c.Segno, c.Prov, c.Dest, c.TipoMov, d.Articolo, "
+      "a.ArtMag, a.LivGruppo1, ";
+  const std::string legami =
+      " JOIN MagCausali c ON c.MagCausale = t.MagCausale JOIN Articoli a ON a.Articolo = d.Articolo";
+  const std::string dettaglio = campi + "d.QtaAggMag FROM MovMagTes t JOIN MovMagDett d ON d.Anno = t.Anno AND "
+                                        "d.NumReg = t.NumReg" + legami;
+  const std::string livelli = campi + "l.QtaAggMag FROM MovMagTes t JOIN MovMagLiv l ON l.Anno = t.Anno AND "
+                                      "l.NumReg = t.NumReg JOIN MovMagDett d ON d.Anno = l.Anno AND d.NumReg = "
+                                      "l.NumReg AND d.RigLiv = l.RigLiv" + legami;
+  auto testo = [](const vb::Variant& v) { return v.IsNull() ? std::string() : vb::UCase(vb::Trim(v.ToString())); };
+  for (const bool conLivelli : {false, true}) {
+    for (const auto& r : m.Interroga(conLivelli ? livelli : dettaglio).righe) {
+      if (testo(r[9]) != "S" || testo(r[10]).empty() != !conLivelli) continue;
+      const std::string tipo = testo(r[7]);
+      if (tipo == "O" || tipo == "D" || tipo == "V") continue;
+      const std::string carScar = testo(r[3]), prov = testo(r[5]), dest = testo(r[6]);
+      const double q = (testo(r[4]) == "-" ? -1 : 1) * (r[11].IsNull() ? 0 : r[11].ToDouble());
+      auto muovi = [&](const vb::Variant& magazzino, const std::string& k) {
+        const double segno = k == "C" ? 1 : k == "S" ? -1 : 0;
+        d[r[0].ToString() + "/" + vb::Trim(magazzino.IsNull() ? std::string() : magazzino.ToString()) + "/" +
+          vb::Trim(r[8].ToString())] -= segno * q;
+      };
+      if (prov == "M") muovi(r[1], carScar);
+      if (dest == "M") muovi(r[2], prov == "M" ? (carScar == "C" ? "S" : carScar == "S" ? "C" : carScar) : carScar);
+    }
+  }
+  return d;
+}
+
 void Comando(const std::string& c) {
   std::fflush(nullptr);
   const int r = std::system(c.c_str());
   std::printf("  [%s: %d]\n", c.c_str(), r);
 }
+
+// ---- the company file held: who holds SQLite's locks, read from the
+// system (the unix VFS locks bytes of the -shm file: 120 the write lock,
+// 123 to 127 the readers' marks).
+
+constexpr off_t kByteScrittura = 120;
+
+// The process that holds the byte of the -shm file `fd` (0: nobody).
+pid_t TitolareByte(int fd, off_t byte) {
+  struct flock l{};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = byte;
+  l.l_len = 1;
+  if (fcntl(fd, F_GETLK, &l) != 0 || l.l_type == F_UNLCK) return 0;
+  return l.l_pid;
+}
+
+// A process's state letter ('T' stopped), from /proc.
+char StatoProcesso(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string riga;
+  std::getline(in, riga);
+  const size_t p = riga.rfind(')');
+  return p == std::string::npos || p + 2 >= riga.size() ? '?' : riga[p + 2];
+}
+
+// The locks a process holds on a file, as /proc/locks lists them.
+std::vector<std::string> BlocchiDi(pid_t pid, const std::string& file) {
+  std::vector<std::string> v;
+  struct stat st{};
+  if (stat(file.c_str(), &st) != 0) return v;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  std::ifstream in("/proc/locks");
+  for (std::string l; std::getline(in, l);) {
+    std::stringstream ss(l);
+    std::vector<std::string> c;
+    for (std::string x; ss >> x;) c.push_back(x);
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 123 123"
+    if (c.size() >= 8 && c[4] == std::to_string(pid) && (c[5] + " ").find(inode) != std::string::npos)
+      v.push_back(c[3] + " " + c[6] + "-" + c[7]);
+  }
+  return v;
+}
+
+std::string Ora(long long ms) {
+  const std::time_t t = static_cast<std::time_t>(ms / 1000);
+  char b[32];
+  std::strftime(b, sizeof b, "%H:%M:%S", std::localtime(&t));
+  return b;
+}
+
+// A message the user saw: the bench's own notes in brackets are not, save
+// a window that showed up and an error that left the handler.
+bool Mostrato(const std::string& t) {
+  if (t.empty() || t[0] != '[') return true;
+  return t.rfind("[errore ", 0) == 0 || t.rfind("[eccezione]", 0) == 0 ||
+         (t.rfind("[finestra ", 0) == 0 && t.rfind("[finestra del", 0) != 0);
+}
+
+// The faults of a file company besides the kills: one user stopped while
+// it holds the file's write lock, and a read held open by another program.
+struct FaultiFile {
+  std::string file;
+  // The user stopped: which, when caught and let go (0: not yet).
+  pid_t fermo = 0;
+  std::string logFermo;
+  long long fermoDa = 0, fermoA = 0;
+  long mancati = 0;  // users stopped that had let the lock go meanwhile, let go at once
+  std::vector<std::string> blocchiFermo;
+  // The reader: the sqlite3 tool, fed its statements through a pipe.
+  pid_t lettore = 0;
+  int verso = -1;
+  long long letturaDa = 0, letturaA = 0;
+  std::vector<std::string> blocchiLettore;
+  // The -wal file's largest size before the read, during it, after it.
+  long long walPrima = 0, walLettura = 0, walDopo = 0, walUltimo = 0;
+};
+
+constexpr long long kFermoMs = 40000, kLetturaMs = 60000;
 
 Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, const char* programma) {
   Opzioni o = oGiro;
@@ -700,13 +951,24 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   Esito es;
   es.n = n;
   const int richiesti = g.guasti >= 0 ? g.guasti : o.guasti;
-  const bool guasti = richiesti < 0 ? n >= 12 : richiesti == 1;
+  const bool guasti = richiesti < 0 ? n >= (gFile ? 8 : 12) : richiesti == 1;
   es.guasti = guasti;
   const std::string nome = "ddt_ufficio_" + std::to_string(getpid()) + "_" + std::to_string(n);
-  const std::string conn = ConnessioneDatabase(server, nome);
-  std::printf("\n== %d users, %.0f s%s, company %s\n", n, o.secondi,
-              guasti ? ", with faults (kills, server restarts, sessions ended)" : ", no faults", nome.c_str());
-  {
+  const std::string file = o.cartella + "/" + nome + ".db";
+  const std::string conn = gFile ? file : ConnessioneDatabase(server, nome);
+  const int limite = dati::AttesaBloccoMs();
+  std::printf("\n== %s, %d users, %.0f s%s, company %s\n", gFile ? "file" : "server", n, o.secondi,
+              !guasti  ? ", no faults"
+              : gFile ? ", with faults (kills, a user stopped holding the file's write lock, a read held open)"
+                      : ", with faults (kills, server restarts, sessions ended)",
+              gFile ? file.c_str() : nome.c_str());
+  auto togliFile = [&] {
+    for (const char* coda : {"", "-wal", "-shm", "-journal", "-presenze"}) std::filesystem::remove(file + coda);
+  };
+  if (gFile) {
+    std::filesystem::create_directories(o.cartella);
+    togliFile();
+  } else {
     dati::GestDatabase d0;
     const std::string k0 = d0.ApriDatabase("", {.connessione = server});
     d0.Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
@@ -714,11 +976,11 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   }
   long base = 0;
   std::string fuori;  // the movements of no DDT before the round
-  std::map<std::string, double> lottiPrima;
+  std::map<std::string, double> lottiPrima, giacenzePrima;
   long numeroBase = 0, movBase = 0;
   {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", {.connessione = conn});
+    const std::string k = gFile ? db.CreaDatabase(file) : ApriDitta(db, conn);
     auto& m = db.Motore(k);
     const auto t0 = Orologio::now();
     dati::CreaSchema(m, dati::SchemaDitta());
@@ -736,6 +998,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
                 " AND x.NumReg = " + r[1].ToString() + ")";
     fuori = elenco.empty() ? "1 = 0" : elenco;
     lottiPrima = DifferenzaLotti(m, fuori);
+    giacenzePrima = DifferenzaGiacenze(m);
     numeroBase = std::atol(
         Testo(m, "SELECT MAX(Numero) FROM NumerDdt WHERE Anno = " + std::to_string(kAnno)).c_str());
     movBase = std::atol(Testo(m, "SELECT MAX(NumReg) FROM MovMagTes WHERE Anno = " + std::to_string(kAnno)).c_str());
@@ -751,12 +1014,14 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
     int gen = 0;
   };
   std::vector<Proc> procs(static_cast<size_t>(n));
+  auto logDi = [&](int i, int gen) { return cartella + "/u" + std::to_string(i) + "." + std::to_string(gen) + ".log"; };
   auto avvia = [&](int i) {
     Proc& p = procs[static_cast<size_t>(i)];
-    const std::string log = cartella + "/u" + std::to_string(i) + "." + std::to_string(p.gen++) + ".log";
+    const std::string log = logDi(i, p.gen++);
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+      signal(SIGPIPE, SIG_DFL);
       // What the program writes on its own (its log of the connection's
       // faults) goes beside the user's log.
       const int err = open((log.substr(0, log.size() - 4) + ".err").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -768,7 +1033,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       const std::string a[] = {programma,        "--utente",   std::to_string(i), "--conn", conn,
                                "--fine",         std::to_string(fine), "--log", log, "--seme",
                                std::to_string(o.seme), "--base", std::to_string(base), "--pensa",
-                               std::to_string(o.pensa)};
+                               std::to_string(o.pensa), "--motore", gFile ? "file" : "server"};
       std::vector<char*> argv;
       for (const auto& s : a) argv.push_back(const_cast<char*>(s.c_str()));
       argv.push_back(nullptr);
@@ -785,6 +1050,108 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   long long prossimaUccisione = inizio + durata / 8, prossimaTerminazione = inizio + durata / 10;
   int prossimoRiavvio = 0;
   const long long riavvioA[] = {inizio + durata / 3, inizio + 2 * durata / 3};
+  // The file's faults: the stop tried from a fifth of the round (given up
+  // at three fifths), the read from half of it.
+  FaultiFile ff;
+  ff.file = file;
+  const bool faultiFile = gFile && guasti;
+  const long long fermoProva = inizio + durata / 5, fermoFinoA = inizio + durata * 3 / 5,
+                  letturaInizio = inizio + durata / 2;
+  // The timed ends of the file's faults, looked at also while the bench
+  // waits for a user it ended.
+  auto sorveglia = [&](bool finisci = false) {
+    const long long ora = OraMs();
+    if (ff.fermo > 0 && ff.fermoA == 0 && ora >= ff.fermoDa + kFermoMs) {
+      kill(ff.fermo, SIGCONT);
+      ff.fermoA = OraMs();
+    }
+    if (ff.lettore > 0 && ff.letturaA == 0 && (ora >= ff.letturaDa + kLetturaMs || finisci)) {
+      const std::string chiudi = "COMMIT;\n.quit\n";
+      if (write(ff.verso, chiudi.data(), chiudi.size()) < 0) std::printf("  [lettura: COMMIT non inviato]\n");
+      close(ff.verso);
+      int st = 0;
+      waitpid(ff.lettore, &st, 0);
+      ff.letturaA = OraMs();
+    }
+    if (gFile) {
+      std::error_code e;
+      const auto w = std::filesystem::file_size(file + "-wal", e);
+      long long& massimo = ff.lettore == 0 ? ff.walPrima : ff.letturaA == 0 ? ff.walLettura : ff.walDopo;
+      if (!e) massimo = std::max(massimo, static_cast<long long>(w));
+      ff.walUltimo = e ? 0 : static_cast<long long>(w);
+    }
+  };
+  // A user caught holding the file's write lock, stopped: tried for at
+  // most `ms`. The process holding the lock's byte is stopped, and kept so
+  // only when, stopped, it holds it still (its write under way); one that
+  // let it go meanwhile is let go at once.
+  auto ferma = [&](int ms) {
+    const int fd = open((file + "-shm").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    const long long entro = OraMs() + ms;
+    while (OraMs() < entro && ff.fermo == 0) {
+      const pid_t h = TitolareByte(fd, kByteScrittura);
+      int u = -1;
+      for (int i = 0; i < n && h > 0; ++i)
+        if (procs[static_cast<size_t>(i)].pid == h) u = i;
+      if (u < 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        continue;
+      }
+      kill(h, SIGSTOP);
+      for (int t = 0; t < 200 && StatoProcesso(h) != 'T'; ++t)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (StatoProcesso(h) == 'T' && TitolareByte(fd, kByteScrittura) == h) {
+        ff.fermo = h;
+        ff.fermoDa = OraMs();
+        ff.logFermo = logDi(u, procs[static_cast<size_t>(u)].gen - 1);
+        ff.blocchiFermo = BlocchiDi(h, file + "-shm");
+        std::printf("  [u%d (pid %d) stopped at %s holding the file's write lock; its locks on the -shm: ", u, h,
+                    Ora(ff.fermoDa).c_str());
+        for (const auto& b : ff.blocchiFermo) std::printf("%s; ", b.c_str());
+        std::printf("]\n");
+      } else {
+        kill(h, SIGCONT);
+        ++ff.mancati;
+      }
+    }
+    close(fd);
+  };
+  // The sqlite3 tool reading the file in a transaction left open.
+  auto leggi = [&] {
+    int via[2];
+    if (pipe(via) != 0) return;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGPIPE, SIG_DFL);
+      dup2(via[0], 0);
+      close(via[0]);
+      close(via[1]);
+      const int out = open((o.cartella + "/" + nome + ".lettura.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+        close(out);
+      }
+      execlp("sqlite3", "sqlite3", "-batch", file.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(via[0]);
+    ff.lettore = pid;
+    ff.verso = via[1];
+    ff.letturaDa = OraMs();
+    const std::string apri = "BEGIN;\nSELECT COUNT(*), SUM(NumRif) FROM DdtTest;\nSELECT COUNT(*) FROM DdtDett;\n";
+    if (write(ff.verso, apri.data(), apri.size()) < 0) std::printf("  [lettura: BEGIN non inviato]\n");
+    // What it holds once its reads ran: its locks, as the system lists them.
+    for (int t = 0; t < 50 && ff.blocchiLettore.empty(); ++t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ff.blocchiLettore = BlocchiDi(pid, file + "-shm");
+    }
+    std::printf("  [sqlite3 (pid %d) reading from %s, its locks on the -shm: ", pid, Ora(ff.letturaDa).c_str());
+    for (const auto& b : ff.blocchiLettore) std::printf("%s; ", b.c_str());
+    std::printf("]\n");
+  };
   auto vivi = [&] {
     int v = 0;
     for (auto& p : procs)
@@ -799,18 +1166,24 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
     return v;
   };
   while (vivi() > 0 && OraMs() < fine + 120000) {
+    sorveglia();
     const long long ora = OraMs();
+    if (faultiFile && ff.fermo == 0 && ora >= fermoProva && ora < fermoFinoA) ferma(150);
+    if (faultiFile && ff.lettore == 0 && ora >= letturaInizio) leggi();
     if (guasti && ora < inizio + durata * 8 / 10) {
       if (ora >= prossimaUccisione) {
-        // A user killed, SIGKILL and SIGTERM in turn, and started again.
+        // A user killed, SIGKILL and SIGTERM in turn, and started again;
+        // never the one stopped.
         const int i = std::uniform_int_distribution<int>(0, n - 1)(caso);
         Proc& p = procs[static_cast<size_t>(i)];
-        if (p.pid > 0) {
+        if (p.pid > 0 && !(p.pid == ff.fermo && ff.fermoA == 0)) {
           const int segnale = uccisi % 2 ? SIGTERM : SIGKILL;
           kill(p.pid, segnale);
           int st = 0;
-          for (int t = 0; t < 300 && waitpid(p.pid, &st, WNOHANG) == 0; ++t)
+          for (int t = 0; t < 300 && waitpid(p.pid, &st, WNOHANG) == 0; ++t) {
+            sorveglia();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
           if (waitpid(p.pid, &st, WNOHANG) == 0) {
             kill(p.pid, SIGKILL);
             waitpid(p.pid, &st, 0);
@@ -820,14 +1193,14 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
         }
         prossimaUccisione = ora + std::max(3000LL, durata / (4 + n / 2));
       }
-      if (prossimoRiavvio < 2 && ora >= riavvioA[prossimoRiavvio]) {
+      if (!gFile && prossimoRiavvio < 2 && ora >= riavvioA[prossimoRiavvio]) {
         ++prossimoRiavvio;
         if (!o.riavvio.empty()) {
           Comando(o.riavvio);
           ++riavvii;
         }
       }
-      if (ora >= prossimaTerminazione) {
+      if (!gFile && ora >= prossimaTerminazione) {
         try {
           dati::GestDatabase d0;
           const std::string k0 = d0.ApriDatabase("", {.connessione = server});
@@ -841,8 +1214,14 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
         prossimaTerminazione = ora + 10000;
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ff.fermo == 0 && faultiFile ? 20 : 200));
   }
+  // A fault still under way at the end (a round shorter than it) ends now.
+  if (ff.fermo > 0 && ff.fermoA == 0) {
+    kill(ff.fermo, SIGCONT);
+    ff.fermoA = OraMs();
+  }
+  if (ff.lettore > 0 && ff.letturaA == 0) sorveglia(true);
   long rimasti = 0;
   for (auto& p : procs)
     if (p.pid > 0) {
@@ -850,9 +1229,26 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       waitpid(p.pid, nullptr, 0);
       ++rimasti;
     }
-  if (guasti)
+  if (guasti && !gFile)
     std::printf("faults: %ld users killed and started again, %ld server restarts%s, %ld sessions ended\n", uccisi,
                 riavvii, o.riavvio.empty() ? " (no --riavvio given)" : "", terminate);
+  if (guasti && gFile) {
+    std::printf("faults: %ld users killed and started again; ", uccisi);
+    if (ff.fermo > 0)
+      std::printf("a user stopped holding the write lock from %s to %s (%.1f s; %ld others caught after letting it "
+                  "go, let go at once); ",
+                  Ora(ff.fermoDa).c_str(), Ora(ff.fermoA).c_str(), (ff.fermoA - ff.fermoDa) / 1000.0, ff.mancati);
+    else
+      std::printf("no user caught holding the write lock (%ld caught after letting it go); ", ff.mancati);
+    if (ff.lettore > 0)
+      std::printf("sqlite3 reading from %s to %s; ", Ora(ff.letturaDa).c_str(), Ora(ff.letturaA).c_str());
+    std::printf("-wal file at most %.1f MB before the read, %.1f MB during it, %.1f MB after it, %.1f MB at the "
+                "round's end\n",
+                ff.walPrima / 1048576.0, ff.walLettura / 1048576.0, ff.walDopo / 1048576.0, ff.walUltimo / 1048576.0);
+    if (ff.fermo == 0) es.violazioni.push_back("no user caught holding the file's write lock: the stop did not run");
+  } else if (gFile) {
+    std::printf("-wal file at most %.1f MB\n", ff.walPrima / 1048576.0);
+  }
   if (rimasti) {
     es.violazioni.push_back(std::to_string(rimasti) + " users did not end by themselves within 120 s: killed");
   }
@@ -868,15 +1264,127 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
   };
   std::map<long, std::vector<Evento>> storia;
   std::map<long, long> ddtDelNumero;
+  // Restores the program told to repeat (the time told), and restores
+  // that went through (the time): a DDT told and not restored since keeps
+  // its restore's mark by design, for the repeat.
+  std::map<long, long long> ripetereDa, ripristinoOk;
   const std::regex parole(
       R"(\b(the|error|failed|could not|cannot|connection|closed|terminated|unexpected|invalid|timeout|deadlock|detected|aborted|transaction|unknown|no such|not found|denied)\b)",
       std::regex::icase);
+  // The waits: every key and action of a user longer than the file's wait
+  // and 2 s, and the longest stretch of it without a message shown.
+  const long long soglia = limite + 2000;
+  long lunghi = 0, lunghiDetti = 0, lunghiFermo = 0, occupati = 0, occupatiNelFermo = 0, occupatiNellaLettura = 0;
+  long bloccoSenza = 0;
+  std::vector<std::string> lunghiMuti;
+  std::map<std::string, long> testiBloccoSenza, testiOccupati;
+  auto durante = [](long long t, long long da, long long a) { return da > 0 && t >= da && t <= a; };
   for (const auto& voce : std::filesystem::directory_iterator(cartella)) {
     std::ifstream in(voce.path());
+    struct Tratto {
+      std::string cosa;
+      long long da, a;
+    };
+    std::vector<Tratto> tratti;
+    std::vector<long long> mostrati;
     for (std::string l; std::getline(in, l);) {
       std::vector<std::string> c;
       std::stringstream ss(l);
       for (std::string x; std::getline(ss, x, '\t');) c.push_back(x);
+      if (c.size() >= 7 && c[0] == "A") {
+        const long long a = std::atoll(c[6].c_str());
+        tratti.push_back({"action " + c[1], a - static_cast<long long>(std::atof(c[2].c_str())), a});
+      } else if (c.size() >= 4 && c[0] == "K") {
+        tratti.push_back({"key " + c[1], std::atoll(c[2].c_str()), std::atoll(c[3].c_str())});
+      } else if (c.size() >= 4 && c[0] == "M" && Mostrato(c[3])) {
+        mostrati.push_back(std::atoll(c[1].c_str()));
+      }
+      if (c.size() >= 4 && c[0] == "M") {
+        // Data held by somebody: the message says by whom, or that the
+        // file is busy, or that the numbering is another program's now.
+        const std::string& t = c[3];
+        const long long ora = std::atoll(c[1].c_str());
+        if (dati::DettoFileOccupato(t)) {
+          ++occupati;
+          if (durante(ora, ff.fermoDa, ff.fermoA + soglia)) ++occupatiNelFermo;
+          if (durante(ora, ff.letturaDa, ff.letturaA)) ++occupatiNellaLettura;
+          ++testiOccupati[c[2] + ": " + t];
+        }
+        // Each line of the message on its own: one naming the file busy
+        // does not excuse another naming "un altro utente" nobody is.
+        bool senza = false;
+        for (size_t da = 0; da <= t.size();) {
+          size_t a = t.find(" | ", da);
+          if (a == std::string::npos) a = t.size();
+          const std::string parte = t.substr(da, a - da), bassa = vb::LCase(parte);
+          da = a + 3;
+          if (bassa.find("bloccat") == std::string::npos && bassa.find("occupat") == std::string::npos &&
+              bassa.find("riservat") == std::string::npos && bassa.find("in uso") == std::string::npos)
+            continue;
+          if (dati::DettoFileOccupato(parte)) continue;
+          if (bassa.find("da un altro utente") == std::string::npos &&
+              (bassa.find("in uso da") != std::string::npos ||
+               bassa.find("riservati da un altro programma") != std::string::npos))
+            continue;
+          senza = true;
+        }
+        if (senza) {
+          ++bloccoSenza;
+          ++testiBloccoSenza[c[2] + ": " + t];
+        }
+      }
+    }
+    std::sort(mostrati.begin(), mostrati.end());
+    const std::string chi = voce.path().stem().string();
+    for (const Tratto& t : tratti) {
+      if (t.a - t.da <= soglia) continue;
+      ++lunghi;
+      // The user stopped: its own wait is the stop's.
+      if (voce.path().string() == ff.logFermo && t.da < ff.fermoA && t.a > ff.fermoDa) {
+        ++lunghiFermo;
+        std::printf("      the stopped user %s: %s of %.1f s from %s (not counted)\n", chi.c_str(), t.cosa.c_str(),
+                    (t.a - t.da) / 1000.0, Ora(t.da).c_str());
+        continue;
+      }
+      long long prima = t.da, tratto = 0;
+      std::string quando;
+      for (const long long m : mostrati)
+        if (m >= t.da - 5 && m <= t.a + 5) {
+          tratto = std::max(tratto, m - prima);
+          prima = m;
+          char b[32];
+          std::snprintf(b, sizeof b, " +%.1f", (m - t.da) / 1000.0);
+          quando += b;
+        }
+      tratto = std::max(tratto, t.a - prima);
+      if (tratto <= soglia) {
+        ++lunghiDetti;
+        continue;
+      }
+      char b[320];
+      std::snprintf(b, sizeof b, "%s: %s of %.1f s from %s, %.1f s without a message (messages at%s s)%s%s",
+                    chi.c_str(), t.cosa.c_str(), (t.a - t.da) / 1000.0, Ora(t.da).c_str(), tratto / 1000.0,
+                    quando.empty() ? " none," : quando.c_str(),
+                    t.da < ff.fermoA && t.a > ff.fermoDa ? "; a user stopped meanwhile" : "",
+                    t.da < ff.letturaA && t.a > ff.letturaDa ? "; sqlite3 reading meanwhile" : "");
+      lunghiMuti.push_back(b);
+    }
+    in.clear();
+    in.seekg(0);
+    bool ripetereDetto = false;
+    for (std::string l; std::getline(in, l);) {
+      std::vector<std::string> c;
+      std::stringstream ss(l);
+      for (std::string x; std::getline(ss, x, '\t');) c.push_back(x);
+      if (c.size() >= 4 && c[0] == "M" && c[3].find("ripetere il ripristino") != std::string::npos)
+        ripetereDetto = true;
+      if (c.size() >= 7 && c[0] == "A") {
+        const long numRif = std::atol(c[3].c_str());
+        if (c[1] == "ripristino" && ripetereDetto) ripetereDa[numRif] = std::max(ripetereDa[numRif], std::atoll(c[6].c_str()));
+        if (c[1] == "ripristino" && c[4].rfind("ok", 0) == 0)
+          ripristinoOk[numRif] = std::max(ripristinoOk[numRif], std::atoll(c[6].c_str()));
+        ripetereDetto = false;
+      }
       if (c.size() >= 5 && c[0] == "A") {
         const long numRif = std::atol(c[3].c_str());
         if (c.size() >= 7)
@@ -886,6 +1394,12 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
         Stat& s = es.azioni[c[1]];
         s.ms.push_back(std::atof(c[2].c_str()));
         if (c[4] != "ok" && c[4].rfind("ok ", 0) != 0) ++s.avvisi;
+      } else if (c.size() >= 4 && c[0] == "S") {
+        // The print program's own line: the number it gave, its user
+        // alive or not.
+        const long numRif = std::atol(c[2].c_str());
+        storia[numRif].push_back({std::atoll(c[1].c_str()), voce.path().stem().string(), "print program", c[3], 0});
+        if (c[3].rfind("ok ", 0) == 0) ddtDelNumero[std::atol(c[3].c_str() + 3)] = numRif;
       } else if (c.size() >= 4 && c[0] == "M") {
         ++messaggi;
         const std::string& t = c[3];
@@ -941,11 +1455,28 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
     es.violazioni.push_back(std::to_string(inserimenti) + " saves refused for their number (\"Impossibile inserire i dati\")");
     elenca(testiInserimento);
   }
+  std::printf("  \"occupato da un altro programma\": %ld messages (%ld while a user was stopped holding the file or "
+              "within %.0f s of its going on, %ld while sqlite3 read)\n",
+              occupati, occupatiNelFermo, soglia / 1000.0, occupatiNellaLettura);
+  elenca(testiOccupati);
+  if (bloccoSenza) {
+    es.violazioni.push_back(std::to_string(bloccoSenza) +
+                            " messages of data held that name neither the file busy nor who holds them");
+    std::printf("  messages of data held that name neither the file busy nor who holds them: %ld\n", bloccoSenza);
+    elenca(testiBloccoSenza);
+  }
+  std::printf("  keys and actions over the wait (%.0f s) and 2 s: %ld; with a message within every %.0f s: %ld; "
+              "of the user stopped: %ld; without: %zu\n",
+              limite / 1000.0, lunghi, soglia / 1000.0, lunghiDetti, lunghiFermo, lunghiMuti.size());
+  for (size_t i = 0; i < lunghiMuti.size() && i < 12; ++i) std::printf("      %s\n", lunghiMuti[i].c_str());
+  if (!lunghiMuti.empty())
+    es.violazioni.push_back(std::to_string(lunghiMuti.size()) + " keys or actions going on over " +
+                            std::to_string(soglia / 1000) + " s without a message");
 
   // The company.
   {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", {.connessione = conn});
+    const std::string k = ApriDitta(db, conn);
     auto& m = db.Motore(k);
     const std::string anno = std::to_string(kAnno);
     // The grown DDTs are numbered from their NumRif on: no number of the round.
@@ -956,6 +1487,11 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       if (!righe.empty()) es.violazioni.push_back(std::to_string(righe.size()) + " x " + cosa);
     };
     std::printf("invariants:\n");
+    if (gFile) {
+      std::vector<std::string> integrita = Righe(m, "PRAGMA integrity_check");
+      if (integrita.size() == 1 && integrita[0] == "ok") integrita.clear();
+      regola("faults SQLite's integrity check found in the file", integrita);
+    }
     // A movement no printed DDT points to: its DDT deleted, or not printed.
     regola("movements of a deleted DDT (year/movement/prefix/number)",
            Righe(m, "SELECT x.Anno, x.NumReg, x.PreDoc, x.NumDoc FROM MovMagTes x WHERE NOT (" + fuori +
@@ -987,6 +1523,21 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
         }
       }
       regola("articles whose lot movements differ from the printed DDTs' lot rows", diversi);
+      // Stock: each warehouse's progressive row moved as its movements.
+      const std::map<std::string, double> giacenze = DifferenzaGiacenze(m);
+      std::vector<std::string> scostate;
+      std::set<std::string> chiavi;
+      for (const auto& [c, v] : giacenze) chiavi.insert(c);
+      for (const auto& [c, v] : giacenzePrima) chiavi.insert(c);
+      for (const std::string& c : chiavi) {
+        const double prima = giacenzePrima.count(c) ? giacenzePrima.at(c) : 0, ora = giacenze.count(c) ? giacenze.at(c) : 0;
+        if (std::abs(ora - prima) > 1e-6) {
+          char b[200];
+          std::snprintf(b, sizeof b, "%s: stock less its movements %.3f, before the round %.3f", c.c_str(), ora, prima);
+          scostate.push_back(b);
+        }
+      }
+      regola("stocks (year/warehouse/article) unlike their movements", scostate);
       std::printf("      (lot rows on printed DDTs of the round: %s; on their movements: %s)\n",
                   Testo(m, "SELECT COUNT(*) FROM DdtRintraccia r, DdtTest t WHERE t.Anno = r.Anno AND t.NumRif = "
                            "r.NumReg AND t.Stato = 'S' AND t.NumDoc > " + std::to_string(numeroBase) +
@@ -1002,7 +1553,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
       std::set<long> tenuti;
       for (const auto& r : m.Interroga("SELECT NumDoc FROM DdtTest WHERE NumDoc > " + std::to_string(numeroBase) +
                                        " AND NumDoc <= " + std::to_string(ultimo) +
-                                       " AND EXTRACT(YEAR FROM DataDoc) = " + anno).righe)
+                                       " AND " + AnnoDi("DataDoc") + " = " + anno).righe)
         tenuti.insert(r[0].ToLong());
       for (long x = numeroBase + 1; x <= ultimo; ++x)
         if (!tenuti.count(x)) liberi.push_back(std::to_string(x));
@@ -1023,9 +1574,16 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
         const long numRif = ddtDelNumero.at(numero);
         std::vector<Evento> ev = storia[numRif];
         std::sort(ev.begin(), ev.end(), [](const Evento& x, const Evento& y) { return x.ora < y.ora; });
-        long long stampa = 0;
-        for (const Evento& e : ev)
-          if (e.azione == "print" && e.esito == "ok " + std::to_string(numero)) stampa = e.ora;
+        // The print's end as the print program wrote it, after its commit:
+        // the user's own line comes later, once it has read the outcome,
+        // and a restore may end in between.
+        long long stampa = 0, stampaUtente = 0;
+        for (const Evento& e : ev) {
+          if (e.esito != "ok " + std::to_string(numero)) continue;
+          if (e.azione == "print program") stampa = e.ora;
+          if (e.azione == "print") stampaUtente = e.ora;
+        }
+        if (!stampa) stampa = stampaUtente;
         riga += ", DDT " + std::to_string(numRif) + ":";
         for (const Evento& e : ev) {
           if (e.azione == "line" || e.azione == "apri righe" || e.azione == "chiudi righe") continue;
@@ -1043,10 +1601,32 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
     for (size_t i = 0; i < ripristinatiCancellati.size() && i < 4; ++i)
       std::printf("      %s\n", ripristinatiCancellati[i].c_str());
     regola("printed numbers twice in a series and year (prefix/year/number/DDTs)",
-           Righe(m, "SELECT PreDoc, EXTRACT(YEAR FROM DataDoc), NumDoc, COUNT(*) FROM DdtTest WHERE Stato IN ('S', "
-                    "'E') AND NumDoc > 0 GROUP BY PreDoc, EXTRACT(YEAR FROM DataDoc), NumDoc HAVING COUNT(*) > 1"));
-    regola("lock rows left (type/year/number/user/state/management/machine/process)",
-           Righe(m, "SELECT Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo FROM LockGest"));
+           Righe(m, "SELECT PreDoc, " + AnnoDi("DataDoc") + ", NumDoc, COUNT(*) FROM DdtTest WHERE Stato IN ('S', "
+                    "'E') AND NumDoc > 0 GROUP BY PreDoc, " + AnnoDi("DataDoc") + ", NumDoc HAVING COUNT(*) > 1"));
+    {
+      // A restore's mark of a DDT whose restore the user was told to
+      // repeat, and no restore went through after: the program's way to
+      // go on from what is left, told apart and listed; any other row left
+      // breaks the invariant.
+      std::vector<std::string> rimaste, daRipetere;
+      for (const auto& r : m.Interroga("SELECT Tipo, Anno, NumReg, Utente, Stato, Gestione, Macchina, Processo FROM "
+                                       "LockGest").righe) {
+        std::string riga;
+        for (const auto& x : r) riga += (riga.empty() ? "" : "/") + (x.IsNull() ? std::string("-") : x.ToString());
+        const long numRif = r[2].ToLong();
+        const std::string gestione = vb::Trim(r[5].IsNull() ? std::string() : r[5].ToString());
+        const bool segno = (gestione == "1" || gestione == "6") && vb::Trim(r[0].ToString()) == "D";
+        if (segno && ripetereDa.count(numRif) &&
+            (!ripristinoOk.count(numRif) || ripristinoOk.at(numRif) < ripetereDa.at(numRif)))
+          daRipetere.push_back(riga);
+        else
+          rimaste.push_back(riga);
+      }
+      regola("lock rows left (type/year/number/user/state/management/machine/process)", rimaste);
+      std::printf("  restores told to be repeated and not repeated by the end, their mark left: %zu\n",
+                  daRipetere.size());
+      for (const std::string& r : daRipetere) std::printf("      %s\n", r.c_str());
+    }
     std::vector<std::string> lavoro;
     for (const char* t : {"DdtDettApp", "DdtLivApp", "DdtMatrApp", "DdtRintracciaApp", "MovMagDettApp",
                           "MovMagLivApp", "MovMagRintracciaApp"}) {
@@ -1061,7 +1641,9 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
                              std::to_string(base) + " AND Stato = 'S'").c_str());
     db.ChiudiDatabase(k);
   }
-  if (!o.tieni) {
+  if (!o.tieni && gFile) {
+    togliFile();
+  } else if (!o.tieni) {
     dati::GestDatabase d0;
     const std::string k0 = d0.ApriDatabase("", {.connessione = server});
     d0.Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
@@ -1077,7 +1659,8 @@ void Tabella(const std::vector<Esito>& esiti) {
   std::printf("\nactions: count, median / 95th percentile (ms), and how many met a message or did not go through\n");
   std::printf("%-13s", "action");
   for (const Esito& e : esiti)
-    std::printf(" | %-30s", (std::to_string(e.n) + " users" + (e.guasti ? ", faults" : "")).c_str());
+    std::printf(" | %-30s",
+                ((gFile ? "file " : "server ") + std::to_string(e.n) + " users" + (e.guasti ? ", faults" : "")).c_str());
   std::printf("\n");
   std::vector<double> tutti;
   for (const char* a : kOrdine) {
@@ -1112,6 +1695,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   auto valore = [&](size_t& i) { return i + 1 < a.size() ? a[++i] : std::string(); };
   ui::HeadlessAttivo();
+  for (size_t i = 0; i + 1 < a.size(); ++i)
+    if (a[i] == "--motore") gFile = a[i + 1] == "file";
+  if (!a.empty() && a[0] == "--stampa") {
+    std::string conn, log, nome;
+    for (size_t i = 1; i < a.size(); ++i) {
+      if (a[i] == "--conn") conn = valore(i);
+      else if (a[i] == "--log") log = valore(i);
+      else if (a[i] == "--nome") nome = valore(i);
+    }
+    return ProgrammaStampa(conn, log, nome, std::atol(a.size() > 1 ? a[1].c_str() : "0"));
+  }
   if (!a.empty() && a[0] == "--utente") {
     int id = 0, pensa = 300;
     std::string conn, log;
@@ -1126,6 +1720,7 @@ int main(int argc, char** argv) {
       else if (a[i] == "--seme") seme = static_cast<unsigned>(std::atol(valore(i).c_str()));
       else if (a[i] == "--base") base = std::atol(valore(i).c_str());
       else if (a[i] == "--pensa") pensa = std::atoi(valore(i).c_str());
+      else if (a[i] == "--motore") valore(i);
     }
     return ProgrammaUtente(id, conn, fine, log, seme, base, pensa);
   }
@@ -1165,6 +1760,12 @@ int main(int argc, char** argv) {
       o.cartella = valore(i);
     } else if (a[i] == "--tieni") {
       o.tieni = true;
+    } else if (a[i] == "--motore") {
+      const std::string m = valore(i);
+      if (m != "file" && m != "server") {
+        std::fprintf(stderr, "motore sconosciuto: %s (file o server)\n", m.c_str());
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "opzione sconosciuta: %s\n", a[i].c_str());
       return 2;
@@ -1172,11 +1773,20 @@ int main(int argc, char** argv) {
   }
   // Bounded: at most an hour a round.
   o.secondi = std::clamp(o.secondi, 5.0, 3600.0);
+  if (o.giri.empty()) {
+    if (gFile) o.giri = {{1}, {4}, {8}, {16}};
+    else o.giri = {{1}, {4}, {12}, {24}};
+  }
   const char* server = std::getenv("DDT_PG_CONNECT");
-  if (!server || !*server) {
-    std::printf("DDT_PG_CONNECT not set: the busy office runs on the test server only\n");
+  if (!gFile && (!server || !*server)) {
+    std::printf("DDT_PG_CONNECT not set: the busy office on the server needs the test server (--motore file runs "
+                "it on the company file)\n");
     return 0;
   }
+  if (!server) server = "";
+  // A pipe whose reader is gone (the sqlite3 tool that could not start)
+  // is an error of the write, not the bench's end.
+  std::signal(SIGPIPE, SIG_IGN);
   if (o.cartella.empty())
     o.cartella = (std::filesystem::temp_directory_path() / ("bench_ufficio_" + std::to_string(getpid()))).string();
   SenzaUtente();
