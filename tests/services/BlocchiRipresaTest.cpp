@@ -44,22 +44,7 @@ class BlocchiRipresa : public ::testing::Test {
     admin_.reset();
     server_.reset();
   }
-  // The program's sessions ended by the server, and gone (their last words
-  // sent) before the test goes on.
-  void Termina() {
-    const dati::Risultato r = admin_->Interroga(
-        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
-    std::string pid = "0";
-    for (const auto& riga : r.righe) pid += "," + std::to_string(riga.at(0).ToLong());
-    admin_->Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE pid IN (" + pid + ")");
-    for (int i = 0; i < 200; ++i) {
-      if (admin_->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE pid IN (" + pid + ")")
-              .righe.at(0).at(0).ToLong() == 0)
-        return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ADD_FAILURE() << "sessions not ended: " << pid;
-  }
+  void Termina() { prova::TerminaAltreSessioni(*admin_); }
   std::string PresenzaDelBlocco(long numero) {
     const dati::Risultato r =
         admin_->Interroga("SELECT Presenza FROM LockGest WHERE Tipo = 'D' AND NumReg = ?", {vb::Variant(int32_t(numero))});

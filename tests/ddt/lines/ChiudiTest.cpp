@@ -314,17 +314,7 @@ class ChiudiServer : public Chiudi {
   // idle; the lock of DDT 3 cleared (its presence lapsed) and taken by
   // another program.
   static void PresoAltrove(dati::Connessione& altro) {
-    const dati::Risultato r = altro.Interroga(
-        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
-    std::string pid = "0";
-    for (const auto& p : r.righe) pid += "," + std::to_string(p.at(0).ToLong());
-    altro.Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE pid IN (" + pid + ")");
-    for (int i = 0; i < 200; ++i) {
-      if (altro.Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE pid IN (" + pid + ")")
-              .righe.at(0).at(0).ToLong() == 0)
-        break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    TerminaAltreSessioni(altro);
     // The other program's presence held by this session, its stamp fresh.
     const uint64_t gettone = 0x0123456789abcdefULL;
     altro.Interroga("SELECT pg_advisory_lock(?, ?)",

@@ -119,6 +119,24 @@ auto ConAmministrazione(F&& f) -> decltype(f(std::declval<dati::Connessione&>())
   }
 }
 
+// Every other session on the database of `admin` ended by the server, and
+// gone (their last words sent) before the test goes on: a program's
+// sessions ended while it stands idle.
+inline void TerminaAltreSessioni(dati::Connessione& admin) {
+  const dati::Risultato r = admin.Interroga(
+      "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  std::string pid = "0";
+  for (const auto& riga : r.righe) pid += "," + std::to_string(riga.at(0).ToLong());
+  admin.Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE pid IN (" + pid + ")");
+  for (int i = 0; i < 200; ++i) {
+    if (admin.Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE pid IN (" + pid + ")")
+            .righe.at(0).at(0).ToLong() == 0)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ADD_FAILURE() << "sessioni non chiuse: " << pid;
+}
+
 class DatabaseServer {
  public:
   // `modello`: a database of the tests whose copy this one starts as (none
