@@ -204,6 +204,12 @@ struct Globali {
     int16_t anno = 0;
     int32_t numReg = 0;
     std::string utente;
+    // Found no longer this program's (cleared meanwhile, maybe taken by
+    // another program): still held by its key, so that every write of the
+    // program is refused until whoever took it lets it go; who has it now
+    // ("" nobody).
+    bool perso = false;
+    std::string detentore;
   };
   std::shared_ptr<dati::GestRecordset> goRecLock;
   std::string gsKeyRecLock;
@@ -225,6 +231,9 @@ struct Globali {
     std::string detentore;  // who holds it now, "" nobody
   };
   std::vector<LockPerso> gvLockPersi;
+  // The user told, once, that the program holds no presence on the
+  // company's database: its locks cannot be told from a gone program's.
+  bool gbSenzaPresenzaDetto = false;
   std::string gsFormatData = "dd/mm/yyyy";
 
   // ---- the delivery-note program's own settings

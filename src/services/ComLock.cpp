@@ -3,11 +3,14 @@
 #include "services/ComLock.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "platform/dati/AttesaAzione.h"
 #include "platform/dati/BlocchiInterrotti.h"
@@ -17,6 +20,7 @@
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Presenza.h"
 #include "platform/dati/Recordset.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
@@ -44,14 +48,30 @@ dati::GestRecordset& RecLock() {
   return *g.goRecLock;
 }
 
+void Recinta();
+
 // Remembers a lock row this program inserted under the key.
 void Tieni(const std::string& chiave, Globali::LockTenuto riga) {
   // Locked again: whatever became of the lock lost before is over.
   DimenticaPerso(riga.tipo, riga.anno, riga.numReg);
+  Recinta();
   auto& righe = G().gmLockTenuti[chiave];
-  for (const auto& r : righe)
-    if (vb::UgualeTesto(r.tipo, riga.tipo) && r.anno == riga.anno && r.numReg == riga.numReg) return;
+  for (auto& r : righe)
+    if (vb::UgualeTesto(r.tipo, riga.tipo) && r.anno == riga.anno && r.numReg == riga.numReg) {
+      r.perso = false;
+      r.detentore.clear();
+      return;
+    }
   righe.push_back(std::move(riga));
+}
+
+Globali::LockTenuto Tenuto(const std::string& tipo, int16_t anno, int32_t numReg, const std::string& utente) {
+  Globali::LockTenuto t;
+  t.tipo = tipo;
+  t.anno = anno;
+  t.numReg = numReg;
+  t.utente = utente;
+  return t;
 }
 
 bool StessoDoc(dati::GestRecordset& rs, const std::string& k, const Globali::LockTenuto& t) {
@@ -83,10 +103,16 @@ bool ConPresenza(dati::GestRecordset& rs, const std::string& k) { return rs.Reco
 // presence or, on a row written without one (the presence not taken then,
 // a table without the column), by its machine, process and start. A table
 // of the suite without them tells the user only.
+bool PresenzaNostra(const std::string& presenza) {
+  if (PresenzaPropria().empty()) return false;
+  const std::vector<std::string> nostre = dati::presenza::Proprie(Ditta());
+  return std::find(nostre.begin(), nostre.end(), presenza) != nostre.end();
+}
+
 bool DiQuestoProgramma(dati::GestRecordset& rs, const std::string& k) {
   if (ConPresenza(rs, k)) {
     const std::string presenza = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Presenza")));
-    if (!presenza.empty()) return presenza == PresenzaPropria();
+    if (!presenza.empty()) return PresenzaNostra(presenza);
   }
   if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return true;
   return vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina"))), MacchinaPropria()) &&
@@ -94,19 +120,38 @@ bool DiQuestoProgramma(dati::GestRecordset& rs, const std::string& k) {
          vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "AvvioProcesso"))) == AvvioProprio();
 }
 
-// The same as a condition, written " AND ...": "" where the key's
-// recordset holds no such columns.
-std::string CondizioneProgramma(dati::GestRecordset& rs, const std::string& k) {
-  if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return {};
+// The same as a condition, written " AND ...", for a table with or
+// without the presence's column: "" without the program's columns.
+std::string CondizioneDelProgramma(bool colonneProgramma, bool colonnaPresenza) {
+  if (!colonneProgramma) return {};
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string processo =
       "Macchina = " + fc.ValoreSql(vb::Variant(MacchinaPropria()), vb::vbString) +
       " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(vb::processi::IdProcesso())), vb::vbLong) +
       " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(AvvioProprio()), vb::vbString);
-  const std::string presenza = ConPresenza(rs, k) ? PresenzaPropria() : std::string();
-  if (presenza.empty()) return " AND " + processo;
-  return " AND (Presenza = " + fc.ValoreSql(vb::Variant(presenza), vb::vbString) + " OR (Presenza Is Null AND " +
-         processo + "))";
+  if (!colonnaPresenza || PresenzaPropria().empty()) return " AND " + processo;
+  std::string elenco;
+  for (const std::string& p : dati::presenza::Proprie(Ditta()))
+    elenco += (elenco.empty() ? "" : ", ") + fc.ValoreSql(vb::Variant(p), vb::vbString);
+  return " AND (Presenza In (" + elenco + ") OR (Presenza Is Null AND " + processo + "))";
+}
+
+// The same, as the key's recordset holds the columns.
+std::string CondizioneProgramma(dati::GestRecordset& rs, const std::string& k) {
+  return CondizioneDelProgramma(rs.RecordsetDao(k).Indice("AvvioProcesso") >= 0, ConPresenza(rs, k));
+}
+
+// The same, as the table holds the columns.
+std::string CondizioneNostra() {
+  const dati::TabellaCat* t = Ditta().LeggiCatalogo().Tabella("LockGest");
+  return CondizioneDelProgramma(t && t->Colonna("AvvioProcesso") >= 0, t && t->Colonna("Presenza") >= 0);
+}
+
+// The document's row of LockGest, written " Where ...".
+std::string DoveDoc(const std::string& tipo, int16_t anno, int32_t numReg) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  return " Where Tipo = " + fc.ValoreSql(tipo, vb::vbString) + " AND Anno = " + fc.ValoreSql(anno, vb::vbInteger) +
+         " AND NumReg = " + fc.ValoreSql(numReg, vb::vbLong);
 }
 
 // Deletes a held lock row, as it stands now in the table: a row that
@@ -208,6 +253,30 @@ bool RipristinoDiProgrammaFinito(dati::GestRecordset& rs, const std::string& k) 
   return dati::interrotti::Esamina(b, Ditta()).finito;
 }
 
+// A lock taken with no presence (the file beside the company's not
+// writable, the server refusing the lock): whoever asks will not tell
+// this program from a gone one, and the administrator may clear its locks
+// with --forza while it works. The user is told once, with the cause.
+void AvvisaSenzaPresenza(dati::GestRecordset& rs, const std::string& k) {
+  Globali& g = G();
+  if (g.gbSenzaPresenzaDetto || !ConPresenza(rs, k) || !PresenzaPropria().empty()) return;
+  g.gbSenzaPresenzaDetto = true;
+  Avvisi::MsgOk(messaggi::Testo(MsgServizi::SenzaPresenza, {dati::presenza::NonTenuta(Ditta())}));
+}
+
+// The lock the key stands on is one whose program is gone for certain, by
+// the recovery utility's one rule. A lock that cannot be judged here (a
+// table of the suite, a failure reading the presence) is not.
+bool Interrotto(dati::GestRecordset& rs, const std::string& k, const std::string& tipo) {
+  try {
+    if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
+    const dati::interrotti::Blocco b = dati::interrotti::DallaRiga(rs, k, tipo);
+    return dati::interrotti::Esamina(b, Ditta()).verdetto == dati::interrotti::Verdetto::Interrotto;
+  } catch (const vb::Errore&) {
+    return false;
+  }
+}
+
 // Who holds the lock the key stands on, as a refusal names them.
 std::string DetentoreRiga(dati::GestRecordset& rs, const std::string& k) {
   const std::string presenza = ConPresenza(rs, k) ? vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "Presenza"))) : "";
@@ -215,48 +284,219 @@ std::string DetentoreRiga(dati::GestRecordset& rs, const std::string& k) {
                    presenza);
 }
 
-// The state of a lock this program holds under the key, written on its row
-// read again under the same key: false when the key holds no such lock;
-// 3197, told as what happened, when the row is gone or no longer this
-// program's (cleared meanwhile and taken by another program, of this user
-// too).
-bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::string& psTipo, int16_t piAnno,
-                   int32_t plNumReg, const std::string& psStato, const std::string& psNomeDoc) {
-  const auto it = G().gmLockTenuti.find(chiave);
-  if (it == G().gmLockTenuti.end()) return false;
-  const Globali::LockTenuto* tenuto = nullptr;
-  for (const auto& t : it->second)
-    if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) tenuto = &t;
-  if (!tenuto) return false;
-  const auto& fc = vb::FunzioniComuni::Istanza();
-  const std::string sql = std::string("Select * from LockGest") + " Where Tipo = " + fc.ValoreSql(psTipo, vb::vbString) +
-                          " AND Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
-                          " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong);
-  // The document's noun as it begins a sentence ("Il DDT").
-  const std::string nomeDoc = vb::UCase(vb::Left(psNomeDoc, 1)) + vb::Mid(psNomeDoc, 2);
-  vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
-  const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, dati::kAggiornabile);
-  if (nuova != chiave) {
-    // The rows held under the key stay with it, under its new name.
-    auto righe = std::move(G().gmLockTenuti[chiave]);
-    G().gmLockTenuti.erase(chiave);
-    G().gmLockTenuti[nuova] = std::move(righe);
-    chiave = nuova;
+// The noun a lock's kind takes at the start of a sentence ("Il DDT").
+std::string NomeTipo(const std::string& tipo) {
+  if (vb::UgualeTesto(tipo, "D")) return messaggi::Testo(MsgComuni::NomeDdt);
+  return messaggi::Testo(MsgServizi::NomeDocumento);
+}
+
+// What the user reads of a lock found no longer this program's.
+std::string TestoPerso(const std::string& nomeDoc, int16_t anno, int32_t numReg, const std::string& detentore) {
+  return detentore.empty()
+             ? messaggi::Testo(MsgServizi::BloccoPersoLibero, {nomeDoc, std::to_string(anno), std::to_string(numReg)})
+             : messaggi::Testo(MsgServizi::BloccoPerso,
+                               {nomeDoc, std::to_string(anno), std::to_string(numReg), detentore});
+}
+
+std::map<std::string, std::function<void()>>& AlPerso();
+
+// A write refused for the lock `t` lost: the windows that hold documents
+// are told (AllaPerdita), and the write gets what happened.
+[[noreturn]] void RifiutaPerso(const Globali::LockTenuto& t) {
+  vb::Errore e(dati::ErrBloccoPerso, TestoPerso(NomeTipo(t.tipo), t.anno, t.numReg, t.detentore));
+  const auto lavori = AlPerso();
+  for (const auto& [chiave, lavoro] : lavori) {
+    try {
+      lavoro();
+    } catch (...) {
+      // What a window arms cannot stop the refusal on its way.
+    }
   }
-  // The lock cleared while this program was away from the database (its
-  // presence lapsed past the time to take it up again, or cleared with
-  // --forza), and the document maybe taken since: nothing more of it is
-  // written, and the user reads what happened and who has it now.
-  if (rs.NessunRecord(chiave))
-    throw vb::Errore(dati::ErrRigaCambiata, messaggi::Testo(MsgServizi::BloccoPersoLibero,
-                                                            {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg)}));
-  if (!DiQuestoProgramma(rs, chiave))
-    throw vb::Errore(dati::ErrRigaCambiata,
-                     messaggi::Testo(MsgServizi::BloccoPerso, {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg),
-                                                               DetentoreRiga(rs, chiave)}));
-  rs.ModificaRecord(chiave);
-  rs.ScriviCampo(chiave, "Stato", psStato);
-  rs.SalvaRecord(chiave);
+  throw e;
+}
+
+// The work to run when a write finds a lock lost (AllaPerdita).
+std::map<std::string, std::function<void()>>& AlPerso() {
+  static std::map<std::string, std::function<void()>> lavori;
+  return lavori;
+}
+
+// The held lock `t` found no longer this program's: its row read where it
+// stands now, for who holds it, and marked lost, still held under its
+// key (every write of the program is refused while it is), and told by
+// BloccoPerso until the document is locked again.
+void SegnaPerso(Globali::LockTenuto& t) {
+  std::string chi;
+  try {
+    dati::GestRecordset rs;
+    const std::string k =
+        rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", "Select * from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg));
+    if (!rs.NessunRecord(k)) chi = DetentoreRiga(rs, k);
+    vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+  } catch (const vb::Errore&) {
+    // Who has it cannot be read now: the user reads that it is lost all
+    // the same.
+  }
+  t.perso = true;
+  t.detentore = chi;
+  auto& persi = G().gvLockPersi;
+  const bool noto = std::any_of(persi.begin(), persi.end(), [&](const Globali::LockPerso& p) {
+    return vb::UgualeTesto(p.tipo, t.tipo) && p.anno == t.anno && p.numReg == t.numReg;
+  });
+  if (!noto) persi.push_back({t.tipo, t.anno, t.numReg, chi});
+}
+
+// The check every write of the program passes inside its own transaction
+// while the program holds documents (dati::ImpostaRecinto): each lock it
+// holds is still its own row, held by the write's transaction to its end
+// (the statement touches it), so that a clearing or another program's
+// lock waits for the write, or the write sees it. A lock that is no longer
+// so refuses the write, and every write after it until it is let go: the
+// document may be another user's now, and what the program would write of
+// it (its lines, its working rows) would land in that user's document.
+bool RecintoServe(dati::Connessione& c) {
+  const Globali& g = G();
+  bool tiene = false;
+  for (const auto& [chiave, righe] : g.gmLockTenuti)
+    if (!righe.empty()) tiene = true;
+  if (!tiene || !g.goDbAzienda) return false;
+  try {
+    return &c == &Ditta();
+  } catch (const vb::Errore&) {
+    return false;
+  }
+}
+
+void RecintoVerifica(dati::Connessione&) {
+  Globali& g = G();
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  std::vector<Globali::LockTenuto*> tenuti;
+  for (auto& [chiave, righe] : g.gmLockTenuti)
+    for (auto& t : righe) {
+      if (t.perso) RifiutaPerso(t);
+      const bool doppio = std::any_of(tenuti.begin(), tenuti.end(), [&](const Globali::LockTenuto* x) {
+        return vb::UgualeTesto(x->tipo, t.tipo) && x->anno == t.anno && x->numReg == t.numReg;
+      });
+      if (!doppio) tenuti.push_back(&t);
+    }
+  if (tenuti.empty()) return;
+  std::string quali;
+  for (const Globali::LockTenuto* t : tenuti)
+    quali += std::string(quali.empty() ? "" : " OR ") + "(Tipo = " + fc.ValoreSql(t->tipo, vb::vbString) +
+             " AND Anno = " + fc.ValoreSql(t->anno, vb::vbInteger) + " AND NumReg = " +
+             fc.ValoreSql(t->numReg, vb::vbLong) + " AND Utente = " + fc.ValoreSql(t->utente, vb::vbString) + ")";
+  const long n = servizi::DbDitta().EseguiSql(g.gsConnAzienda,
+                                              "Update LockGest Set Stato = Stato Where (" + quali + ")" +
+                                                  CondizioneNostra());
+  if (n >= static_cast<long>(tenuti.size())) return;
+  Globali::LockTenuto* primo = nullptr;
+  for (Globali::LockTenuto* t : tenuti) {
+    const long suo = servizi::DbDitta().EseguiSql(
+        g.gsConnAzienda, "Update LockGest Set Stato = Stato" + DoveDoc(t->tipo, t->anno, t->numReg) +
+                             " AND Utente = " + fc.ValoreSql(t->utente, vb::vbString) + CondizioneNostra());
+    if (suo > 0) continue;
+    SegnaPerso(*t);
+    if (!primo) primo = t;
+  }
+  if (primo) RifiutaPerso(*primo);
+}
+
+void Recinta() {
+  static bool fatto = false;
+  if (!fatto) {
+    dati::ImpostaRecinto({.serve = RecintoServe, .verifica = RecintoVerifica});
+    fatto = true;
+  }
+  dati::RecintoCambiato();
+}
+
+// The state of a lock this program holds under the key, written on its row
+// where it stands, with a statement that touches it only while it is still
+// this program's (the key's recordset may be on the row as read long ago,
+// stamped since by the presence). False when the key holds no such lock;
+// 3186, told as what happened, when the row is gone or no longer this
+// program's (cleared meanwhile, and maybe taken by another program, of
+// this user too).
+bool RiscriviStato(dati::GestRecordset& rs, const std::string& chiave, const std::string& psTipo, int16_t piAnno,
+                   int32_t plNumReg, const std::string& psStato) {
+  const auto it = G().gmLockTenuti.find(chiave);
+  if (it == G().gmLockTenuti.end() || it->second.empty()) return false;
+  // The document the key stands for: the one named, else the row the
+  // key's recordset is on, else the key's only lock.
+  Globali::LockTenuto* tenuto = nullptr;
+  for (auto& t : it->second)
+    if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) tenuto = &t;
+  if (!tenuto) {
+    try {
+      if (rs.Esiste(chiave) && !rs.NessunRecord(chiave) && !rs.FineRec(chiave) && !rs.InizioRec(chiave))
+        for (auto& t : it->second)
+          if (StessoDoc(rs, chiave, t)) tenuto = &t;
+    } catch (const vb::Errore&) {
+      // The key's recordset lost (with its connection): its only lock below.
+    }
+  }
+  if (!tenuto && it->second.size() == 1) tenuto = &it->second.front();
+  if (!tenuto) return false;
+  if (tenuto->perso) RifiutaPerso(*tenuto);
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const long n = servizi::DbDitta().EseguiSql(
+      G().gsConnAzienda, "Update LockGest Set Stato = " + fc.ValoreSql(psStato, vb::vbString) +
+                             DoveDoc(tenuto->tipo, tenuto->anno, tenuto->numReg) +
+                             " AND Utente = " + fc.ValoreSql(tenuto->utente, vb::vbString) + CondizioneNostra());
+  if (n == 0) {
+    SegnaPerso(*tenuto);
+    RifiutaPerso(*tenuto);
+  }
+  return true;
+}
+
+// What a lock row says of its holder and its moment, as literals of the
+// columns the table has, for a row written with a statement.
+std::vector<std::pair<std::string, std::string>> ValoriRiga(const ParBloccaDoc& a, const std::string& utente,
+                                                            bool conStato) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const dati::TabellaCat* tab = Ditta().LeggiCatalogo().Tabella("LockGest");
+  std::vector<std::pair<std::string, std::string>> v{
+      {"Utente", fc.ValoreSql(utente, vb::vbString)},
+      {"Ora", fc.ValoreSql(vb::Variant(vb::Date::Now()), vb::vbDate)},
+  };
+  if (conStato) {
+    v.push_back({"Stato", fc.ValoreSql(a.psStato, vb::vbString)});
+    v.push_back({"Gestione", fc.ValoreSql(a.psGestione, vb::vbString)});
+    v.push_back({"Varie", fc.ValoreSql(a.psVarie, vb::vbString)});
+    v.push_back({"PadreTipo", fc.ValoreSql(a.psPadreTipo, vb::vbString)});
+    v.push_back({"PadreAnno", fc.ValoreSql(a.piPadreAnno, vb::vbInteger)});
+    v.push_back({"PadreNumReg", fc.ValoreSql(a.plPadreNumReg, vb::vbLong)});
+  }
+  if (tab && tab->Colonna("Macchina") >= 0) {
+    v.push_back({"Macchina", fc.ValoreSql(MacchinaPropria(), vb::vbString)});
+    v.push_back({"Processo", fc.ValoreSql(vb::Variant(static_cast<int32_t>(vb::processi::IdProcesso())), vb::vbLong)});
+    v.push_back({"AvvioProcesso", fc.ValoreSql(AvvioProprio(), vb::vbString)});
+    if (tab->Colonna("Presenza") >= 0) {
+      const std::string presenza = PresenzaPropria();
+      v.push_back({"Presenza", presenza.empty() ? std::string("Null") : fc.ValoreSql(presenza, vb::vbString)});
+      const std::optional<double> ora = presenza.empty() ? std::nullopt : dati::presenza::OraServer(Ditta());
+      v.push_back({"Rinnovo", ora ? fc.ValoreSql(vb::Variant(*ora), vb::vbDouble) : std::string("Null")});
+    }
+  }
+  return v;
+}
+
+// A lock row taken over (this program's own, left behind; a restore's whose
+// program is gone), written where it still stands as judged (`dove`, after
+// its key): with a statement, not through the key's recordset, whose row
+// as read the presence's stamp may have changed meanwhile. The key's
+// recordset is read again on it. False, nothing written, when the row is
+// no longer as judged.
+bool Riprendi(dati::GestRecordset& rs, const std::string& chiave, const ParBloccaDoc& a, const std::string& utente,
+              const std::string& dove, bool conStato) {
+  std::string set;
+  for (const auto& [colonna, valore] : ValoriRiga(a, utente, conStato))
+    set += (set.empty() ? "" : ", ") + colonna + " = " + valore;
+  const long n = servizi::DbDitta().EseguiSql(
+      G().gsConnAzienda, "Update LockGest Set " + set + DoveDoc(a.psTipo, a.piAnno, a.plNumReg) + dove);
+  if (n == 0) return false;
+  rs.Riapri(chiave);
   return true;
 }
 
@@ -323,16 +563,12 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
   };
   try {
     if (a.piNuovo != -1) {
-      // The lock is held already under the key: only its state changes.
-      try {
+      // The lock is held already under the key: only its state changes,
+      // where its row still is this program's.
+      if (!RiscriviStato(rs, chiave, a.psTipo, a.piAnno, a.plNumReg, a.psStato)) {
         rs.ModificaRecord(chiave);
         rs.ScriviCampo(chiave, "Stato", a.psStato);
         rs.SalvaRecord(chiave);
-      } catch (const vb::Errore&) {
-        // The key's recordset lost (with its connection, say): a row this
-        // program holds under the key is read again where it stands now
-        // and its state written there; any other case fails as it did.
-        if (!RiscriviStato(rs, chiave, a.psTipo, a.piAnno, a.plNumReg, a.psStato, a.psNomeDoc)) throw;
       }
       esito = kBloccoPreso;
     } else {
@@ -385,7 +621,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
                   return vb::UgualeTesto(r.tipo, a.psTipo) && r.anno == a.piAnno && r.numReg == a.plNumReg &&
                          vb::UgualeTesto(r.utente, utente);
                 });
-                if (!noto) lista.push_back({a.psTipo, a.piAnno, a.plNumReg, utente});
+                if (!noto) lista.push_back(Tenuto(a.psTipo, a.piAnno, a.plNumReg, utente));
               }
               if (n == dati::ErrChiaveDuplicata && tentativo < kTentativiConteso) {
                 conteso = true;
@@ -395,8 +631,9 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
             }
             // The row is ours from the moment it is stored, so that unlocking
             // removes it whatever happens next.
-            Tieni(chiave, {a.psTipo, a.piAnno, a.plNumReg, utente});
+            Tieni(chiave, Tenuto(a.psTipo, a.piAnno, a.plNumReg, utente));
             rs.VaiUltimoMod(chiave);
+            AvvisaSenzaPresenza(rs, chiave);
             esito = kBloccoPreso;
           }
         } else if (const int mio = NonRilasciato(rs, chiave); mio >= 0) {
@@ -406,9 +643,11 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
             esito = kBloccoAssente;
           } else {
             Globali::LockTenuto riga = g.gvLockNonRilasciati[static_cast<size_t>(mio)];
-            rs.ModificaRecord(chiave);
-            scriviStato();
-            rs.SalvaRecord(chiave);
+            if (!Riprendi(rs, chiave, a, riga.utente,
+                          " AND Utente = " + fc.ValoreSql(riga.utente, vb::vbString) + CondizioneNostra(), true)) {
+              if (tentativo < kTentativiConteso) continue;
+              dati::SollevaRigaCambiata();
+            }
             g.gvLockNonRilasciati.erase(g.gvLockNonRilasciati.begin() + mio);
             Tieni(chiave, std::move(riga));
             esito = kBloccoPreso;
@@ -417,10 +656,12 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
           if (soloVerifica) {
             esito = kBloccoAssente;
           } else {
-            Globali::LockTenuto riga{a.psTipo, a.piAnno, a.plNumReg, servizi::UtenteMenu()};
-            rs.ModificaRecord(chiave);
-            scriviStato();
-            rs.SalvaRecord(chiave);
+            Globali::LockTenuto riga = Tenuto(a.psTipo, a.piAnno, a.plNumReg, servizi::UtenteMenu());
+            if (!Riprendi(rs, chiave, a, riga.utente,
+                          " AND Utente = " + fc.ValoreSql(riga.utente, vb::vbString) + CondizioneNostra(), true)) {
+              if (tentativo < kTentativiConteso) continue;
+              dati::SollevaRigaCambiata();
+            }
             Tieni(chiave, std::move(riga));
             esito = kBloccoPreso;
           }
@@ -428,14 +669,18 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
           // A restore's lock whose program is gone for certain: the restore
           // run again takes it over with the state it reached, which stays
           // its mark until the restore writes the next one.
-          if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
+          const std::string statoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
+          const dati::interrotti::Blocco letto = dati::interrotti::DallaRiga(rs, chiave, a.psTipo);
           const std::string utente = servizi::UtenteMenu();
-          rs.ModificaRecord(chiave);
-          rs.ScriviCampo(chiave, "Utente", utente);
-          rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
-          ScriviProvenienza(rs, chiave);
-          rs.SalvaRecord(chiave);
-          Tieni(chiave, {a.psTipo, a.piAnno, a.plNumReg, utente});
+          if (!Riprendi(rs, chiave, a, utente,
+                        " AND Gestione = " + fc.ValoreSql(letto.gestione, vb::vbString) + " AND Stato = " +
+                            fc.ValoreSql(statoTrovato, vb::vbString) + dati::interrotti::DelProgramma(letto),
+                        false)) {
+            if (tentativo < kTentativiConteso) continue;
+            dati::SollevaRigaCambiata();
+          }
+          if (a.psStatoTrovato) *a.psStatoTrovato = statoTrovato;
+          Tieni(chiave, Tenuto(a.psTipo, a.piAnno, a.plNumReg, utente));
           esito = kBloccoPreso;
         } else {
           a.psUtente = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Utente"));
@@ -450,9 +695,18 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
           } else if (a.piAccettaPropri > 0 && vb::UgualeTesto(a.psUtente, servizi::UtenteMenu())) {
             esito = kBloccoProprio;
           } else if (a.piMsg != 0) {
-            Avvisi::MsgOk(messaggi::Testo(MsgServizi::InUsoDa, {a.psNomeDoc, std::to_string(a.piAnno),
-                                                               std::to_string(a.plNumReg), chi,
-                                                               TestoGestione(a.psGestione)}));
+            // A lock whose program is gone for certain (the recovery
+            // utility's own verdict) is told as interrupted, with the way to
+            // free it: nobody is using the document.
+            if (Interrotto(rs, chiave, a.psTipo))
+              Avvisi::MsgOk(messaggi::Testo(MsgServizi::InUsoInterrotto,
+                                            {a.psNomeDoc, std::to_string(a.piAnno), std::to_string(a.plNumReg), chi,
+                                             TestoGestione(a.psGestione),
+                                             std::to_string(a.piAnno) + "/" + std::to_string(a.plNumReg)}));
+            else
+              Avvisi::MsgOk(messaggi::Testo(MsgServizi::InUsoDa, {a.psNomeDoc, std::to_string(a.piAnno),
+                                                                 std::to_string(a.plNumReg), chi,
+                                                                 TestoGestione(a.psGestione)}));
           }
         }
         break;
@@ -799,6 +1053,7 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
     std::vector<Globali::LockPerso> persi;
     for (const auto& [chiave, righe] : g.gmLockTenuti) {
       for (const Globali::LockTenuto& t : righe) {
+        if (t.perso) continue;
         dati::GestRecordset rs;
         const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
                                                "Select * from LockGest Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
@@ -815,23 +1070,26 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
       }
     }
     g.glRipreseVerificate = riprese;
+    // Still held under their keys, marked: every write is refused until
+    // their windows let them go (their rows are never deleted: another's).
     for (Globali::LockPerso& p : persi) {
       for (auto& [chiave, righe] : g.gmLockTenuti)
-        std::erase_if(righe, [&](const Globali::LockTenuto& t) {
-          return vb::UgualeTesto(t.tipo, p.tipo) && t.anno == p.anno && t.numReg == p.numReg;
-        });
-      g.gvLockPersi.push_back(std::move(p));
+        for (Globali::LockTenuto& t : righe)
+          if (vb::UgualeTesto(t.tipo, p.tipo) && t.anno == p.anno && t.numReg == p.numReg) {
+            t.perso = true;
+            t.detentore = p.detentore;
+          }
+      const bool noto = std::any_of(g.gvLockPersi.begin(), g.gvLockPersi.end(), [&](const Globali::LockPerso& x) {
+        return vb::UgualeTesto(x.tipo, p.tipo) && x.anno == p.anno && x.numReg == p.numReg;
+      });
+      if (!noto) g.gvLockPersi.push_back(std::move(p));
     }
   }
   for (const Globali::LockPerso& p : g.gvLockPersi) {
     if (!vb::UgualeTesto(p.tipo, psTipo) || p.anno != piAnno || p.numReg != plNumReg) continue;
     // The document's noun as it begins a sentence ("Il DDT").
     const std::string nomeDoc = vb::UCase(vb::Left(psNomeDoc, 1)) + vb::Mid(psNomeDoc, 2);
-    psTesto = p.detentore.empty()
-                  ? messaggi::Testo(MsgServizi::BloccoPersoLibero,
-                                    {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg)})
-                  : messaggi::Testo(MsgServizi::BloccoPerso,
-                                    {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg), p.detentore});
+    psTesto = TestoPerso(nomeDoc, piAnno, plNumReg, p.detentore);
     return true;
   }
   return false;
@@ -841,6 +1099,55 @@ void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg)
   std::erase_if(G().gvLockPersi, [&](const Globali::LockPerso& p) {
     return vb::UgualeTesto(p.tipo, psTipo) && p.anno == piAnno && p.numReg == plNumReg;
   });
+  for (auto& [chiave, righe] : G().gmLockTenuti)
+    std::erase_if(righe, [&](const Globali::LockTenuto& t) {
+      return t.perso && vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg;
+    });
+}
+
+EsitoAltrui NessunAltro(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
+                        bool stampa) {
+  Globali& g = G();
+  EsitoAltrui r;
+  const std::string nomeDoc = vb::UCase(vb::Left(psNomeDoc, 1)) + vb::Mid(psNomeDoc, 2);
+  for (const Globali::LockPerso& p : g.gvLockPersi)
+    if (vb::UgualeTesto(p.tipo, psTipo) && p.anno == piAnno && p.numReg == plNumReg) {
+      r.libero = false;
+      r.perso = true;
+      r.testo = TestoPerso(nomeDoc, piAnno, plNumReg, p.detentore);
+      return r;
+    }
+  for (const auto& [chiave, righe] : g.gmLockTenuti)
+    for (const Globali::LockTenuto& t : righe)
+      if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) return r;
+  const long n = servizi::DbDitta().EseguiSql(g.gsConnAzienda,
+                                              "Update LockGest Set Stato = Stato" + DoveDoc(psTipo, piAnno, plNumReg));
+  if (n == 0) return r;
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
+                                         "Select * from LockGest" + DoveDoc(psTipo, piAnno, plNumReg));
+  try {
+    // This program's own row it lost track of (a release the database
+    // refused) holds nothing against it.
+    if (!rs.NessunRecord(k) && !DiQuestoProgramma(rs, k)) {
+      r.libero = false;
+      r.testo = messaggi::Testo(stampa ? MsgServizi::InUsoNonStampato : MsgServizi::InUsoNonSalvato,
+                                {nomeDoc, std::to_string(piAnno), std::to_string(plNumReg), DetentoreRiga(rs, k)});
+    }
+  } catch (...) {
+    vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+    throw;
+  }
+  rs.ChiudiRecordset(k);
+  return r;
+}
+
+void AllaPerdita(const std::string& chiave, std::function<void()> lavoro) {
+  auto& tutti = AlPerso();
+  if (lavoro)
+    tutti[chiave] = std::move(lavoro);
+  else
+    tutti.erase(chiave);
 }
 
 void TogliBlocchiRimasti() {

@@ -2,6 +2,7 @@
 // Document locks, the next document number and the withholding amount
 // shared by the document programs of the suite.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/linguaggio/Currency.h"
@@ -119,8 +120,37 @@ void PrendiPresenza();
 bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
                  std::string& psTesto);
 // The lost lock of the document told and its window on the stored
-// document: BloccoPerso no longer tells it.
+// document: BloccoPerso no longer tells it, and the program no longer
+// holds it (its row, another's or none, is left alone).
 void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg);
+// Every write of the program's on the company database, while it holds
+// locks, is checked inside its own transaction against them (the data
+// layer's fence, dati::ImpostaRecinto): each is still this program's row.
+// A lock found no longer so (cleared meanwhile and maybe taken by another
+// program) refuses the write with 3186, its text naming who holds the
+// document now, and refuses every write after it until its window lets it
+// go (DimenticaPerso, or its release): what the program would write of the
+// document would land in another user's. Work given here runs, once the
+// write is refused, for the window holding the document to close and show
+// it as stored (one per `chiave`, the latest given; an empty one forgets
+// it). It must only arm what runs after the event: the write's caller is
+// still on its way out.
+void AllaPerdita(const std::string& chiave, std::function<void()> lavoro);
+// Inside the transaction of a write of a document the program holds no
+// lock of (the header's save): whether it may write it. Not when another
+// program holds its lock (its row is held by the transaction to its end,
+// so that it is not taken meanwhile: the user reads who has it), nor when
+// this program's own lock of it was found lost and not yet told (the user
+// reads what happened). `testo` empty when it may; a lock held by this
+// program is left to the fence.
+struct EsitoAltrui {
+  bool libero = true;
+  bool perso = false;  // this program's lock of it lost meanwhile
+  std::string testo;
+};
+// `stampa`: the write queues its print (told "la stampa non è partita").
+EsitoAltrui NessunAltro(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
+                        bool stampa = false);
 // The last try, as the program ends, at the lock rows its releases could
 // not delete (the database refusing them then): each goes with its DDT's
 // working rows, else stays for the program's next start. A

@@ -204,6 +204,7 @@ Esame Giudica(const Blocco& b, dati::Connessione& c) {
     case bi::Motivo::PresenzaInAttesa:
       return {e.verdetto, messaggi::Testo(MsgDdtDb::PresenzaInAttesa, {OraTra(e.attesa)})};
     case bi::Motivo::PresenzaIgnota: return {e.verdetto, messaggi::Testo(MsgDdtDb::PresenzaIgnota)};
+    case bi::Motivo::FileSostituito: return {e.verdetto, messaggi::Testo(MsgDdtDb::FileSostituito)};
     case bi::Motivo::ProcessoVivo: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
     case bi::Motivo::SessioneViva: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneViva)};
     case bi::Motivo::ProcessoFinito: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};

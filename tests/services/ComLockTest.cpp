@@ -170,7 +170,7 @@ class Blocchi : public prova::DittaProva {
     SbloccaDoc(&chiave);
     EXPECT_TRUE(intatta()) << "the release deleted the other program's row";
     // Its last tries at the end, as if its release had failed: still not its row.
-    G().gvLockNonRilasciati.push_back({"D", 2026, 95, "mario"});
+    G().gvLockNonRilasciati.push_back({.tipo = "D", .anno = 2026, .numReg = 95, .utente = "mario"});
     TogliBlocchiRimasti();
     EXPECT_TRUE(intatta()) << "the end deleted the other program's row";
     G().gvLockNonRilasciati.clear();

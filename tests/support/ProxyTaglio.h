@@ -128,6 +128,7 @@ class ProxyTaglio {
     silenzioA_ = 0;
     alMessaggioA_ = 0;
     alMessaggio_ = nullptr;
+    alTesto_.clear();
     azioneA_ = 0;
     azione_ = nullptr;
     cercato_.clear();
@@ -193,6 +194,14 @@ class ProxyTaglio {
     alMessaggioA_ = n;
     alMessaggio_ = std::move(f);
   }
+  // As ArmaDopoMessaggio, `f` running once the first message whose first
+  // bytes hold `testo` has gone: a point named by what the program sends.
+  void ArmaDopoMessaggioCon(const std::string& testo, std::function<void()> f) {
+    Arma(0);
+    std::lock_guard<std::mutex> g(m_);
+    alTesto_ = testo;
+    alMessaggio_ = std::move(f);
+  }
   // Counting starts again from 0; as the program's nth message from now
   // begins, before any of it goes to the server, `f` runs on the proxy's
   // thread, and nothing is cut: what `f` has the server do (end the
@@ -247,6 +256,10 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     giu_ = si;
   }
+  // With `si`, a session the program opens for its presence
+  // ("ddt-presenza") is closed as it starts, its other sessions going on:
+  // the presence that cannot be taken again while the program works.
+  void RifiutaPresenza(bool si) { rifiutaPresenza_ = si; }
   // The network is silent now.
   bool Silenzioso() const {
     std::lock_guard<std::mutex> g(m_);
@@ -357,6 +370,8 @@ class ProxyTaglio {
     c.cliente = c.server = -1;
   }
 
+  std::atomic<bool> rifiutaPresenza_{false};
+
   void Sveglia() {
     const char x = 'x';
     if (write(sveglia_[1], &x, 1) < 0) {
@@ -438,6 +453,13 @@ class ProxyTaglio {
           const char no = 'N';
           ScriviTutto(c.cliente, &no, 1);
         } else {
+          // A presence's session refused while asked (the server past its
+          // connections for it alone).
+          if (rifiutaPresenza_ && codice != 80877102u &&
+              NomeApplicazione(c.pacchetto).rfind("ddt-presenza", 0) == 0) {
+            Chiudi(c);
+            return;
+          }
           const std::string tutto = c.testata + c.pacchetto;
           if (!ScriviTutto(c.server, tutto.data(), tutto.size())) {
             Chiudi(c);
@@ -504,6 +526,10 @@ class ProxyTaglio {
       // A commit alone, or at the end of the writes it travels with.
       const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
+      if (!alTesto_.empty() && ultimo_.find(alTesto_) != std::string::npos) {
+        alMessaggioA_ = contati_;
+        alTesto_.clear();
+      }
       if (alMessaggioA_ > 0 && contati_ == alMessaggioA_) {
         tagliato_ = true;
         alTaglio_ = ultimo_;
@@ -736,6 +762,7 @@ class ProxyTaglio {
   std::function<void()> alTaglioF_;
   long alMessaggioA_ = 0;
   std::function<void()> alMessaggio_;
+  std::string alTesto_;  // ArmaDopoMessaggioCon: the message looked for, until it comes
   std::chrono::steady_clock::time_point inizioSilenzio_;
   int perMs_ = 60000;
   bool silenzioso_ = false;

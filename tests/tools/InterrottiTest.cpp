@@ -588,7 +588,8 @@ TEST_P(Interrotti, TheLockRowsAgainstTheStartTheEndASignalAndTheRecoveryCommand)
         // Its last try, as if every release of this user's DDTs had failed.
         for (const Atteso& a : attesi)
           if (std::string(a.tipo) == "D")
-            G().gvLockNonRilasciati.push_back({a.tipo, 2026, static_cast<int32_t>(a.numero), "mario"});
+            G().gvLockNonRilasciati.push_back(
+                {.tipo = a.tipo, .anno = 2026, .numReg = static_cast<int32_t>(a.numero), .utente = "mario"});
         ComLock::TogliBlocchiRimasti();
         break;
       case Segnale: ComLock::RilasciaTutti(); break;
@@ -907,7 +908,8 @@ TEST_P(Interrotti, APresenceTellsEveryHolderToEveryClearing) {
         // Its last try, as if every release of every DDT had failed.
         for (const Riga& r : righe)
           for (int n : {r.numero, r.numero + 50})
-            G().gvLockNonRilasciati.push_back({"D", 2026, static_cast<int32_t>(n), "mario"});
+            G().gvLockNonRilasciati.push_back(
+                {.tipo = "D", .anno = 2026, .numReg = static_cast<int32_t>(n), .utente = "mario"});
         ComLock::TogliBlocchiRimasti();
         break;
       case Segnale: ComLock::RilasciaTutti(); break;

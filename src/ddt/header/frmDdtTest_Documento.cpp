@@ -633,12 +633,26 @@ void frmDdtTest::StampaDoc() {
     const int32_t numero = NumRifDdt(*this);
     StatoTenuto esito = StatoTenuto::Tenuto;
     std::string memorizzato;
+    // Nor while another program holds the DDT (the print program would
+    // find it in use): the user reads who has it.
+    ComLock::EsitoAltrui altrui;
     const auto tieni = [&] {
+      altrui = ComLock::NessunAltro(g.gsTipoDoc, anno, numero, messaggi::Testo(MsgComuni::NomeDdt), true);
+      if (!altrui.libero) return false;
       esito = TieniStato(anno, numero, stato, memorizzato);
       return esito == StatoTenuto::Tenuto;
     };
     const int16_t lancio = AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", g.gsKeyPrg, g.gsParamPrg, nomi, valori, -1,
                                                         anno, numero, "TuttiSec", 0, tieni);
+    if (lancio == -2 && !altrui.libero) {
+      frmMsgCom::msgCom(altrui.testo);
+      if (altrui.perso) {
+        ComLock::DimenticaPerso(g.gsTipoDoc, anno, numero);
+        ++mlRiletture;
+        RimostraMemorizzato();
+      }
+      return;
+    }
     if (lancio == -2) {
       RifiutaStatoCambiato(esito, anno, numero, stato, memorizzato, MsgDdtTest::CodaNonStampato);
       return;

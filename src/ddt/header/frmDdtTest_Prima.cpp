@@ -4,6 +4,7 @@
 // DDT begins its transaction (committed or rolled back by the after hook).
 #include <string>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -19,6 +20,7 @@
 #include "platform/linguaggio/Digitato.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/ComLock.h"
 
 namespace {
 
@@ -193,11 +195,28 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
           const std::string stato = StatoLetto();
           std::string memorizzato;
           StatoTenuto esito = StatoTenuto::Tenuto;
+          // A DDT another program holds (its lines, a print, a restore
+          // under way at another desk) is not written under it: its lock
+          // row is held by this transaction first, as every writer of the
+          // DDT holds it first. One this program held and lost meanwhile is
+          // told as such, and shown as stored.
+          ComLock::EsitoAltrui altrui;
           try {
-            esito = TieniStato(anno, numero, stato, memorizzato);
+            altrui = ComLock::NessunAltro(G().gsTipoDoc, anno, numero, messaggi::Testo(MsgComuni::NomeDdt));
+            if (altrui.libero) esito = TieniStato(anno, numero, stato, memorizzato);
           } catch (...) {
             FineTransSalvaRifiutata();
             throw;
+          }
+          if (!altrui.libero) {
+            FineTransSalvaRifiutata();
+            frmMsgCom::msgCom(altrui.testo);
+            if (altrui.perso) {
+              ComLock::DimenticaPerso(G().gsTipoDoc, anno, numero);
+              ++mlRiletture;
+              RimostraMemorizzato();
+            }
+            return Risposta::Ferma();
           }
           if (esito != StatoTenuto::Tenuto) {
             FineTransSalvaRifiutata();

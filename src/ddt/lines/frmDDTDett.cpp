@@ -12,6 +12,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
+#include "services/ComLock.h"
 
 namespace {
 std::unique_ptr<frmDDTDett>& Unica() {
@@ -23,7 +24,7 @@ bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 frmDDTDett::frmDDTDett() : ui::Form("frmDDTDett") { CreaControlli(); }
 
-frmDDTDett::~frmDDTDett() = default;
+frmDDTDett::~frmDDTDett() { ComLock::AllaPerdita("righe", {}); }
 
 frmDDTDett& frmDDTDett::Istanza() {
   if (!Unica()) Unica() = std::make_unique<frmDDTDett>();

@@ -199,6 +199,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void timLinPag_Timer();
   // Arms the deferred step: the next tick of timLinPag runs it.
   void ArmaTimer(int16_t piStato);
+  // The timer's step that closes the window on a lock lost (PersoNelFrattempo).
+  static constexpr int16_t kTimerPerso = 15;
 
   // ---- cut, copy and paste (frmDDTDett_Incolla.cpp)
   void CopiaTagliaDett(int16_t piCopiaTaglia);
@@ -338,6 +340,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void RigaDopoFiglia();
   // barre::ProtFormLinPag: the page's one way out of a line.
   barre::EsitoRigaLasciata RigaLasciata(bool pbTenuta) override;
+  // The DDT's lock lost: the window tells it as it closes.
+  bool RaccontaDaSe(const vb::Errore& e) const override;
 
   // ---- lot traceability (lots/frmDDTDett_Tracc*.cpp)
   bool GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl);
@@ -753,6 +757,11 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   ui::Form* FiglioProprio() const;
   // Set while Rilascia drops the window: nothing is waited for.
   bool mbRilascio = false;
+  // The DDT's lock found lost by a write the window tried (ComLock::AllaPerdita):
+  // the window closes, storing nothing, once what it does now is over (and
+  // any window it opened has closed).
+  bool mbPersoNelFrattempo = false;
+  void PersoNelFrattempo();
   // The user's command or close while a child is up: refused, the child
   // brought to the front. True when refused.
   bool AttendeFiglio();

@@ -17,6 +17,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
+#include "services/ComLock.h"
 #include "services/Impostazioni.h"
 
 namespace {
@@ -45,6 +46,8 @@ void frmDDTDett::Form_Load() {
   C("PicDati", 7).SetHelpContextID(31016);
 
   // ---- per-opening state, first group
+  mbPersoNelFrattempo = false;
+  ComLock::AllaPerdita("righe", [this] { PersoNelFrattempo(); });
   miInAggNonText = 0;
   miChiusuraDaPagina = 0;
   mbInChiusura = false;
@@ -324,6 +327,19 @@ void frmDDTDett::Form_Load() {
 
   ArmaTimer(3);
   mbCaricamentoFinito = true;
+}
+
+void frmDDTDett::PersoNelFrattempo() {
+  if (!Caricata() || mbInChiusura) return;
+  mbPersoNelFrattempo = true;
+  // Armed once the user's action is over (the refusal told, its message
+  // closed): the window never goes under the command that met it.
+  if (ui::InAzione())
+    ui::AllaFineAzione([] {
+      if (Creata() && Istanza().Caricata() && Istanza().mbPersoNelFrattempo) Istanza().ArmaTimer(kTimerPerso);
+    });
+  else
+    ArmaTimer(kTimerPerso);
 }
 
 void frmDDTDett::ArmaTimer(int16_t piStato) {

@@ -184,6 +184,38 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       }
     return;
   }
+  // The DDT's lock lost (found so by a write the window tried, or once the
+  // program took its session up again): nothing of the lines is written and
+  // nothing asked; their working rows are left alone (they may be the new
+  // holder's). The user reads what happened and who has the DDT now, and
+  // the header shows it as stored.
+  auto chiudiPerso = [this](const std::string& perso) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RighePerse, {perso}));
+    mbPersoNelFrattempo = false;
+    if (miLivComando > 0)
+      mpLinPagChiusa = std::move(mpLinPag);
+    else
+      mpLinPag.reset();
+    mbInChiusura = true;
+    mbLetturaFile = false;
+    mbLetturaMatr = false;
+    miFileLettura = 0;
+    miChiusuraDaPagina = 0;
+    mainDdt::ChiudiProgramma(0);
+    long w = 0, h = 0, l = 0, t = 0;
+    utilprg::LeggiDimForm(*this, w, h, l, t);
+    if (ProtSottoForm* o = mpOpener) try {
+        o->PostoSottoForm(static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(w),
+                          static_cast<int32_t>(h));
+        o->DopoSottoForm(false, true);
+      } catch (...) {
+        MostraErrore(std::current_exception());
+      }
+  };
+  if (std::string perso; BloccoPerso(perso)) {
+    chiudiPerso(perso);
+    return;
+  }
   const Globali& g = G();
   bool agg = false, ok = true;
   bool salvato = false;     // the commit went through
@@ -292,6 +324,13 @@ void frmDDTDett::Form_Unload(int& Cancel) {
                  &errore, &incerto)
                  .ToBool();
         salvato = ok;
+        // The lock found lost by the commit itself (cleared meanwhile, the
+        // DDT maybe another program's now): nothing was stored, and the
+        // window goes as above.
+        if (!ok && errore && errore->Number() == dati::ErrBloccoPerso) {
+          chiudiPerso(errore->Description());
+          return;
+        }
         if (!ok && incerto) {
           // The commit may have gone through: the cause says it cannot be
           // known, and nothing else is told. The window keeps the lines,
@@ -345,6 +384,10 @@ void frmDDTDett::Form_Unload(int& Cancel) {
         try {
           RipristinaStatoLotti();
         } catch (const vb::Errore& e) {
+          if (e.Number() == dati::ErrBloccoPerso) {
+            chiudiPerso(e.Description());
+            return;
+          }
           Avvisi::MsgErrfrm(e);
         }
       }

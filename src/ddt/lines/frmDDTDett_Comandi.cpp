@@ -18,6 +18,7 @@
 #include "lots/frmMovTracc.h"
 #include "lots/frmPartLottoDiv.h"
 #include "platform/funzioni/Confronti.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -67,11 +68,15 @@ bool frmDDTDett::AttendeFiglio() {
   return true;
 }
 
+bool frmDDTDett::RaccontaDaSe(const vb::Errore& e) const {
+  return e.Number() == dati::ErrBloccoPerso && mbPersoNelFrattempo;
+}
+
 std::string frmDDTDett::MostraErrore(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);
   } catch (const vb::Errore& err) {
-    frmMsgCom::MsgErrfrm(err);
+    if (!(Creata() && Istanza().RaccontaDaSe(err))) frmMsgCom::MsgErrfrm(err);
     return err.Description();
   } catch (const std::exception& err) {
     frmMsgCom::MsgErrfrm(vb::Variant(std::string(err.what())), vb::Variant(5));

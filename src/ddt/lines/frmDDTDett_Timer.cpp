@@ -72,6 +72,20 @@ void frmDDTDett::timLinPag_Timer() {
       case 14:
         GotTxtActive();
         break;
+      case kTimerPerso:
+        // The DDT is no longer this program's: the windows the lines opened
+        // go first (each storing nothing, its writes refused), then the
+        // lines, as a window dropped.
+        for (int giro = 0; giro < 10; ++giro) {
+          ui::Form* figlio = FiglioProprio();
+          if (!figlio || !figlio->Unload()) break;
+        }
+        if (!FiglioAperto()) {
+          miChiusuraDaPagina = 1;
+          Unload();
+          return;
+        }
+        break;
       default:
         break;
     }

@@ -188,6 +188,11 @@ bool PaginaRighe::Abil(OperazioneRighe c) const {
 
 void PaginaRighe::Messaggio(const std::string& testo) const { vb::MsgBox(testo, vb::vbExclamation); }
 
+void PaginaRighe::Messaggio(const std::string& testo, const vb::Errore& e) const {
+  if (ProtFormLinPag* p = Prot(); p && p->RaccontaDaSe(e)) return;
+  Messaggio(testo);
+}
+
 bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray,
                         std::string& psMotivo) {
   ProtFormLinPag* p = Prot();
@@ -197,7 +202,7 @@ bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<
     r = p->PersLPaPri(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
     psMotivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
-    Messaggio(psMotivo);
+    Messaggio(psMotivo, e);
     return false;
   }
   if (!r.Fermata()) return true;
@@ -211,7 +216,7 @@ Risposta PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vect
   try {
     return p->PersLPaDop(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
-    Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}));
+    Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), e);
     return Risposta::Ferma();
   }
 }
@@ -415,7 +420,7 @@ vb::Variant PaginaRighe::VarDati(int) {
     try {
       r = p->PersLPaPri(OperazioneRighe::Modifiche, rit, arr);
     } catch (const vb::Errore& e) {
-      Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}));
+      Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), e);
     }
     if (r.Fermata()) return r.Motivo();
     const std::string s = rit.IsEmpty() || rit.IsNull() ? std::string() : rit.ToString();
@@ -613,7 +618,7 @@ std::string PaginaRighe::EseguiTasto(const std::string& psKey) {
     }
   } catch (const vb::Errore& e) {
     r = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
-    Messaggio(r);
+    Messaggio(r, e);
   }
   AggiornaContatore();
   return r;
@@ -854,6 +859,8 @@ std::string PaginaRighe::Salva() {
       // the server told them.
       case dati::ErrChiaveDuplicata: motivo = messaggi::Testo(MsgComandiLista::RigaDuplicata); break;
       case dati::ErrRigaCambiata: motivo = messaggi::Testo(MsgComandiLista::RigaCambiata); break;
+      // A document no longer this program's: what happened, as told.
+      case dati::ErrBloccoPerso: motivo = e.Description(); break;
       // A company file another program held past the wait holds no row of
       // another user's: the engine's words say what it is.
       case dati::ErrBloccato:
@@ -862,7 +869,7 @@ std::string PaginaRighe::Salva() {
         break;
       default: motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
     }
-    Messaggio(motivo);
+    Messaggio(motivo, e);
     return fine(motivo);
   }
   const bool eraCambiato = cambiato_;
@@ -1102,7 +1109,7 @@ std::string PaginaRighe::Cancella() {
       rs->Delete();
     } catch (const vb::Errore& e) {
       motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
-      Messaggio(motivo);
+      Messaggio(motivo, e);
       break;
     }
     cambiato_ = true;

@@ -143,6 +143,13 @@ class ProtFormLinPag : public ProtFormComlin {
     return EsitoRigaLasciata::Lasciata;
   }
   std::string ColToSourceField(int) override { return {}; }
+  // An error the window tells by itself, in its own words, once the
+  // command is over (a document no longer this program's, the window
+  // closing on it): the page shows nothing of it.
+  virtual bool RaccontaDaSe(const vb::Errore& e) const {
+    (void)e;
+    return false;
+  }
 };
 
 namespace gridlib {
@@ -394,6 +401,8 @@ class PaginaRighe : public barre::PaginaRighe {
   // inserted (or just stored) sits on the grid row asked for.
   void MettiInVista();
   void Messaggio(const std::string& testo) const;
+  // The text of error `e`, unless the window tells it by itself.
+  void Messaggio(const std::string& testo, const vb::Errore& e) const;
   int TipoColonna(const std::string& col) const;
   std::string CampoDi(const std::string& psColonna) const;
 

@@ -87,7 +87,7 @@ Esame EsaminaPresenza(const Blocco& b, Connessione& c) {
       e.verdetto = Verdetto::NonVerificabile;
       break;
     case presenza::Esito::Ignoto:
-      e.motivo = Motivo::PresenzaIgnota;
+      e.motivo = v.fileSostituito ? Motivo::FileSostituito : Motivo::PresenzaIgnota;
       e.verdetto = Verdetto::NonVerificabile;
       break;
   }

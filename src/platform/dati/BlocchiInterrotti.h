@@ -61,6 +61,9 @@ enum class Motivo {
   PresenzaLibera,
   PresenzaInAttesa,
   PresenzaIgnota,
+  // On a file: the presence file is not the one the holder took its byte
+  // on (removed or put back meanwhile), and the byte is free on this one.
+  FileSostituito,
   ProcessoVivo,
   SessioneViva,
   ProcessoFinito,

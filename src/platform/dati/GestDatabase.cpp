@@ -166,17 +166,32 @@ long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, 
   // store them altered, SQLite as they are.
   if (!vb::Utf8Valido(sql))
     vb::Solleva(ErrTipoDati, messaggi::Testo(MsgErroriDati::NonUtf8));
-  PartecipaTransazione(*c.motore);
   long n;
   if (opzioni & 64) {
-    n = c.motore->Esegui(sql);
+    const Bersaglio b = BersaglioDi(sql);
+    if (!b.scrive) {
+      PartecipaTransazione(*c.motore);
+      n = c.motore->Esegui(sql);
+    } else {
+      Scrittura scrittura(*c.motore, b.tabella);
+      n = c.motore->Esegui(sql);
+      scrittura.Fatta();
+    }
   } else {
     std::string propria;
     const std::shared_ptr<Tradotta> tenuta = Cerca(c, sql, propria);
     const Traduzione& t = *tenuta->traduzione;
     if (t.tipo == Traduzione::Select)
       vb::Solleva(ErrSelezioneComeComando, messaggi::Testo(MsgErroriDati::SelezioneComeComando));
-    n = c.motore->Esegui(propria.empty() ? t.sql : propria);
+    const std::string& testo = propria.empty() ? t.sql : propria;
+    if (t.tipo == Traduzione::Ddl) {
+      PartecipaTransazione(*c.motore);
+      n = c.motore->Esegui(testo);
+    } else {
+      Scrittura scrittura(*c.motore, BersaglioDi(testo).tabella);
+      n = c.motore->Esegui(testo);
+      scrittura.Fatta();
+    }
     if (t.modificaSchema) {
       c.motore->AzzeraCatalogo();
       c.cache.clear();

@@ -53,6 +53,8 @@ enum ErroreDb : long {
   ErrSegnalibro = 3159,            // not a valid bookmark
   ErrCampoPiccolo = 3163,          // text longer than its column
   ErrCampoNonAggiornabile = 3164,  // a field that cannot be written (computed, or of another table)
+  ErrBloccoPerso = 3186,           // the document's lock is no longer this program's (cleared meanwhile, maybe taken
+                                   // by another program): the write refused, nothing of it stored
   ErrRigaCambiata = 3197,          // the row was changed or deleted by another user since it was read
   ErrConflittoServer = 3218,       // the server ended the statement or its transaction for a conflict with another session
                                    // (a serialization failure, a deadlock): nobody changed the data, a new try may pass
@@ -292,6 +294,13 @@ class Connessione {
   virtual std::unique_ptr<Connessione> SessioneApparte(const std::string& nome) const {
     (void)nome;
     return nullptr;
+  }
+  // The same, as a way to open such sessions later, from any thread and
+  // after this connection is gone (what it needs is copied now): empty on a
+  // file engine.
+  virtual std::function<std::unique_ptr<Connessione>()> ApriSessioniApparte(const std::string& nome) const {
+    (void)nome;
+    return {};
   }
 
   // The statement texts this connection has handed to a database server

@@ -361,6 +361,12 @@ class ConnessioneOdbc final : public Connessione {
   std::unique_ptr<Connessione> SessioneApparte(const std::string& nome) const override {
     return std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_, false, nome);
   }
+  std::function<std::unique_ptr<Connessione>()> ApriSessioniApparte(const std::string& nome) const override {
+    return [connessione = connessione_, utente = utente_, password = password_,
+            nome]() -> std::unique_ptr<Connessione> {
+      return std::make_unique<ConnessioneOdbc>(connessione, utente, password, false, nome);
+    };
+  }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
   void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
                        bool almenoUnaRiga) override;

@@ -40,11 +40,25 @@ int DaAmbiente(const char* nome, int predefinito) {
 
 // The presence of one database.
 struct Voce {
+  Forma forma;
   std::string testo;  // "" none
+  // Every text the program's rows were given, the current one first.
+  std::vector<std::string> storia;
+  std::string causa;  // why none is held
   std::unique_ptr<Tenuta> tenuta;
   std::unique_ptr<vb::presenza::PresenzaQui> qui;
   std::chrono::steady_clock::time_point riprova{};
 };
+
+// The text of a file's presence follows the file its byte is on now.
+void Aggiorna(Voce& v) {
+  if (!v.tenuta || v.forma.motore != 'F') return;
+  std::string id = v.tenuta->Identita();
+  if (id.empty() || id == v.forma.file) return;
+  v.forma.file = std::move(id);
+  v.testo = Testo(v.forma);
+  v.storia.insert(v.storia.begin(), v.testo);
+}
 
 // The presences this program holds, by Connessione::Luogo. A process
 // forked from this one as a program of its own (the tests' second
@@ -76,11 +90,14 @@ int RinnovoMs() { return DaAmbiente("DDT_PRESENZA_RINNOVO_MS", kRinnovoMs); }
 int ScadenzaMs() { return DaAmbiente("DDT_PRESENZA_SCADENZA_MS", kScadenzaMs); }
 
 std::string Testo(const Forma& f) {
-  return std::string(kForma) + "|" + f.motore + "|" + vb::presenza::Esadecimale(f.gettone) + "|" + f.contenitore;
+  std::string t =
+      std::string(kForma) + "|" + f.motore + "|" + vb::presenza::Esadecimale(f.gettone) + "|" + f.contenitore;
+  if (!f.file.empty()) t += "|" + f.file;
+  return t;
 }
 
 std::optional<Forma> Leggi(const std::string& testo) {
-  // P1|F|0123456789abcdef|<container>
+  // P1|F|0123456789abcdef|<container>[|<presence file>]
   if (testo.size() < 22 || testo.compare(0, 3, std::string(kForma) + "|") != 0 || testo[4] != '|' ||
       testo[21] != '|')
     return std::nullopt;
@@ -91,6 +108,10 @@ std::optional<Forma> Leggi(const std::string& testo) {
   if (!g) return std::nullopt;
   f.gettone = *g;
   f.contenitore = testo.substr(22);
+  if (const size_t bar = f.contenitore.find('|'); bar != std::string::npos) {
+    f.file = f.contenitore.substr(bar + 1);
+    f.contenitore.resize(bar);
+  }
   return f;
 }
 
@@ -98,6 +119,7 @@ std::string Propria(Connessione& c) {
   Voci& t = Tutte();
   std::lock_guard<std::mutex> l(t.m);
   Voce& v = (*t.voci)[c.Luogo()];
+  Aggiorna(v);
   if (!v.testo.empty() || std::chrono::steady_clock::now() < v.riprova) return v.testo;
   Forma f;
   f.motore = c.Tipo() == TipoMotore::Server ? 'S' : 'F';
@@ -111,23 +133,36 @@ std::string Propria(Connessione& c) {
   }
   if (!v.tenuta) {
     v.riprova = std::chrono::steady_clock::now() + kRiprovaDopo;
+    v.causa = causa;
     RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonPresa), causa);
     return {};
   }
+  v.causa.clear();
   // This machine's file besides: without it (a folder not writable) the
   // engine's presence stands alone.
   v.qui = vb::presenza::PresenzaQui::Prendi(f.gettone);
+  f.file = v.tenuta->Identita();
+  v.forma = f;
   v.testo = Testo(f);
-  if (f.motore == 'S') {
-    const std::string luogo = c.Luogo();
-    c.AllaRipresa("Presenza", [luogo](Connessione&) {
-      Voci& tutte = Tutte();
-      std::lock_guard<std::mutex> blocco(tutte.m);
-      const auto it = tutte.voci->find(luogo);
-      if (it != tutte.voci->end() && it->second.tenuta) it->second.tenuta->Sveglia();
-    });
-  }
+  v.storia.insert(v.storia.begin(), v.testo);
   return v.testo;
+}
+
+std::vector<std::string> Proprie(Connessione& c) {
+  Propria(c);
+  Voci& t = Tutte();
+  std::lock_guard<std::mutex> l(t.m);
+  const auto it = t.voci->find(c.Luogo());
+  if (it == t.voci->end()) return {};
+  return it->second.storia;
+}
+
+std::string NonTenuta(Connessione& c) {
+  Voci& t = Tutte();
+  std::lock_guard<std::mutex> l(t.m);
+  const auto it = t.voci->find(c.Luogo());
+  if (it == t.voci->end() || !it->second.testo.empty()) return {};
+  return it->second.causa;
 }
 
 std::optional<double> OraServer(Connessione& c) {
@@ -151,8 +186,18 @@ Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo) {
   }
   if (f->motore == 'F') {
     if (c.Tipo() != TipoMotore::SQLite) return v;
-    const std::optional<bool> tenuta = TenutaFile(c, f->gettone);
-    if (tenuta) v.esito = *tenuta ? Esito::Vivo : Esito::Finito;
+    const SulFile s = TenutaFile(c, f->gettone);
+    if (!s.tenuta) return v;
+    // Held, on whatever file: it runs (having taken its byte again on a
+    // file put in place of its own). Free on a file that is not the one
+    // its byte was taken on: it may hold it there still, unseen.
+    if (*s.tenuta) {
+      v.esito = Esito::Vivo;
+    } else if (!f->file.empty() && s.identita != f->file) {
+      v.fileSostituito = true;
+    } else {
+      v.esito = Esito::Finito;
+    }
     return v;
   }
   if (c.Tipo() != TipoMotore::Server) return v;

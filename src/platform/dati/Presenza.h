@@ -8,24 +8,32 @@
 //
 // - On a company file: a lock of the operating system on one byte of the
 //   file beside it ("<company file>-presenze"), a byte a program
-//   (vb::presenza::Luchetto).
-// - On the server: an advisory lock of the program's own session, opened
-//   apart for it and kept by a thread, which takes it up again when the
-//   server ends the session, and stamps the program's lock rows
-//   (Rinnovo, the server's clock) every RinnovoMs(), idle too. The server
-//   also frees the lock of a live program whose session it ended: there a
-//   free presence means gone only once the stamps are older than
-//   ScadenzaMs(), the time the program has to take its session up again.
+//   (vb::presenza::Luchetto). The rows name which file the byte is on: a
+//   file removed or put back by a copy meanwhile tells nothing of a byte
+//   it shows free (the program may hold it on the file it had), and a
+//   live program takes its byte again on the file that has the name,
+//   within seconds.
+// - On the server: an advisory lock held, shared, by every session the
+//   program works on (its own connection, taken again whenever the
+//   connection is, and a session apart kept by a thread), so that a
+//   program that reaches the server in any way holds it. The thread takes
+//   its session up again when the server ends it, and stamps the
+//   program's lock rows (Rinnovo, the server's clock) every RinnovoMs(),
+//   idle too. The server frees the lock of a live program whose sessions
+//   it ended: there a free presence means gone only once the stamps are
+//   older than ScadenzaMs(), the time the program has to take its sessions
+//   up again.
 // - On both: a file of this machine held by the program
 //   (vb::presenza::PresenzaQui), which tells a program of this machine
 //   gone at once, whatever the engine.
 //
 // A lock row records the presence in its column Presenza as
-// "P1|<F file or S server>|<token>|<container>" (Testo), and finds and
-// deletes its own rows by it.
+// "P1|<F file or S server>|<token>|<container>[|<presence file>]" (Testo),
+// and finds and deletes its own rows by it.
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dati/Motore.h"
 
@@ -39,6 +47,13 @@ namespace dati::presenza {
 // later): the rows then record the machine and the process alone, as an
 // earlier build did, and --forza clears them.
 std::string Propria(Connessione& c);
+// Every text this program's rows may hold on the database of `c` (the
+// current one first): on a file, the presence taken again on a file put in
+// place of the one it was on names the new one.
+std::vector<std::string> Proprie(Connessione& c);
+// Why this program holds no presence on the database of `c` ("" when it
+// holds one, or has not tried yet).
+std::string NonTenuta(Connessione& c);
 
 // The server's clock now (seconds since 1970), as this program's presence
 // last read it and the steady clock since: what a new lock row stamps in
@@ -50,6 +65,9 @@ struct Forma {
   char motore = 0;  // 'F' file, 'S' server
   uint64_t gettone = 0;
   std::string contenitore;  // "" not one; "?" one without a name
+  // On a file: the presence file the byte was taken on
+  // (vb::presenza::IdentitaFile); "" not recorded (an earlier build).
+  std::string file;
 };
 std::optional<Forma> Leggi(const std::string& testo);
 std::string Testo(const Forma& f);
@@ -71,6 +89,10 @@ struct Verifica {
   bool qui = false;
   // InAttesa: seconds until it can be told (at the latest).
   double attesa = 0;
+  // Ignoto on a file: the presence file is no longer the one the row's
+  // program took its byte on (removed, or another put in its place), and
+  // its byte is free on the one there now.
+  bool fileSostituito = false;
 };
 // `rinnovo`: the row's stamp (the server's clock, 0 none).
 Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo);

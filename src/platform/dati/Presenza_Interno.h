@@ -21,6 +21,9 @@ class Tenuta {
   // it: the presence's session most likely went the same way, and is taken
   // up again now rather than at its next round.
   virtual void Sveglia() {}
+  // On a file: which presence file the byte is held on now (it moves to the
+  // file that has the name when that one is replaced).
+  virtual std::string Identita() const { return {}; }
 };
 
 // Takes a presence on the database of `c`, with `gettone` or, when that
@@ -32,7 +35,11 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
 
 // Whether the presence `gettone` is held, asked on `c`. The file: nothing
 // when it cannot be read. The server: its clock now too.
-std::optional<bool> TenutaFile(Connessione& c, uint64_t gettone);
+struct SulFile {
+  std::optional<bool> tenuta;  // nothing when it cannot be read
+  std::string identita;        // of the presence file read ("" none there)
+};
+SulFile TenutaFile(Connessione& c, uint64_t gettone);
 struct SulServer {
   bool tenuta = false;
   double ora = 0;

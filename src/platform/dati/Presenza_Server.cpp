@@ -1,9 +1,12 @@
-// The presence on a database server: an advisory lock of a session of the
-// program's own, kept by a thread that takes it up again when the server
-// ends it and stamps the program's lock rows (Presenza.h).
+// The presence on a database server: an advisory lock held, shared, by
+// the program's own connection (taken again whenever the connection is)
+// and by a session apart, kept by a thread that takes it up again when the
+// server ends it and stamps the program's lock rows (Presenza.h).
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -11,6 +14,7 @@
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Presenza_Interno.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/dati/Registro.h"
 #include "platform/linguaggio/Testo.h"
@@ -56,8 +60,11 @@ struct Stato {
   bool fine = false;
   bool finito = false;
   bool sveglia = false;
-  // The thread's alone once it runs. The session is taken up again at its
-  // next call after the server dropped it (the lock goes with the old one).
+  // The thread's alone once it runs: the session opened at its first round
+  // (again at the next one when the server refuses it), and taken up again
+  // at its next call after the server dropped it (the lock goes with the
+  // old one).
+  std::function<std::unique_ptr<Connessione>()> apri;
   std::unique_ptr<Connessione> sessione;
   bool detto = false;  // a failure written to the log, until the next success
   uint64_t gettone = 0;
@@ -83,10 +90,15 @@ void Letta(Stato& s, double ora) {
 bool Rinnova(Stato& s) {
   const vb::Variant k1 = Chiave1(s.gettone), k2 = Chiave2(s.gettone);
   try {
+    // A session the server would not open (its connections all taken): the
+    // program's own still holds the presence; this one is tried again at
+    // the next round.
+    if (!s.sessione && s.apri) s.sessione = s.apri();
+    if (!s.sessione) return false;
     const Risultato r = s.sessione->Interroga(
         "WITH p AS (SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted"
         " AND pid = pg_backend_pid() AND classid::text = ? AND objid::text = ? AND objsubid = 2)"
-        " THEN 1 ELSE pg_try_advisory_lock(?, ?)::int END AS tenuta),"
+        " THEN 1 ELSE pg_try_advisory_lock_shared(?, ?)::int END AS tenuta),"
         " r AS (UPDATE LockGest SET Rinnovo = extract(epoch FROM now()) WHERE (SELECT tenuta FROM p) = 1"
         " AND ctid = ANY(ARRAY(SELECT ctid FROM LockGest WHERE Presenza = ? FOR UPDATE SKIP LOCKED)) RETURNING 1)"
         " SELECT (SELECT tenuta FROM p), extract(epoch FROM now())::float8, (SELECT count(*) FROM r)",
@@ -141,7 +153,8 @@ void Giro(std::shared_ptr<Stato> s) {
   // Released before the session ends: a check right after the program's
   // end finds it free, not the server's end of the session still on its way.
   try {
-    if (tenuta) s->sessione->Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(s->gettone), Chiave2(s->gettone)});
+    if (tenuta && s->sessione)
+      s->sessione->Interroga("SELECT pg_advisory_unlock_shared(?, ?)", {Chiave1(s->gettone), Chiave2(s->gettone)});
   } catch (const vb::Errore&) {
     // The session is gone already, and its lock with it.
   }
@@ -153,7 +166,8 @@ void Giro(std::shared_ptr<Stato> s) {
 
 class TenutaSulServer final : public Tenuta {
  public:
-  explicit TenutaSulServer(std::shared_ptr<Stato> s) : s_(std::move(s)), filo_(Giro, s_) {}
+  TenutaSulServer(std::shared_ptr<Stato> s, Connessione& principale)
+      : s_(std::move(s)), principale_(&principale), filo_(Giro, s_) {}
   ~TenutaSulServer() override {
     std::unique_lock<std::mutex> l(s_->m);
     s_->fine = true;
@@ -167,6 +181,14 @@ class TenutaSulServer final : public Tenuta {
       l.unlock();
       filo_.detach();
     }
+    // The program's own connection lets it go too, when it is still open
+    // (a program that goes on without this database: the tests' companies
+    // one after another); one closed has let it go already.
+    if (ConnessioneAperta(principale_)) try {
+        principale_->Interroga("SELECT pg_advisory_unlock_shared(?, ?)", {Chiave1(s_->gettone), Chiave2(s_->gettone)});
+      } catch (const vb::Errore&) {
+        // The session is gone, and the lock with it.
+      }
   }
   void Sveglia() override {
     std::lock_guard<std::mutex> l(s_->m);
@@ -181,6 +203,7 @@ class TenutaSulServer final : public Tenuta {
 
  private:
   std::shared_ptr<Stato> s_;
+  Connessione* principale_;
   std::thread filo_;
 };
 
@@ -190,22 +213,44 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
                                     std::string& causa) {
   auto s = std::make_shared<Stato>();
   try {
-    s->sessione = c.SessioneApparte(kNome);
-    if (!s->sessione) {
-      causa = messaggi::Testo(MsgErroriDati::PresenzaSenzaSessioni);
-      return nullptr;
-    }
-    // A token held already is another program's: another one.
+    // The key is the program's alone: held by nobody when the program takes
+    // it, alone, on its own connection; then held shared there, as every
+    // session of the program holds it, and the sole hold let go.
     for (int prova = 0; prova < 8; ++prova) {
-      const Risultato r = s->sessione->Interroga(
-          "SELECT pg_try_advisory_lock(?, ?)::int, extract(epoch FROM now())::float8", {Chiave1(gettone), Chiave2(gettone)});
-      if (Vero(r)) {
-        Letta(*s, Numero(r, 1));
-        s->gettone = gettone;
-        s->testo = Testo(Forma{'S', gettone, contenitore});
-        return std::make_unique<TenutaSulServer>(s);
+      const Risultato r = c.Interroga("SELECT pg_try_advisory_lock(?, ?)::int, extract(epoch FROM now())::float8",
+                                      {Chiave1(gettone), Chiave2(gettone)});
+      if (!Vero(r)) {
+        gettone = vb::presenza::NuovoGettone();
+        continue;
       }
-      gettone = vb::presenza::NuovoGettone();
+      try {
+        c.Interroga("SELECT pg_advisory_lock_shared(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
+      } catch (...) {
+        try {
+          c.Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
+        } catch (const vb::Errore&) {
+          // The session went, and the lock with it.
+        }
+        throw;
+      }
+      c.Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
+      Letta(*s, Numero(r, 1));
+      s->gettone = gettone;
+      s->testo = Testo(Forma{'S', gettone, contenitore, {}});
+      s->apri = c.ApriSessioniApparte(kNome);
+      // Taken again by the program's connection each time it is: held
+      // while any of the program's sessions works; the thread's session
+      // most likely went the same way, and is taken up now.
+      const vb::Variant k1 = Chiave1(gettone), k2 = Chiave2(gettone);
+      c.AllaRipresa("Presenza", [k1, k2, debole = std::weak_ptr<Stato>(s)](Connessione& nuova) {
+        const std::shared_ptr<Stato> st = debole.lock();
+        if (!st) return;
+        nuova.Interroga("SELECT pg_try_advisory_lock_shared(?, ?)", {k1, k2});
+        std::lock_guard<std::mutex> l(st->m);
+        st->sveglia = true;
+        st->cv.notify_all();
+      });
+      return std::make_unique<TenutaSulServer>(s, c);
     }
     causa = messaggi::Testo(MsgErroriDati::PresenzaChiaviOccupate);
   } catch (const vb::Errore& e) {

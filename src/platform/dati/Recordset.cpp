@@ -619,7 +619,7 @@ void Recordset::Update() {
   if (modo_ == Modo::Nessuno)
     vb::Solleva(ErrSenzaModifica, messaggi::Testo(MsgErroriDati::SenzaModifica));
   Connessione& c = db_.Motore(conn_);
-  PartecipaTransazione(c);
+  Scrittura scrittura(c, principale_);
   const bool server = c.Tipo() == TipoMotore::Server;
   auto id = [&](const std::string& n) { return "\"" + (server ? vb::LCase(n) : n) + "\""; };
   if (modo_ == Modo::Nuovo) {
@@ -655,6 +655,7 @@ void Recordset::Update() {
     std::string sql = "INSERT INTO " + id(t->nome) +
                       (colonne.empty() ? std::string(" DEFAULT VALUES") : " (" + colonne + ") VALUES (" + segni + ")");
     c.EseguiScrittura(sql, valori, false);
+    scrittura.Fatta();
     if (!esaurito_) {
       modificate_[noti_] = buffer_;
     } else {
@@ -702,6 +703,7 @@ void Recordset::Update() {
     }
     c.EseguiScrittura("UPDATE " + id(t.nome) + " SET " + set + " WHERE " + dove, valori, true);
   }
+  scrittura.Fatta();
   r = buffer_;
   if (finestra_) modificate_[pos_] = buffer_;
   ultimoMod_ = pos_;
@@ -713,7 +715,7 @@ void Recordset::Delete() {
   std::vector<vb::Variant>& r = Corrente();
   modo_ = Modo::Nessuno;
   Connessione& c = db_.Motore(conn_);
-  PartecipaTransazione(c);
+  Scrittura scrittura(c, principale_);
   const bool server = c.Tipo() == TipoMotore::Server;
   auto id = [&](const std::string& n) { return "\"" + (server ? vb::LCase(n) : n) + "\""; };
   for (const auto& t : scrivibili_) {
@@ -727,6 +729,7 @@ void Recordset::Delete() {
     }
     c.EseguiScrittura("DELETE FROM " + id(t.nome) + " WHERE " + dove, valori, false);
   }
+  scrittura.Fatta();
   cancellate_[static_cast<size_t>(pos_)] = true;
   --vive_;
   ++cancellateN_;

@@ -85,6 +85,28 @@ mode_t Diritti(const std::string& modello) {
   return 0;
 }
 
+// The identity of an open file (IdentitaFile): its inode and its birth
+// (or, where the file system keeps none, its last change of state), mixed
+// into ten hexadecimal digits.
+std::string IdentitaDi(int fd) {
+  struct statx x{};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME | STATX_CTIME, &x) != 0) return {};
+  const bool nascita = (x.stx_mask & STATX_BTIME) != 0;
+  const statx_timestamp t = nascita ? x.stx_btime : x.stx_ctime;
+  uint64_t h = 0xcbf29ce484222325ULL;
+  auto mescola = [&](uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) {
+      h ^= v & 0xff;
+      h *= 0x100000001b3ULL;
+    }
+  };
+  mescola(x.stx_ino);
+  mescola(static_cast<uint64_t>(t.tv_sec));
+  mescola(t.tv_nsec);
+  mescola(nascita ? 1 : 2);
+  return Esadecimale(h & ((uint64_t{1} << 40) - 1)).substr(6);
+}
+
 bool Cartella(const std::string& percorso) {
   struct stat s{};
   return ::stat(percorso.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
@@ -187,15 +209,37 @@ std::unique_ptr<Luchetto> Luchetto::Prendi(const std::string& file, uint64_t pos
   return std::unique_ptr<Luchetto>(new Luchetto(fd, Registra(fd)));
 }
 
-Stato StatoLuchetto(const std::string& file, uint64_t posizione) {
+Stato StatoLuchetto(const std::string& file, uint64_t posizione) { return StatoLuchettoDi(file, posizione).stato; }
+
+StatoConIdentita StatoLuchettoDi(const std::string& file, uint64_t posizione) {
+  StatoConIdentita r;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT ? Stato::Libero : Stato::Ignoto;
+  if (fd < 0) {
+    r.stato = errno == ENOENT ? Stato::Libero : Stato::Ignoto;
+    return r;
+  }
+  r.identita = IdentitaDi(fd);
   struct flock f = Byte(F_WRLCK, posizione);
-  const int r = ::fcntl(fd, F_OFD_GETLK, &f);
+  const int esito = ::fcntl(fd, F_OFD_GETLK, &f);
   ::close(fd);
-  if (r != 0) return Stato::Ignoto;
-  return f.l_type == F_UNLCK ? Stato::Libero : Stato::Tenuto;
+  if (esito != 0) {
+    r.stato = Stato::Ignoto;
+    return r;
+  }
+  r.stato = f.l_type == F_UNLCK ? Stato::Libero : Stato::Tenuto;
+  return r;
 }
+
+std::optional<std::string> IdentitaFile(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::string id = IdentitaDi(fd);
+  ::close(fd);
+  if (id.empty()) return std::nullopt;
+  return id;
+}
+
+std::string Luchetto::Identita() const { return IdentitaDi(fd_); }
 
 std::string CartellaQui() {
   if (const char* v = std::getenv("DDT_PRESENZE_DIR"); v && *v) return v;

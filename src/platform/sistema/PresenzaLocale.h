@@ -54,6 +54,10 @@ class Luchetto {
   static std::unique_ptr<Luchetto> Prendi(const std::string& file, uint64_t posizione,
                                           const std::string& modello, int* errore = nullptr);
 
+  // Which file the lock is on (IdentitaFile): the file that had the name
+  // when the lock was taken, whatever has the name now.
+  std::string Identita() const;
+
  private:
   Luchetto(int fd, uint64_t generazione) : fd_(fd), generazione_(generazione) {}
   int fd_;
@@ -63,6 +67,21 @@ class Luchetto {
 // Whether the byte at `posizione` of `file` is held by any open file,
 // this program's own included. A file that is not there holds nothing.
 Stato StatoLuchetto(const std::string& file, uint64_t posizione);
+
+// Which file a name stands for: a short text that another file made under
+// the same name (removed and made again, a copy put back in its place)
+// never has, even where the system gives the new one the old one's inode
+// (its birth time tells them apart, or its change time where the file
+// system keeps no birth). Nothing when no file has the name, or it cannot
+// be read.
+std::optional<std::string> IdentitaFile(const std::string& file);
+// StatoLuchetto, and the identity of the very file asked (one opening of
+// it: a name that moves to another file between the two is not mixed up).
+struct StatoConIdentita {
+  Stato stato = Stato::Ignoto;
+  std::string identita;  // "" when no file has the name
+};
+StatoConIdentita StatoLuchettoDi(const std::string& file, uint64_t posizione);
 
 // The folder where this machine's programs keep their own presence file:
 // DDT_PRESENZE_DIR when set, else /dev/shm/ddt-presenze (emptied at each

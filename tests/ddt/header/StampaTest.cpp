@@ -170,6 +170,32 @@ TEST_F(Stampa, ADemoDdtIsQueuedAndThePrintProgramStartedByTheMenu) {
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
 }
 
+// A DDT another program holds (its lines open at another desk), or whose
+// lock this program held and lost meanwhile: nothing is queued, the print
+// program is not started, and the user reads who has the DDT.
+TEST_F(Stampa, ADdtAnotherProgramHoldsIsNotQueued) {
+  Avvia("true");
+  Sql("Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie, Macchina) Values ('D', 2026, 3, "
+      "'luigi', '0', " +
+      vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", 'D', '', 'T02')");
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  f.ButtonComando("Stampa");
+  EXPECT_EQ(vb::Join(messaggi_, " / "),
+            "Il DDT (anno: 2026 - Num.: 3) è in uso da luigi sul computer T02: la stampa non è partita. Stamparlo "
+            "quando il documento sarà libero.");
+  EXPECT_EQ(Lavori(demo::kDdtModificabile), 0);
+  EXPECT_FALSE(Evento("LanciaProgramma Tutti SelezioneDaFile")) << Eventi();
+  // Lost meanwhile by this program: told as such, and shown as stored.
+  G().gvLockPersi.push_back({"D", 2026, 3, "luigi sul computer T02"});
+  messaggi_.clear();
+  f.ButtonComando("Stampa");
+  ASSERT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
+  EXPECT_NE(messaggi_[0].find("non è più bloccato da questo programma"), std::string::npos) << messaggi_[0];
+  EXPECT_NE(messaggi_[0].find("luigi sul computer T02"), std::string::npos) << messaggi_[0];
+  EXPECT_TRUE(G().gvLockPersi.empty());
+  EXPECT_EQ(Lavori(demo::kDdtModificabile), 0);
+}
+
 // The print program has no window: the header is never left and found
 // again, and learns of the print's end from the menu alone. It shows the DDT
 // printed without a key pressed.
