@@ -12,6 +12,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/FileCondivisi.h"
 
 namespace daordi {
 
@@ -56,7 +57,9 @@ void AppendiBloccato(const std::string& psFile, const std::string& psRiga,
   const std::string dati = In1252(psRiga) + "\r\n";
   for (int tentativo = 1;; ++tentativo) {
     Fd f;
-    f.fd = ::open(psFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Every terminal appends to it: made in a shared folder, it is open to
+    // the other accounts as the folder is.
+    f.fd = vb::condivisi::Apri(psFile, O_WRONLY | O_APPEND | O_CREAT);
     if (f.fd < 0) {
       const int e = errno;
       throw vb::Errore(e == ENOENT ? 76 : 75, ErroreSulFile(e, psFile));

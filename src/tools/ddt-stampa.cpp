@@ -46,6 +46,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
     }
     std::string cartella = Env("DDT_STAMPE");
     if (cartella.empty()) cartella = (iniSuite.empty() ? std::string(".") : Cartella(iniSuite)) + "/Stampe";
-    ::mkdir(cartella.c_str(), 0777);
+    // Every terminal's print program writes there.
+    vb::condivisi::CreaCartelle(cartella);
 
     const auto coda = stampaddt::LeggiCoda(db, conn, utente, programma);
     const stampaddt::InvioEmail email = [&](stampa::OpzioniStampa& op, const std::string& pdf, int anno, long numRif,

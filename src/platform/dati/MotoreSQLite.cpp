@@ -38,6 +38,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
+#include "platform/sistema/FileCondivisi.h"
 
 namespace dati {
 
@@ -759,6 +760,9 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea, RuoloFi
   // A company in a folder or on a medium that cannot be written is read
   // all the same; a save then says why it is refused.
   solaLettura_ = !crea && esiste && !Scrivibile(file);
+  // A new database in a shared folder is open to the other accounts from
+  // its first moment, and so are the side files SQLite gives its rights.
+  if (crea && !esiste) vb::condivisi::Prepara(file);
   sqlite3* db = nullptr;
   int rc;
   if (solaLettura_) {

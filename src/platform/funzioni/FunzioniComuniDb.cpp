@@ -13,6 +13,7 @@
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/Percorsi.h"
 
 namespace vb {
@@ -140,6 +141,9 @@ long FunzioniComuni::VerifFile(std::string_view nome) const {
   }
   const std::string nuovo = file + ".ricostruito";
   fs::remove(nuovo, ec);
+  // It takes the company's name: made with the company's rights, not the
+  // umask's of whoever recovers it.
+  condivisi::Prepara(nuovo, file);
   if (!Ricostruisci(file, nuovo) || !Integro(nuovo)) {
     fs::remove(nuovo, ec);
     return dati::ErrFileDbIllegibile;

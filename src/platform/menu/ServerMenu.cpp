@@ -37,6 +37,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/sistema/Percorsi.h"
 
@@ -244,8 +245,10 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
             } else {
               if (nome.empty())
                 nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
-              std::error_code ec;
-              std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
+              // The folder, the file and its side files open to the other
+              // accounts as the folder they lie in is: the first menu to
+              // start makes them for every user.
+              vb::condivisi::CreaCartelle(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path().string());
               connDb_ = db_->CreaDatabase(nome, dati::RuoloFile::Menu);
             }
             aperto = true;
@@ -883,9 +886,7 @@ const char* const kSezionePdfEmail = "PdfEmail";
 
 // Creates `file` empty with mode 0600 unless it exists.
 void CreaPrivato(const std::string& file) {
-  std::error_code ec;
-  const std::filesystem::path cartella = std::filesystem::path(file).parent_path();
-  if (!cartella.empty()) std::filesystem::create_directories(cartella, ec);
+  vb::condivisi::CreaCartelle(std::filesystem::path(file).parent_path().string());
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return;  // there already (its mode stays), or the writer will say why not
   ::fchmod(fd, 0600);

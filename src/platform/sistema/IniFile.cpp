@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/Percorsi.h"
 
 namespace fs = std::filesystem;
@@ -209,17 +210,18 @@ bool ScriviAtomico(const fs::path& percorso, const std::string& dati) {
   if (fs::is_symlink(percorso, ec))
     if (auto vero = fs::canonical(percorso, ec); !ec) meta = vero;
   const fs::path cartella = meta.parent_path();
-  if (!cartella.empty()) {
-    fs::create_directories(cartella, ec);
-    if (ec) return false;
-  }
+  if (!cartella.empty() && !condivisi::CreaCartelle(cartella.string())) return false;
   // The new file is created with the mode of the one it replaces (a file
   // that may hold passwords stays as closed as it was), before any byte is
   // in it: a reader let in by a looser mode could keep the file open and
   // read what follows.
   const fs::file_status prima = fs::status(meta, ec);
   const bool c_era = fs::exists(prima);
-  const mode_t modo = c_era ? static_cast<mode_t>(prima.permissions() & fs::perms::mask) : 0666;
+  // A new one takes the rights of a file made in its folder: the umask's,
+  // or, in a folder the other accounts share, theirs too.
+  const std::optional<mode_t> condiviso = c_era ? std::nullopt : condivisi::Diritti(meta.string());
+  const bool daImporre = c_era || condiviso;
+  const mode_t modo = c_era ? static_cast<mode_t>(prima.permissions() & fs::perms::mask) : condiviso.value_or(0666);
 
   std::random_device caso;
   fs::path temp;
@@ -227,13 +229,13 @@ bool ScriviAtomico(const fs::path& percorso, const std::string& dati) {
   for (int tentativo = 0; tentativo < 16 && fd < 0; ++tentativo) {
     temp = cartella / ("." + meta.filename().string() + ".tmp" + std::to_string(caso()));
     // O_EXCL: never reuse someone else's file (nor follow a link planted there).
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, c_era ? (modo & 0600) : modo);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, daImporre ? (modo & 0600) : modo);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
   // The creation mask may have taken bits the old file had: give them back
   // while the file is still empty.
-  bool ok = !c_era || ::fchmod(fd, modo) == 0;
+  bool ok = !daImporre || ::fchmod(fd, modo) == 0;
   for (size_t fatto = 0; ok && fatto < dati.size();) {
     const ssize_t n = ::write(fd, dati.data() + fatto, dati.size() - fatto);
     if (n < 0 && errno == EINTR) continue;

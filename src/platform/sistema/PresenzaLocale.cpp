@@ -1,5 +1,6 @@
 // A program's presence as the operating system keeps it (PresenzaLocale.h).
 #include "platform/sistema/PresenzaLocale.h"
+#include "platform/sistema/FileCondivisi.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -74,15 +75,6 @@ struct flock Byte(short tipo, uint64_t posizione) {
   f.l_len = 1;
   f.l_pid = 0;
   return f;
-}
-
-// The rights a new presence file takes: those of `modello` (the company
-// file: who may work on it may leave a presence beside it), read and
-// write only.
-mode_t Diritti(const std::string& modello) {
-  struct stat s{};
-  if (!modello.empty() && ::stat(modello.c_str(), &s) == 0) return s.st_mode & 0666;
-  return 0;
 }
 
 // The identity of an open file (IdentitaFile): its inode and its birth
@@ -191,7 +183,10 @@ std::unique_ptr<Luchetto> Luchetto::Prendi(const std::string& file, uint64_t pos
     if (errore) *errore = e;
     return nullptr;
   };
-  const mode_t diritti = Diritti(modello);
+  // Who may work on the company file may leave a presence beside it: the
+  // file made with its rights (FileCondivisi.h).
+  const mode_t diritti = modello.empty() ? 0 : condivisi::Diritti(file, modello).value_or(0);
+  if (diritti) condivisi::Prepara(file, modello);
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, diritti ? diritti : 0666);
   if (fd < 0) return fallito(errno);
   // The umask leaves a new file to its own account: given the company

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/LibreriaCondivisa.h"
 
 namespace stampa {
@@ -182,6 +183,9 @@ std::string Mostrabile(const std::string& s) {
 
 void Registra(const std::string& file, const std::string& riga) {
   if (file.empty()) return;
+  // The log the options name is often the office's, written by every
+  // terminal: made in a shared folder, open to the others as it is.
+  vb::condivisi::Prepara(file);
   std::ofstream f(file, std::ios::app | std::ios::binary);
   std::time_t t = std::time(nullptr);
   char quando[32];

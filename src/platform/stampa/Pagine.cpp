@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "platform/linguaggio/Errore.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/LibreriaCondivisa.h"
 
 namespace stampa {
@@ -213,6 +214,9 @@ std::string NomeProvvisorio(const std::string& file) {
 }
 
 bool Completa(const std::string& provvisorio, const std::string& file, std::string& errore) {
+  // A print put in a shared folder (the office's PDFs) is open to the
+  // other accounts as the folder is.
+  vb::condivisi::Adatta(provvisorio, file);
   if (std::rename(provvisorio.c_str(), file.c_str()) != 0) {
     errore = messaggi::Testo(MsgOggettoStampa::FileNonScrittoPerche, {file, std::strerror(errno)});
     std::remove(provvisorio.c_str());

@@ -15,6 +15,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/FileCondivisi.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Email.h"
@@ -136,9 +137,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     const std::string log = vb::Trim(vb::TestoOVuoto(o.LeggiOpzione("EmailFileLog")));
     if (!log.empty()) {
       const std::string locale = vb::PercorsoLocale(log);
-      std::error_code ec;
-      const std::filesystem::path cartella = std::filesystem::path(locale).parent_path();
-      if (!cartella.empty()) std::filesystem::create_directories(cartella, ec);
+      vb::condivisi::CreaCartelle(std::filesystem::path(locale).parent_path().string());
       o.ScriviOpzione("EmailFileLog", 12, vb::Variant(locale));
     }
   } catch (const vb::Errore& e) {
