@@ -31,7 +31,7 @@ class StatoCambiato : public prova::TestataProva {
     messaggi_.clear();
     risposte_.assign(4, 1);
     f.ButtonComando("CalcVuoti");
-    EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: il "
+    EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 3) è stato stampato nel frattempo: il "
                              "comando non è stato eseguito. Ora è mostrato com'è memorizzato."))
         << (messaggi_.empty() ? "" : messaggi_.front());
     // The window shows the DDT as stored: printed, its commands set by it.
