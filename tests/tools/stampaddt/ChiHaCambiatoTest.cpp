@@ -79,10 +79,11 @@ class ChiHaCambiato : public prova::ProgrammiSuDitta {
     f_.reset();
     frmDDTDett::Rilascia();
     G().goZelAiuto.reset();
+    // Each other program ends at the end of its requests.
+    for (auto& [nome, a] : altri_) close(a.chiedi);
     for (auto& [nome, a] : altri_) {
-      close(a.chiedi);
       prova::Attendi(a.pid);
-      if (a.esiti >= 0) close(a.esiti);
+      close(a.esiti);
     }
     ProgrammiSuDitta::TearDown();
   }
@@ -155,6 +156,12 @@ class ChiHaCambiato : public prova::ProgrammiSuDitta {
       close(chiedi[1]);
       close(esiti[0]);
       close(nome[0]);
+      // The other programs' pipes are theirs: held here, they would never
+      // see the end of their requests.
+      for (auto& [altro, suo] : altri_) {
+        close(suo.chiedi);
+        close(suo.esiti);
+      }
       if (unshare(CLONE_NEWUTS) == 0) sethostname("T02", 3);
       const std::string computer = vb::processi::NomeMacchina();
       if (write(nome[1], computer.data(), computer.size()) != static_cast<ssize_t>(computer.size())) return 20;
@@ -384,14 +391,13 @@ TEST_P(ChiHaCambiato, ANumberUsedAgainDoesNotNameWhoDeletedTheDdtBefore) {
   // Another program of the suite deletes the copy.
   Sql("Delete from DdtDett" + dove);
   Sql("Delete from DdtTest" + dove);
+  // The first key typed into the copy meets its deletion.
   messaggi_.clear();
   ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
-  ui::utente::Digita(f.txt(90), "ORD-78");
-  f.ButtonComando("Salva");
-  EXPECT_TRUE(Detto("Il DDT (anno: 2026 - Num.: " + std::to_string(kNumero) +
-                    ") è stato cancellato nel frattempo: le modifiche non sono state salvate"))
-      << Detti();
-  EXPECT_FALSE(Detto("anna")) << Detti();
+  ui::utente::Digita(f.txt(90), "O");
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: " + std::to_string(kNumero) +
+                                                ") è stato cancellato nel frattempo"});
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 0);
   EXPECT_EQ(Numero("Select Count(*) As V from DdtTest" + dove), 0);
 }
 
