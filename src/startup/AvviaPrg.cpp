@@ -21,6 +21,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "startup/Avvio_Messaggi.h"
 #include "startup/RegistroForm.h"
@@ -210,6 +211,9 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     // those its releases could not delete get a last try at the end.
     ComLock::TogliBlocchiInterrotti();
     ComLock::PrendiPresenza();
+    // A company made by an earlier build gets the record of who changes its
+    // DDTs before the first window can change one.
+    CambiDdt::Completa(*g.goDbAzienda, g.gsConnAzienda);
     UtilClient::ImpostaPrimaDelRilascio([] { ComLock::TogliBlocchiRimasti(); });
     const double fattoreAiuto = FattoriVideo();
     PreparaAiuti(fattoreAiuto);

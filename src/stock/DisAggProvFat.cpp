@@ -15,6 +15,7 @@
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
@@ -401,9 +402,18 @@ int16_t DisAggDocProv(const ParDisAggDocProv& a) {
   if (tipo == "D") {
     for (const Fonte& f : fonti) {
       if (!f.esiste || f.numDoc == 0) continue;
-      servizi::DbDitta().EseguiSql(G().gsConnAzienda, "Update " + G().gsTabTest + " Set Stato = " + Tx("S") +
-                                                          " Where Anno = " + In(f.anno) + " And NumRif = " +
-                                                          Lg(f.numRif));
+      const std::string dove = " Where Anno = " + In(f.anno) + " And NumRif = " + Lg(f.numRif);
+      // The state it leaves, for the record of who changed it: a window
+      // that shows the source DDT evaded names this user.
+      dati::GestRecordset rs;
+      const std::string k =
+          rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", "Select Stato from " + G().gsTabTest + dove);
+      const bool trovata = !rs.NessunRecord(k);
+      const std::string prima = trovata ? vb::UCase(vb::Trim(vb::TestoNullVuoto(rs.LeggiCampoNull(k, "Stato")))) : "";
+      rs.ChiudiRecordset(k);
+      if (!trovata) continue;
+      servizi::DbDitta().EseguiSql(G().gsConnAzienda, "Update " + G().gsTabTest + " Set Stato = " + Tx("S") + dove);
+      if (prima != "S") CambiDdt::Registra(CambiDdt::DiStato(f.anno, f.numRif, prima, "S"));
     }
   } else if (tipo == "O") {
     if (DisAggOrdVen(fonti, a.psTipoDoc, a.piAnno, a.plNumRif, taglie) == kNonProseguire) esito = kNonProseguire;

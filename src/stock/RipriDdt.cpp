@@ -19,6 +19,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
@@ -97,6 +98,7 @@ void Ripristinato(int16_t anno, int32_t numRif, const std::string& chiaveDdt) {
       "Update DdtTest Set Stato = " + Tx("") +
           ", NumMovim = 0, AnnoMovim = 0, NumMovProd = 0, AnnoMovProd = 0, NumMovDiBa = 0, AnnoMovDiBa = 0"
           " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
+  CambiDdt::Registra(CambiDdt::DiStato(anno, numRif, "S", ""));
   // The row held under the key; its release afterwards finds it gone.
   if (const auto it = G().gmLockTenuti.find(chiaveDdt); it != G().gmLockTenuti.end())
     for (const Globali::LockTenuto& t : it->second)
@@ -301,8 +303,17 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
             m.esito.numeroCambiato = numRif;
             m.esito.trovato = trovato;
             m.esito.statoTrovato = statoLetto;
-          } else {
+          } else if (testo == MsgRipriDdt::DdtGiaEvaso) {
             frmMsgCom::msgCom(messaggi::Testo(testo, {std::to_string(numRif), std::to_string(anno)}));
+          } else {
+            // Who did it, where the program that did it recorded it.
+            const std::string chi = CambiDdt::Chi(trovato ? CambiDdt::DiStato(anno, numRif, "S", statoLetto)
+                                                          : CambiDdt::Cancellazione(anno, numRif, "S"));
+            const MsgRipriDdt senza = trovato ? MsgRipriDdt::DdtRipristinatoSenzaAutore
+                                              : MsgRipriDdt::DdtCancellatoSenzaAutore;
+            frmMsgCom::msgCom(chi.empty()
+                                  ? messaggi::Testo(senza, {std::to_string(numRif), std::to_string(anno)})
+                                  : messaggi::Testo(testo, {std::to_string(numRif), std::to_string(anno), chi}));
           }
           rilascia();
           break;

@@ -64,10 +64,10 @@ class RipristinoDdt : public Banco {
       const char* stato;
     } casi[] = {
         {"Esci", "Ddt in uso da", 2, "", "Ddt in uso da", "S"},
-        // Told as what happened to the DDT the window shows.
+        // Told as what happened to the DDT the window shows, by nobody's
+        // name: the evasion was recorded by no one.
         {"Già evasa", "Ddt in uso da", 1, "",
-         "Il DDT (anno: 2026 - Num.: 2) è stato evaso da un altro utente nel frattempo: non è stato ripristinato",
-         "E"},
+         "Il DDT (anno: 2026 - Num.: 2) è stato evaso nel frattempo: non è stato ripristinato", "E"},
         // Gone from what the program reads: told as gone.
         {"nessuno", "Confermi", 1, " Where NumRif <> 2", "Il DDT (anno: 2026 - Num.: 2) è stato cancellato", "S"},
     };

@@ -49,7 +49,9 @@ class ModelloDemo {
 // Every table's rows, sorted, table by table. LockGest is left out (each
 // sweep counts the locks its way: they hold times and processes), and so
 // are the working copies of the lines (the tables ending in "App"):
-// scratch rows of the line window, which its next opening replaces.
+// scratch rows of the line window, which its next opening replaces. The
+// record of who last changed a DDT is shown without its moment: an action
+// run again records the same change at another time.
 inline std::string FotoServer(dati::Connessione& c) {
   std::string out;
   const dati::Risultato tabelle =
@@ -58,8 +60,9 @@ inline std::string FotoServer(dati::Connessione& c) {
     const std::string t = r.at(0).ToString();
     if (vb::UgualeTesto(t, "LockGest")) continue;
     if (t.size() > 3 && vb::UgualeTesto(t.substr(t.size() - 3), "app")) continue;
-    const dati::Risultato righe = c.Interroga(
-        "SELECT coalesce(string_agg(x, E'\\n' ORDER BY x), '') FROM (SELECT r::text AS x FROM \"" + t + "\" r) s");
+    const std::string riga = vb::UgualeTesto(t, "DdtUltimoCambio") ? "(to_jsonb(r) - 'ora')::text" : "r::text";
+    const dati::Risultato righe = c.Interroga("SELECT coalesce(string_agg(x, E'\\n' ORDER BY x), '') FROM (SELECT " +
+                                              riga + " AS x FROM \"" + t + "\" r) s");
     out += "== " + t + "\n" + righe.righe.at(0).at(0).ToString() + "\n";
   }
   return out;

@@ -45,7 +45,9 @@ inline std::vector<long> Punti(long n, long ultimi = 12, long sparsi = 6) {
 }
 
 // Every stored table of the file but those `salta` names (given the name
-// in lower case), row by row, sorted.
+// in lower case), row by row, sorted. The record of who last changed a DDT
+// is shown without its moment: an action run again records the same
+// change at another time.
 inline std::string Tabelle(dati::Connessione& c, const std::function<bool(const std::string&)>& salta) {
   std::string s;
   const dati::Risultato nomi = c.Interroga("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
@@ -54,7 +56,9 @@ inline std::string Tabelle(dati::Connessione& c, const std::function<bool(const 
     const std::string piccolo = vb::LCase(t);
     if (piccolo.rfind("sqlite_", 0) == 0 || salta(piccolo)) continue;
     std::vector<std::string> righe;
-    for (const auto& r : c.Interroga("SELECT * FROM \"" + t + "\"").righe) {
+    const std::string colonne =
+        piccolo == "ddtultimocambio" ? "Anno, NumRif, Prima, Dopo, Cancellato, Utente, Macchina, Contenitore" : "*";
+    for (const auto& r : c.Interroga("SELECT " + colonne + " FROM \"" + t + "\"").righe) {
       std::string riga;
       for (const auto& v : r) riga += (v.IsNull() ? std::string("<null>") : v.ToString()) + "|";
       righe.push_back(riga);

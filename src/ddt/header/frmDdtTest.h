@@ -159,11 +159,17 @@ class frmDdtTest : public ui::Form {
   // the others away from the DDT, or that reads it again under its lock.
   static StatoTenuto StatoMemorizzato(int16_t anno, int32_t numero, const std::string& atteso,
                                       std::string& memorizzato);
-  // The words that tell the user what another user did to the DDT shown
+  // The words that tell the user what another program did to the DDT shown
   // meanwhile (from `prima`, the state shown, to `dopo`, the one stored),
-  // and what of the action did not happen (`coda`).
+  // who did it where it was recorded (CambiDdt), and what of the action
+  // did not happen (`coda`). One read, of the record.
   std::string TestoStatoCambiato(int16_t anno, int32_t numero, const std::string& prima, const std::string& dopo,
                                  MsgDdtTest coda) const;
+  // The words that tell the DDT shown (its year and number as the window
+  // names it, `prima` the state it was shown in) deleted meanwhile, by whom
+  // where it was recorded; a save's with its changes not stored.
+  static std::string TestoCancellato(const std::string& anno, const std::string& numero, const std::string& prima,
+                                     bool salvataggio);
   // After a refusal by TieniStato, nothing of the action written and its
   // lock released: the user told, and the DDT shown as stored (a deleted one
   // left as after its own delete, with its own message).

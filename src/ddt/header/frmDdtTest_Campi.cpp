@@ -7,6 +7,8 @@
 // The defaults are fixed here: a new DDT takes the working date, the
 // company parameters and the settings as they were at load.
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
@@ -55,17 +57,24 @@ void frmDdtTest::ImpostaBarra() {
   // The DDT named as the lock notices name it: the one the bar looked for,
   // whatever the key boxes show meanwhile; the boxes' when it looked for
   // none.
-  auto nominato = [this](MsgDdtTest testo) {
+  auto chiave = [this] {
     barre::BarraRecord& barra = ogComPag();
     std::string anno = barra.ValoreLetto("Anno"), numero = barra.ValoreLetto("NumRif");
     if (anno.empty() || numero.empty()) {
       anno = vb::Trim(txt(kAnno).Text());
       numero = vb::Trim(txt(kNumRif).Text());
     }
+    return std::pair{anno, numero};
+  };
+  auto nominato = [chiave](MsgDdtTest testo) {
+    const auto [anno, numero] = chiave();
     return messaggi::Testo(testo, {messaggi::Testo(MsgComuni::NomeDdt), anno, numero});
   };
-  b.TestoCancellato([nominato](bool salvataggio) {
-    return nominato(salvataggio ? MsgDdtTest::DdtCancellatoNonSalvato : MsgDdtTest::DdtCancellato);
+  // A deletion names who made it, where it was recorded, against the
+  // state the window read the DDT in.
+  b.TestoCancellato([this, chiave](bool salvataggio) {
+    const auto [anno, numero] = chiave();
+    return TestoCancellato(anno, numero, StatoLetto(), salvataggio);
   });
   b.TestoMaiMemorizzato([nominato](bool salvataggio) {
     return nominato(salvataggio ? MsgDdtTest::DdtMaiMemorizzatoNonSalvato : MsgDdtTest::DdtMaiMemorizzato);

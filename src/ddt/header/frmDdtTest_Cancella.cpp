@@ -24,6 +24,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
 #include "stock/DisAggProvFat.h"
@@ -145,6 +146,9 @@ barre::Risposta frmDdtTest::Cancella() {
       RifiutaStatoCambiato(esito, anno, numero, stato, memorizzato, MsgDdtTest::CodaNonCancellato);
       return barre::Risposta::Ferma();
     }
+    // Who deleted it, for a window elsewhere that still shows it: written
+    // with the deletion, gone with it when it goes back.
+    CambiDdt::Registra(CambiDdt::Cancellazione(anno, numero, memorizzato));
     // The lots are read while the rows are there, evaluated once they are gone.
     std::vector<UtilLotto::LottoRighe> lotti;
     if (!msLottoTipOpe.empty()) lotti = UtilLotto::LottiRighe(g.gsTabRintraccia, anno, numero, -1);

@@ -38,6 +38,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "services/Impostazioni.h"
 #include "services/UtilDocFattGest.h"
@@ -882,6 +883,7 @@ void frmDdtTest::RipEvasione() {
               ", AnnoMovimRientro = " + fc.ValoreSql(vb::Variant(int16_t{0}), vb::vbInteger) +
               ", NumMovimRientro = Null Where Anno = " + fc.ValoreSql(vb::Variant(anno), vb::vbInteger) +
               " AND NumRif = " + fc.ValoreSql(vb::Variant(numero), vb::vbLong));
+      CambiDdt::Registra(CambiDdt::DiStato(anno, numero, "E", "S"));
       t.Conferma();
       fatto = true;
     }

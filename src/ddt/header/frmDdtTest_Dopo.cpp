@@ -24,6 +24,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/CambiDdt.h"
 
 namespace {
 
@@ -170,6 +171,10 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       mbVerSpesePerc = false;
       mbAggSpesaCli = false;
       spese = spese && AggSpeseStandard(mbAggPiedeDopo);
+      // A DDT of this number deleted before: its deletion is not this one's.
+      if (spese)
+        CambiDdt::Dimentica(FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true),
+                            static_cast<int32_t>(FC().ValLong(vb::Variant(txt(kNumRif).Text()), true, true)));
     } catch (...) {
       mbVerSpesePag = mbVerSpesePerc = false;
       FineTransNuovo(false);

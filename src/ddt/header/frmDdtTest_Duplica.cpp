@@ -28,6 +28,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
 
@@ -332,9 +333,8 @@ bool frmDdtTest::DuplRigheDett() {
       const StatoTenuto esito = TieniStato(miAnnoDuplOrig, mlNumRifDuplOrig, msStatoDuplOrig, memorizzato);
       if (esito == StatoTenuto::Cancellato) {
         origineCancellata = true;
-        causa = messaggi::Testo(MsgDdtTest::DdtCancellato, {messaggi::Testo(MsgComuni::NomeDdt),
-                                                            std::to_string(miAnnoDuplOrig),
-                                                            std::to_string(mlNumRifDuplOrig)});
+        causa = TestoCancellato(std::to_string(miAnnoDuplOrig), std::to_string(mlNumRifDuplOrig), msStatoDuplOrig,
+                                false);
         return fallita(kDdt);
       }
       if (esito == StatoTenuto::Cambiato) {
@@ -376,6 +376,8 @@ bool frmDdtTest::DuplRigheDett() {
                                           g.gsTabSpese, {}, &causa)
                    .ToLong() != 0)
         nonCopiate = &kSpese;
+      // A DDT of this number deleted before: its deletion is not the copy's.
+      if (!nonCopiate) CambiDdt::Dimentica(anno, numero);
       if (!nonCopiate) t.Conferma();
     }
     if (nonCopiate) return fallita(*nonCopiate);

@@ -17,6 +17,7 @@
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 
 namespace {
@@ -73,9 +74,29 @@ std::string frmDdtTest::TestoStatoCambiato(int16_t anno, int32_t numero, const s
                            : a == "E"             ? MsgDdtTest::CambioEvaso
                            : a.empty()            ? MsgDdtTest::CambioRipristinato
                                                   : MsgDdtTest::CambioStato;
-  return messaggi::Testo(MsgDdtTest::StatoCambiatoDaAltri,
-                         {messaggi::Testo(MsgComuni::NomeDdt), std::to_string(anno), std::to_string(numero),
-                          messaggi::Testo(fatto), messaggi::Testo(coda)});
+  // Who did it, where the program that did it recorded it: the suite's
+  // invoicing records nothing, and is named by no one's name.
+  const std::string chi = CambiDdt::Chi(CambiDdt::DiStato(anno, numero, prima, dopo));
+  const std::string nome = messaggi::Testo(MsgComuni::NomeDdt);
+  if (chi.empty())
+    return messaggi::Testo(MsgDdtTest::StatoCambiatoNelFrattempo, {nome, std::to_string(anno), std::to_string(numero),
+                                                                   messaggi::Testo(fatto), messaggi::Testo(coda)});
+  return messaggi::Testo(MsgDdtTest::StatoCambiatoDa, {nome, std::to_string(anno), std::to_string(numero),
+                                                       messaggi::Testo(fatto), chi, messaggi::Testo(coda)});
+}
+
+std::string frmDdtTest::TestoCancellato(const std::string& anno, const std::string& numero, const std::string& prima,
+                                        bool salvataggio) {
+  const std::string chi = CambiDdt::Chi(
+      CambiDdt::Cancellazione(FC().ValInt(vb::Variant(anno), true, true),
+                              static_cast<int32_t>(FC().ValLong(vb::Variant(numero), true, true)), prima));
+  const std::string nome = messaggi::Testo(MsgComuni::NomeDdt);
+  if (chi.empty())
+    return messaggi::Testo(salvataggio ? MsgDdtTest::DdtCancellatoNelFrattempoNonSalvato
+                                       : MsgDdtTest::DdtCancellatoNelFrattempo,
+                           {nome, anno, numero});
+  return messaggi::Testo(salvataggio ? MsgDdtTest::DdtCancellatoNonSalvato : MsgDdtTest::DdtCancellato,
+                         {nome, anno, numero, chi});
 }
 
 void frmDdtTest::RifiutaStatoCambiato(StatoTenuto esito, int16_t anno, int32_t numero, const std::string& prima,

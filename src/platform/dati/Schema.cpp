@@ -246,6 +246,14 @@ std::vector<TabellaCat> CostruisciDitta() {
   add(Tab("DdtRintraccia", Rintraccia(), chiaveRintraccia));
   add(Gemella(s.back(), "DdtRintracciaApp"));
   add(Tab("NumerDdt", {"Anno:i", "Prefisso:f", "Numero:l", "Data:dt"}, {"Anno", "Prefisso"}));
+  // The program's own: who last changed a DDT's state or deleted it, and
+  // from what to what, written with the change (services/CambiDdt.h). The
+  // holder's columns are a lock row's (LockGest), the container where the
+  // presence there names one.
+  add(Tab("DdtUltimoCambio",
+          {"Anno:i", "NumRif:l", "Prima:f", "Dopo:f", "Cancellato:f", "Utente:t:30", "Macchina:t:64",
+           "Contenitore:t:80", "Ora:dt"},
+          {"Anno", "NumRif"}));
 
   // ---- invoices, orders and quotes (read, and given back on deletion) ----
   add(Tab("FatTest",

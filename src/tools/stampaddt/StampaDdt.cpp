@@ -30,6 +30,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
+#include "services/CambiDdt.h"
 #include "services/ComLock.h"
 #include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/MovimentoDdt.h"
@@ -354,13 +355,21 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
 // where the number belongs. A date the series or the DDT is already past
 // is refused (FuoriData, `dataRifiutata` set).
 long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
-            const StatoDdt& prima, Serie* serie = nullptr, bool* dataRifiutata = nullptr) {
+            const StatoDdt& prima, const std::string& utente, Serie* serie = nullptr, bool* dataRifiutata = nullptr) {
+  const auto annoDdt = static_cast<int16_t>(anno);
+  const auto numDdt = static_cast<int32_t>(numRif);
   // A DDT another user deleted since the request was read is refused, and
-  // the transaction with it: no number and no movement for no DDT.
+  // the transaction with it: no number and no movement for no DDT. Who
+  // deleted it is named where it was recorded.
   auto cancellato = [&] {
-    if (LeggiLong(db, conn, "Select Count(*) as N from DdtTest" + ChiaveDdt(anno, numRif), "N") == 0)
-      vb::Solleva(dati::ErrNessunRecordCorrente, messaggi::Testo(MsgStampaDdt::DdtCancellatoNelFrattempo,
-                                                                 {std::to_string(anno), std::to_string(numRif)}));
+    if (LeggiLong(db, conn, "Select Count(*) as N from DdtTest" + ChiaveDdt(anno, numRif), "N") > 0) return;
+    const std::string chi =
+        CambiDdt::Chi(db, conn, CambiDdt::Cancellazione(annoDdt, numDdt, prima.stato));
+    vb::Solleva(dati::ErrNessunRecordCorrente,
+                chi.empty() ? messaggi::Testo(MsgStampaDdt::DdtCancellatoSenzaAutore,
+                                              {std::to_string(anno), std::to_string(numRif)})
+                            : messaggi::Testo(MsgStampaDdt::DdtCancellatoNelFrattempo,
+                                              {std::to_string(anno), std::to_string(numRif), chi}));
   };
   cancellato();
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
@@ -371,11 +380,18 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
       s.stato.empty() ? NonStampato()
                       : " AND Stato = " + Sql(vb::Variant(s.stato), vb::vbString) + " AND (NumDoc Is Null OR NumDoc = 0)";
   const std::string stato = s.stato.empty() ? "S" : s.stato;
+  // The state written, and who printed it for a window that shows the DDT
+  // unprinted: the request's user, on this computer.
   auto scrivi = [&](long numero, bool data) {
-    return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant(stato), vb::vbString) +
-                                  ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
-                                  (data ? ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) : std::string()) +
-                                  ChiaveDdt(anno, numRif) + ancora) > 0;
+    if (db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant(stato), vb::vbString) +
+                               ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
+                               (data ? ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) : std::string()) +
+                               ChiaveDdt(anno, numRif) + ancora) == 0)
+      return false;
+    if (stato != s.stato)
+      CambiDdt::Registra(db, conn, CambiDdt::DiStato(annoDdt, numDdt, s.stato, stato),
+                         CambiDdt::Qui(utente));
+    return true;
   };
   const vb::Date data = s.numDoc > 0 && s.conData ? s.dataDoc : dataLavoro;
   const Serie sua{data.Year(), s.preDoc};
@@ -479,7 +495,7 @@ Prima PrimaStampa(const ParPrimaStampa& a) {
   utilprg::Transazione t;
   BloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif, a.utente, &a.inUso);
   Serie serie;
-  a.e.numero = Numera(a.db, a.conn, a.r.anno, a.r.numRif, a.dataLavoro, a.prima, &serie, &a.dataRifiutata);
+  a.e.numero = Numera(a.db, a.conn, a.r.anno, a.r.numRif, a.dataLavoro, a.prima, a.utente, &serie, &a.dataRifiutata);
   if (a.e.numero == 0) {
     a.e.altrove = true;
     SbloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif);
@@ -586,7 +602,7 @@ long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
   if (Stampato(s)) return s.numDoc;
   utilprg::Transazione t;
   BloccaDdt(db, conn, anno, numRif, utente);
-  const long numero = Numera(db, conn, anno, numRif, dataLavoro, s);
+  const long numero = Numera(db, conn, anno, numRif, dataLavoro, s, utente);
   if (numero > 0) RegistraMovimentoDdt(db, conn, anno, numRif);
   SbloccaDdt(db, conn, anno, numRif);
   t.Conferma();

@@ -35,14 +35,16 @@ namespace stampaddt {
 // series has none, moves with it in the transaction that writes it, so
 // that two print programs never give one number twice and a print that
 // fails leaves no gap. The DDT becomes printed: `Stato` "S", `NumDoc`,
-// `DataDoc` = `dataLavoro`, with its warehouse movement posted. The number
+// `DataDoc` = `dataLavoro`, with its warehouse movement posted and the
+// record of who printed it (`utente` on this computer, services/CambiDdt.h)
+// for a window that still shows it unprinted. The number
 // is written only where the DDT is still unprinted: 0 when another print
 // program printed it meanwhile. Numbers follow the dates: a `dataLavoro`
 // before the date of the series' last number (a computer's clock set
 // back), or before the DDT's own date (DataRif), raises 5 with the words
 // naming that number and date, nothing written. A DDT another user holds
 // locked raises 3260 with the lock's message; one that is not there raises
-// 3021.
+// 3021, one deleted meanwhile naming who deleted it where that was recorded.
 long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
                const std::string& utente = "ddt-stampa");
 

@@ -35,6 +35,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
+#include "services/CambiDdt.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
@@ -44,6 +45,10 @@
 #include "tools/stampaddt/StampaDdt.h"
 
 namespace {
+
+// The other desk, as the refusals name who changed a DDT: a program of
+// the same user, on this computer.
+std::string AltraScrivaniaNome() { return CambiDdt::Nome(CambiDdt::Qui("utente")); }
 
 using prova::Motore;
 
@@ -223,7 +228,8 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
       prova::Manda(fatto[1]);
       if (!prova::Ricevi(via[0], 120)) return 103;
       if (cosa == "stampa") {
-        if (stampaddt::NumeraDdt(*G().goDbAzienda, G().gsConnAzienda, 2026, ddt, G().gtDataLavoro) <= 0) return 104;
+        if (stampaddt::NumeraDdt(*G().goDbAzienda, G().gsConnAzienda, 2026, ddt, G().gtDataLavoro, "utente") <= 0)
+          return 104;
       } else {
         f->ButtonComando("Ripristino");
         if (!vb::Trim(f->txt(110).Text()).empty()) {
@@ -620,7 +626,7 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
   EXPECT_NE(barra.EseguiTasto("Salva").ToString(), "");
   ASSERT_FALSE(messaggi.empty());
   EXPECT_EQ(messaggi[0],
-            "Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: le modifiche non sono "
+            "Il DDT (anno: 2026 - Num.: 3) è stato stampato nel frattempo: le modifiche non sono "
             "state salvate. Ora è mostrato com'è memorizzato.");
   EXPECT_EQ(Testo("Select Stato & '|' & RifCli As T from DdtTest Where Anno = 2026 And NumRif = 3"), "S|;");
   EXPECT_EQ(f->txt(110).Text(), "S");
@@ -777,7 +783,7 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedAtAnotherDeskIsToldAndLeftByTheNextCommand
     messaggi.clear();
     f->ButtonComando(c.comando);
     const std::string detto = std::string("Il DDT (anno: 2026 - Num.: ") + std::to_string(c.ddt) +
-                              ") è stato cancellato da un altro utente" +
+                              ") è stato cancellato da " + AltraScrivaniaNome() +
                               (c.nonSalvato ? ": le modifiche non sono state salvate" : "");
     int volte = 0;
     for (const std::string& m : messaggi) {
@@ -863,7 +869,7 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDeletionIsConfirmedIsToldAndGivesN
   close(fatto[0]);
   ASSERT_EQ(prova::Attendi(altro), 0);
   ASSERT_FALSE(messaggi.empty());
-  EXPECT_EQ(messaggi.back(), "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente")
+  EXPECT_EQ(messaggi.back(), "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da " + AltraScrivaniaNome())
       << vb::Join(messaggi, " / ");
   for (const std::string& m : messaggi) EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
   EXPECT_EQ(barra.oiFlagOpe(), 0);
@@ -918,7 +924,7 @@ TEST_P(ConcorrenzaTestata, ADdtDeletedWhileItsDuplicateIsConfirmedIsToldOnce) {
   close(via[1]);
   close(fatto[0]);
   ASSERT_EQ(prova::Attendi(altro), 0);
-  const std::string detto = "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente";
+  const std::string detto = "Il DDT (anno: 2026 - Num.: 3) è stato cancellato da " + AltraScrivaniaNome();
   std::vector<std::string> dopo;
   for (const std::string& m : messaggi)
     if (m.rfind("Confermi duplicazione", 0) != 0) dopo.push_back(m);
@@ -1020,7 +1026,8 @@ TEST_P(ConcorrenzaTestata, EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRe
       ui::utente::Digita(f->txt(220), "X");
     }
     const std::string detto = "Il DDT (anno: 2026 - Num.: " + std::to_string(c.ddt) + ") è stato " +
-                              (stampa ? stampato : ripristinato) + " da un altro utente nel frattempo: " + c.coda;
+                              (stampa ? stampato : ripristinato) + " da " + AltraScrivaniaNome() +
+                              " nel frattempo: " + c.coda;
     EXPECT_EQ(messaggi, std::vector<std::string>{detto});
     // Shown as stored, nothing pending, nothing open.
     EXPECT_EQ(barra.oiFlagOpe(), 1);

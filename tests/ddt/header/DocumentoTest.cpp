@@ -311,8 +311,8 @@ TEST_F(Documento, ARestoreConfirmedAfterAnotherDeskChangedTheDdtIsRefusedAndTold
   const struct {
     const char* stato;
     const char* detto;
-  } casi[] = {{"E", "è stato evaso da un altro utente nel frattempo: non è stato ripristinato"},
-              {"", "è stato ripristinato da un altro utente nel frattempo: non è stato ripristinato"}};
+  } casi[] = {{"E", "è stato evaso nel frattempo: non è stato ripristinato"},
+              {"", "è stato ripristinato nel frattempo: non è stato ripristinato"}};
   for (const auto& c : casi) {
     SCOPED_TRACE(c.stato);
     Riparti();
@@ -484,7 +484,7 @@ TEST_F(Evasione, AnEvasionUndoneAtAnotherDeskMeanwhileIsRefusedAndTold) {
     f.RipEvasione();
     backend_.rispondi = rispondi;
     EXPECT_TRUE(fatto);
-    EXPECT_TRUE(MessaggioCon("cambiato di stato da un altro utente nel frattempo: l'evasione non è stata annullata"))
+    EXPECT_TRUE(MessaggioCon("cambiato di stato nel frattempo: l'evasione non è stata annullata"))
         << vb::Join(messaggi_, " / ");
     EXPECT_EQ(chiamate, "");
     EXPECT_EQ(Movimento(90), 1);
@@ -524,7 +524,7 @@ void Evasione::StatoCambiatoSottoIlBlocco() {
   f.RipEvasione();
   backend_.rispondi = rispondi;
   EXPECT_EQ(bloccoDdt, 1);
-  EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 1) è stato cambiato di stato da un altro utente nel "
+  EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 1) è stato cambiato di stato nel "
                            "frattempo: l'evasione non è stata annullata"))
       << vb::Join(messaggi_, " / ");
   EXPECT_EQ(chiamate, "");

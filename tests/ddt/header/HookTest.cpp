@@ -214,7 +214,7 @@ TEST_F(Ganci, ADdtPrintedByAnotherProgramMeanwhileIsNotSavedOverIt) {
   f.txt(90).SetText("cambiato");
   messaggi_.clear();
   f.ogComPag().EseguiTasto("Salva");
-  EXPECT_TRUE(Detto("Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: le modifiche "
+  EXPECT_TRUE(Detto("Il DDT (anno: 2026 - Num.: 3) è stato stampato nel frattempo: le modifiche "
                     "non sono state salvate. Ora è mostrato com'è memorizzato."));
   EXPECT_EQ(Valore("Select Stato As V from DdtTest Where Anno = 2026 And NumRif = 3"), "S");
   EXPECT_NE(Valore("Select RifCli As V from DdtTest Where Anno = 2026 And NumRif = 3"), "cambiato");

@@ -278,7 +278,7 @@ TEST_F(Stampa, TheFirstKeyFindsADdtPrintedElsewhere) {
   EXPECT_EQ(f.txt(110).Text(), "S");
   EXPECT_EQ(f.txt(90).Text(), rif);
   EXPECT_FALSE(f.InVar()) << f.ogComPag().VarDati(-1).ToString();
-  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente "
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato "
                                                 "nel frattempo: la modifica non è stata fatta. Ora è mostrato com'è "
                                                 "memorizzato: ripetere la modifica dove è ancora possibile."});
   // The next key finds the DDT as stored: no question, no reading.
@@ -296,7 +296,7 @@ TEST_F(Stampa, AStaleHeaderSendsNoSecondPrint) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   SegnaStampato(demo::kDdtModificabile);
   f.ButtonComando("Stampa");
-  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente "
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato "
                                                 "nel frattempo: la stampa non è partita. Ora è mostrato com'è "
                                                 "memorizzato: per stamparlo com'è ora premere di nuovo \"Stampa\"."});
   EXPECT_EQ(Lavori(demo::kDdtModificabile), 0);

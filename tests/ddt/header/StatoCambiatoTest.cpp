@@ -31,7 +31,7 @@ class StatoCambiato : public prova::TestataProva {
     messaggi_.clear();
     risposte_.assign(4, 1);
     f.ButtonComando("CalcVuoti");
-    EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: il "
+    EXPECT_TRUE(MessaggioCon("Il DDT (anno: 2026 - Num.: 3) è stato stampato nel frattempo: il "
                              "comando non è stato eseguito. Ora è mostrato com'è memorizzato."))
         << (messaggi_.empty() ? "" : messaggi_.front());
     // The window shows the DDT as stored: printed, its commands set by it.
@@ -109,8 +109,8 @@ class SalvaSuStatoCambiato : public prova::TestataProva {
     risposte_.assign(4, 1);
     risposteBox_.assign(4, int(vb::vbYes));
     ui::utente::Premi(f, 'S', ui::vbAltMask);
-    EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro "
-                                                  "utente nel frattempo: le modifiche non sono state salvate. Ora "
+    EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT (anno: 2026 - Num.: 3) è stato stampato "
+                                                  "nel frattempo: le modifiche non sono state salvate. Ora "
                                                   "è mostrato com'è memorizzato."});
     EXPECT_EQ(f.txt(110).Text(), "S");
     EXPECT_EQ(f.lab(110).Caption(), "Stampato");

@@ -41,7 +41,7 @@ const char* const kNonSalvata[] = {"non è stato salvato", "nessuna copia è sta
 // The first step's question.
 const char* const kConferma = "Confermi duplicazione";
 // What would name another user, or a lock nobody holds.
-const char* const kAltroUtente[] = {"cancellato da un altro utente", "bloccat", "in uso"};
+const char* const kAltroUtente[] = {") è stato cancellato", "bloccat", "in uso"};
 
 // One fault at one point of the second step: armed just before the timer
 // runs it, disarmed after; whether it was met.
@@ -260,7 +260,7 @@ class DuplicaFallita : public RigheProva, public ::testing::WithParamInterface<M
   bool NonSalvata(frmDdtTest& f, const Pulita& p, const std::string& punto) {
     const std::string detto = Detti();
     if (Tabelle() != p.prima || RigheAperte()) {
-      EXPECT_FALSE(Detto("cancellato da un altro utente")) << detto;
+      EXPECT_FALSE(Detto(") è stato cancellato")) << detto;
       std::fprintf(stderr, "SALVATA %s | %s\n", punto.c_str(), detto.c_str());
       return false;
     }

@@ -1367,7 +1367,7 @@ class TaglioServer : public RigheProva {
       }
       for (const char* p : {"non è stata eseguita", "non eseguit", "non salvat", "non sono state salvate",
                             "non sono stati salvati", "Nulla è stato salvato", "non è stato salvato",
-                            kNullaPerso, "cancellato da un altro utente", "bloccat"})
+                            kNullaPerso, ") è stato cancellato", "bloccat"})
         EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
       if (Detto(kNonSo)) {
         EXPECT_TRUE(taglio.alCommit) << "told it cannot know, the last message being " << taglio.ultimo << ": "
@@ -1649,7 +1649,7 @@ class TaglioServer : public RigheProva {
       MostraDdt(f, kDdtModificabile);
       const std::string detto = Detti();
       for (const std::string& m : messaggi_) {
-        EXPECT_EQ(m.find("cancellato da un altro utente"), std::string::npos) << "at the restart: " << allAzione;
+        EXPECT_EQ(m.find(") è stato cancellato"), std::string::npos) << "at the restart: " << allAzione;
         EXPECT_EQ(m.find("non esiste più"), std::string::npos) << "at the restart: " << allAzione;
       }
       EXPECT_EQ(diretta_
@@ -1692,7 +1692,7 @@ class TaglioServer : public RigheProva {
     const auto pulita = Pulita(a);
     ASSERT_FALSE(pulita.commit.empty()) << a.nome;
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
-    const std::string testo = "(anno: 2026 - Num.: " + std::to_string(ddt) + ") è stato cancellato da un altro utente";
+    const std::string testo = "(anno: 2026 - Num.: " + std::to_string(ddt) + ") è stato cancellato nel frattempo";
     long detti = 0;
     for (long punto : PuntiTaglio(pulita.n, pulita.commit, a.dopoCommit, {.primi = 6})) {
       if (punto > pulita.commit.front()) break;
@@ -2014,7 +2014,7 @@ TEST_F(TaglioServer, ADuplicateCutInItsSecondStepTwiceIsDoneAtTheNextDuplica) {
     EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
     EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
     EXPECT_TRUE(Detto("nessuna copia è stata salvata")) << Detti();
-    EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+    EXPECT_FALSE(Detto(") è stato cancellato")) << Detti();
     EXPECT_FALSE(RigheAperte());
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << Detti();
     EXPECT_EQ(f.txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
@@ -2052,7 +2052,7 @@ TEST_F(TaglioServer, ADuplicatesSecondStepGivenBySalvaAndCutLeavesNoTransactionA
   const auto taglio = proxy_->Disarma();
   ASSERT_TRUE(taglio.avvenuto);
   EXPECT_TRUE(Detto(kPersa) && Detto("non sono state salvate")) << Detti();
-  EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+  EXPECT_FALSE(Detto(") è stato cancellato")) << Detti();
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << Detti();
   EXPECT_EQ(f.txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0) << Detti();
@@ -2144,7 +2144,7 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitWasLostIsToldDeletedByAnotherUserOnceS
   struct Caso {
     bool salvata;  // edited and saved before the deletion
     const char* detto;
-  } casi[] = {{true, ") è stato cancellato da un altro utente"},
+  } casi[] = {{true, ") è stato cancellato nel frattempo"},
               {false, ") non risulta salvato: non è stato trovato nel database."}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.salvata ? "salvata di nuovo" : "mai letta");
@@ -2173,7 +2173,7 @@ TEST_F(TaglioServer, ADuplicateWhoseCommitWasLostIsToldDeletedByAnotherUserOnceS
     f->ButtonComando("Aggiorna");
     const std::string ddt = "Il DDT (anno: " + std::to_string(kAnno) + " - Num.: " + numeroCopia;
     EXPECT_TRUE(Detto(ddt + c.detto)) << Detti();
-    EXPECT_FALSE(Detto(c.salvata ? "non risulta salvato" : "cancellato da un altro utente")) << Detti();
+    EXPECT_FALSE(Detto(c.salvata ? "non risulta salvato" : ") è stato cancellato")) << Detti();
     EXPECT_FALSE(Detto("Il record")) << Detti();
     EXPECT_EQ(f->ogComPag().oiFlagOpe(), 0) << Detti();
     EXPECT_EQ(f->txt(10).Text(), numeroCopia) << Detti();
@@ -2215,7 +2215,7 @@ TEST_F(TaglioServer, ADuplicateWhoseCopyMeetsASilentServerIsToldNotSavedOnce) {
   proxy_->Riprendi();
   EXPECT_TRUE(Detto("il nuovo DDT 5/2026 non è stato salvato")) << Detti();
   EXPECT_TRUE(Detto("non ha risposto")) << Detti();
-  EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+  EXPECT_FALSE(Detto(") è stato cancellato")) << Detti();
   // One account: the copy not stored, the silence as its cause.
   EXPECT_EQ(messaggi_.size(), 1u) << Detti();
   EXPECT_FALSE(RigheAperte());

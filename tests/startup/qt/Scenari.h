@@ -109,8 +109,11 @@ std::vector<Passo> CancellatoAltrove();
 // The header left as after its own delete of that DDT: the key asked, the
 // DDT's customer and lines gone from the window.
 bool LasciataDopoCancellazione(long numero);
-// What the header tells of that DDT deleted by another user.
+// What the header tells of that DDT deleted by another program: one that
+// records nothing (a statement of its own), or `chi`, as a lock's holder
+// is named.
 std::string CancellatoDaAltri(long numero);
+std::string CancellatoDa(long numero, const std::string& chi);
 // "due-scrivanie-a" and "due-scrivanie-b": two programs, each started by a
 // menu of its own on one company; A deletes the DDTs B shows, B meets the
 // deletions by a save and by a key (ScenarioDueScrivanie.cpp).

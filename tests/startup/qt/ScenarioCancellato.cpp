@@ -1,8 +1,9 @@
 // A DDT deleted by another program while the program the menu starts shows
 // it: the other program is a process of its own, on its own connection to
-// the company, deleting the DDT's header and lines. Saved after an edit, or
-// typed into, the header tells that another user deleted the DDT and leaves
-// it as after its own delete; the window goes on with another DDT.
+// the company, deleting the DDT's header and lines, and recording nothing
+// of it. Saved after an edit, or typed into, the header tells that the DDT
+// was deleted meanwhile, naming nobody, and leaves it as after its own
+// delete; the window goes on with another DDT.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -50,7 +51,12 @@ bool LasciataDopoCancellazione(long numero) {
 
 std::string CancellatoDaAltri(long numero) {
   return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + std::to_string(numero) +
-         ") è stato cancellato da un altro utente";
+         ") è stato cancellato nel frattempo";
+}
+
+std::string CancellatoDa(long numero, const std::string& chi) {
+  return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + std::to_string(numero) +
+         ") è stato cancellato da " + chi;
 }
 
 std::vector<Passo> CancellatoAltrove() {

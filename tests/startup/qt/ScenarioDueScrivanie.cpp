@@ -2,9 +2,10 @@
 // (its own user, terminal and menu id), on one desktop. Desk A deletes
 // through its header's "Cancella", confirmed, the DDT desk B shows; B then
 // saves its edit ("due-scrivanie-b" with Alt+S) or types a key into it, is
-// told that another user deleted the DDT, and its header leaves it. In
+// told who deleted the DDT (A's user at A's computer), and its header
+// leaves it. In
 // "stato-altrove-a" and "-b" A prints and restores the DDT B shows, and B's
-// actions on it as it saw it are refused and told.
+// actions on it as it saw it are refused and told, naming A.
 //
 // The desks meet through files in a folder both see (DDT_SCENARIO_INCONTRO):
 // each writes one when it has done its part, and the other waits for it
@@ -32,7 +33,10 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
+#include "platform/sistema/PresenzaLocale.h"
+#include "platform/sistema/ProcessoLocale.h"
 #include "platform/ui/Griglia.h"
+#include "services/CambiDdt.h"
 #include "startup/qt/Scenari.h"
 #include "support/AttesaQt.h"
 
@@ -47,6 +51,16 @@ constexpr long kTre = demo::kDdtModificabile, kQuattro = demo::kDdtInterno;
 // What one desk waits for the other for, at most: the other's steps up to
 // its signal, stretched by a loaded machine.
 constexpr int kAttesaAltraS = 180;
+
+// Who the other desk is, as the refusals name the one who changed a DDT:
+// its user, on the computer the test gave it (DDT_SCENARIO_ALTRO_COMPUTER,
+// T01 or T02 where each desk runs on a host name of its own), in this
+// desk's container, if any: both run on one machine.
+std::string AltraScrivania(const std::string& utente) {
+  const char* c = std::getenv("DDT_SCENARIO_ALTRO_COMPUTER");
+  const std::string computer = c && *c ? c : vb::processi::NomeMacchina();
+  return CambiDdt::Nome({utente, computer, vb::presenza::Contenitore()});
+}
 
 std::filesystem::path Incontro(const std::string& nome) {
   const char* d = std::getenv("DDT_SCENARIO_INCONTRO");
@@ -232,7 +246,7 @@ std::vector<Passo> DueScrivanieB() {
       {"il DDT 3 è ancora mostrato con la modifica", {},
        [] { return Mostra(kTre) && T().txt(90).Text() == "rif. scrivania B"; }},
       {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); }, [] { return LasciataDopoCancellazione(kTre); },
-       {{CancellatoDaAltri(kTre) + ": le modifiche non sono state salvate", "Ok",
+       {{CancellatoDa(kTre, AltraScrivania("rossi")) + ": le modifiche non sono state salvate", "Ok",
          [](ui::Form& f) { Foto(f, "b-messaggio-salva"); }}}},
       {"foto della testata lasciata dopo il salvataggio", [] { FotoConSchermo(T(), "b-lasciata-3"); }},
       Cerca(kQuattro),
@@ -246,7 +260,7 @@ std::vector<Passo> DueScrivanieB() {
          Tasto(Qt::Key_O);
        },
        [] { return LasciataDopoCancellazione(kQuattro); },
-       {{CancellatoDaAltri(kQuattro), "Ok", [](ui::Form& f) { Foto(f, "b-messaggio-tasto"); }}}},
+       {{CancellatoDa(kQuattro, AltraScrivania("rossi")), "Ok", [](ui::Form& f) { Foto(f, "b-messaggio-tasto"); }}}},
       {"foto della testata lasciata dopo il tasto", [] { FotoConSchermo(T(), "b-lasciata-4"); }},
       // The window goes on with another DDT.
       Cerca(demo::kDdtStampato),
@@ -268,10 +282,11 @@ std::vector<Passo> DueScrivanieB() {
 namespace {
 
 // What B reads of its DDT 3, changed by the other desk (`fatto`, "stampato"
-// or "ripristinato"), and what of its action did not happen.
+// or "ripristinato"), who did it (rossi at A's computer: the print by A's
+// print program, for rossi), and what of its action did not happen.
 std::string CambiatoDaAltri(long numero, const std::string& fatto, const std::string& coda) {
-  return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + N(numero) + ") è stato " + fatto +
-         " da un altro utente nel frattempo: " + coda;
+  return "Il DDT (anno: " + std::to_string(demo::kAnno) + " - Num.: " + N(numero) + ") è stato " + fatto + " da " +
+         AltraScrivania("rossi") + " nel frattempo: " + coda;
 }
 
 // The header shows that DDT unprinted, as stored after a restore.

@@ -35,6 +35,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
+#include "platform/sistema/ProcessoLocale.h"
 #include "support/CartellaTemp.h"
 #include "support/Letture.h"
 
@@ -213,9 +214,18 @@ class Scenario : public ::testing::Test {
       const char* terminale;
     };
     const Desk desks[] = {{"a", nomeA, "1", "rossi", "T01"}, {"b", nomeB, "2", "bianchi", "T02"}};
+    // Each desk on a computer of its own, named as its terminal, where this
+    // machine lets a process take a host name of its own (root); else both
+    // on this one.
+    const bool computerPropri = std::system("unshare --uts sh -c 'hostname T01' >/dev/null 2>&1") == 0;
     std::string avvio;
     for (int i = 0; i < 2; ++i) {
       const Desk& d = desks[i];
+      const Desk& altra = desks[1 - i];
+      computer_[i] = computerPropri ? d.terminale : vb::processi::NomeMacchina();
+      const std::string suo =
+          computerPropri ? "unshare --uts sh -c 'hostname " + std::string(d.terminale) + " && exec \"$0\" \"$@\"' "
+                         : std::string();
       scrivanie_[i].esito = dir_.Percorso(std::string("esito-") + d.lettera + ".txt");
       scrivanie_[i].uscita = dir_.Percorso(std::string("uscita-") + d.lettera + ".txt");
       scrivanie_[i].foto = fotoDir_ / (std::string("scrivania-") + d.lettera);
@@ -228,7 +238,9 @@ class Scenario : public ::testing::Test {
       avvio += " " + comuni + " DDT_SCENARIO=" + d.scenario + " DDT_SCENARIO_ESITO=" +
                Citato(scrivanie_[i].esito.string()) + " DDT_SCENARIO_ALTRO_ESITO=" +
                Citato(dir_.Percorso(std::string("esito-") + (i == 0 ? "b" : "a") + ".txt")) + " DDT_SCENARIO_FOTO=" + Citato(scrivanie_[i].foto.string()) +
-               " " + Citato(DDT_BIN_MENU) + " avvia --ini " + Citato(ini) + " > " +
+               " DDT_SCENARIO_ALTRO_COMPUTER=" +
+               Citato(computerPropri ? std::string(altra.terminale) : vb::processi::NomeMacchina()) + " " + suo +
+               Citato(DDT_BIN_MENU) + " avvia --ini " + Citato(ini) + " > " +
                Citato(scrivanie_[i].uscita.string()) + " 2>&1 & p" + d.lettera + "=$!;";
     }
     // Both waited for; the shell's status says whether both ended well.
@@ -337,6 +349,8 @@ class Scenario : public ::testing::Test {
   struct Scrivania {
     std::filesystem::path esito, uscita, foto;
   } scrivanie_[2];
+  // The computer each desk runs on, as the refusals name it.
+  std::string computer_[2];
   int codice_ = -1;
   std::string fermata_;
 };
@@ -531,8 +545,9 @@ class ScenarioFinestre : public Scenario {
 };
 
 // DDTs the program the menu starts shows, deleted by another program on its
-// own connection: Alt+S after an edit, then a key typed, tell that another
-// user deleted them and leave them; neither is stored again.
+// own connection, which records nothing: Alt+S after an edit, then a key
+// typed, tell them deleted meanwhile (naming nobody) and leave them;
+// neither is stored again.
 TEST_F(ScenarioFinestre, ADdtDeletedByAnotherProgramIsToldAndLeft) {
   Avvia("cancellato-altrove", false);
   Verifica();
@@ -550,9 +565,10 @@ TEST_F(ScenarioFinestre, ADdtDeletedByAnotherProgramIsToldAndLeftOnTheServer) {
 // Two real programs on one company, each started by a menu of its own (two
 // users at two desks) on one desktop: A deletes through its header's
 // "Cancella", confirmed, the DDT B shows with an edit, then another B
-// shows; B's Alt+S, then a key B types, tell that another user deleted
-// them, and B's header leaves them. Nothing of them is stored again and
-// no lock is left.
+// shows; B's Alt+S, then a key B types, tell who deleted them (rossi at
+// T01: each desk on a computer of its own where the machine allows), and
+// B's header leaves them. Nothing of them is stored again and no lock is
+// left.
 class DueScrivanie : public ScenarioFinestre {
  protected:
   void Esegui(bool server) {
@@ -564,10 +580,14 @@ class DueScrivanie : public ScenarioFinestre {
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
                                            std::chrono::steady_clock::now() - inizio).count()));
     VerificaDue();
+    // Named as A: its user at its computer.
     const std::string b = Leggi(scrivanie_[1].esito);
-    for (const char* m : {"è stato cancellato da un altro utente: le modifiche non sono state salvate",
-                          "(anno: 2026 - Num.: 4) è stato cancellato da un altro utente\t"})
+    const std::string a = "rossi sul computer " + computer_[0];
+    for (const std::string& m : {"(anno: 2026 - Num.: 3) è stato cancellato da " + a +
+                                     ": le modifiche non sono state salvate",
+                                 "(anno: 2026 - Num.: 4) è stato cancellato da " + a + "\t"})
       EXPECT_NE(b.find(m), std::string::npos) << m;
+    EXPECT_EQ(b.find("un altro utente"), std::string::npos);
     EXPECT_NE(Leggi(scrivanie_[0].esito).find("Confermi cancellazione di questo Ddt"), std::string::npos);
     const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) + " And NumRif In (" +
                             std::to_string(dati::demo::kDdtModificabile) + ", " +
@@ -586,7 +606,8 @@ TEST_F(DueScrivanie, ADdtDeletedAtAnotherDeskIsToldAtTheSaveAndAtAKeyAndLeftOnTh
 // an edit, restores it, prints it again (through the menu's print program
 // and its own "Ripristino"). B's window, brought in front each time, shows
 // the DDT as B saw it; B's Alt+S, "Ripristino" and "Stampa" on it are each
-// refused and told as what the other desk did, and B's header then shows
+// refused and told as what the other desk did, naming A's user and
+// computer, and B's header then shows
 // the DDT as stored. Nothing of B's is stored: no edit, no restore, no
 // print queued by B.
 class DueScrivanieStato : public ScenarioFinestre {
@@ -596,15 +617,20 @@ class DueScrivanieStato : public ScenarioFinestre {
       GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
     }
     VerificaDue();
+    // Named as A: its user at its computer (A's print program prints for
+    // A's user, on A's computer).
     const std::string b = Leggi(scrivanie_[1].esito);
-    for (const char* m : {"(anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: le modifiche non "
-                          "sono state salvate. Ora è mostrato com'è memorizzato.",
-                          "(anno: 2026 - Num.: 3) è stato ripristinato da un altro utente nel frattempo: non è stato "
-                          "ripristinato. Ora è mostrato com'è memorizzato.",
-                          "(anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: la stampa non è "
-                          "partita. Ora è mostrato com'è memorizzato: per stamparlo com'è ora premere di nuovo "
-                          "\"Stampa\"."})
+    const std::string a = "rossi sul computer " + computer_[0];
+    for (const std::string& m :
+         {"(anno: 2026 - Num.: 3) è stato stampato da " + a + " nel frattempo: le modifiche non "
+                                                               "sono state salvate. Ora è mostrato com'è memorizzato.",
+          "(anno: 2026 - Num.: 3) è stato ripristinato da " + a + " nel frattempo: non è stato "
+                                                                   "ripristinato. Ora è mostrato com'è memorizzato.",
+          "(anno: 2026 - Num.: 3) è stato stampato da " + a + " nel frattempo: la stampa non è "
+                                                               "partita. Ora è mostrato com'è memorizzato: per "
+                                                               "stamparlo com'è ora premere di nuovo \"Stampa\"."})
       EXPECT_NE(b.find(m), std::string::npos) << m;
+    EXPECT_EQ(b.find("un altro utente"), std::string::npos);
     EXPECT_EQ(b.find("Confermi ripristino"), std::string::npos);
     const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
                             " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);

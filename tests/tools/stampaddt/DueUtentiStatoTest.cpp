@@ -28,6 +28,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "platform/ui/Headless.h"
+#include "services/CambiDdt.h"
 #include "services/UtilDocFattGest.h"
 #include "support/Processi.h"
 #include "support/ProgrammiSuDitta.h"
@@ -226,21 +227,16 @@ struct Caso {
 
 constexpr int32_t kPrimo = 101;
 const Caso kCasi[] = {
-    {"Cancella", "Cancella", Quando::Prima, "", "stampato da un altro utente nel frattempo: non è stato cancellato",
-     false},
+    {"Cancella", "Cancella", Quando::Prima, "", "nel frattempo: non è stato cancellato", false},
     {"Cancella alla domanda", "Cancella", Quando::AllaDomanda, "Confermi cancellazione",
-     "stampato da un altro utente nel frattempo: non è stato cancellato", false},
-    {"Duplica", "Duplica", Quando::Prima, "", "stampato da un altro utente nel frattempo: non è stato copiato", false},
+     "nel frattempo: non è stato cancellato", false},
+    {"Duplica", "Duplica", Quando::Prima, "", "nel frattempo: non è stato copiato", false},
     {"Duplica alla domanda", "Duplica", Quando::AllaDomanda, "Confermi duplicazione",
-     "stampato da un altro utente nel frattempo: non è stato copiato", false},
-    {"Dettaglio", "Dettaglio", Quando::Prima, "",
-     "stampato da un altro utente nel frattempo: le righe non sono state aperte", false},
-    {"righe aperte dal programma", "", Quando::Prima, "",
-     "stampato da un altro utente nel frattempo: le righe non sono state aperte", false},
-    {"Ripristino", "Ripristino", Quando::Prima, "",
-     "stampato da un altro utente nel frattempo: non è stato ripristinato", false},
-    {"Salva", "Salva", Quando::Prima, "",
-     "stampato da un altro utente nel frattempo: le modifiche non sono state salvate", true},
+     "nel frattempo: non è stato copiato", false},
+    {"Dettaglio", "Dettaglio", Quando::Prima, "", "nel frattempo: le righe non sono state aperte", false},
+    {"righe aperte dal programma", "", Quando::Prima, "", "nel frattempo: le righe non sono state aperte", false},
+    {"Ripristino", "Ripristino", Quando::Prima, "", "nel frattempo: non è stato ripristinato", false},
+    {"Salva", "Salva", Quando::Prima, "", "nel frattempo: le modifiche non sono state salvate", true},
 };
 
 TEST_P(DueUtenti, AnActionOnADdtPrintedMeanwhileIsRefusedAndTold) {
@@ -288,7 +284,9 @@ TEST_P(DueUtenti, AnActionOnADdtPrintedMeanwhileIsRefusedAndTold) {
     if (f.ogComPag().oiFlagOpe() == 3) f.TimDupl_Timer();
     rispondi_ = nullptr;
     EXPECT_TRUE(stampato);
-    EXPECT_TRUE(Detto(c.atteso)) << Detti();
+    // Named as the print program's user on its computer (this one).
+    EXPECT_TRUE(Detto(") è stato stampato da " + CambiDdt::Nome(CambiDdt::Qui("anna")) + " " + c.atteso)) << Detti();
+    EXPECT_FALSE(Detto("un altro utente")) << Detti();
     // The window stayed, on the DDT as stored, its lines not opened.
     EXPECT_TRUE(f.Caricata());
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);

@@ -230,13 +230,14 @@ void RipristinoArresto::Percorri(bool inVolo) {
   ASSERT_EQ(Stampato(), 0);
   ASSERT_EQ(Conta("SELECT count(*)::int FROM lockgest"), 0);
   // The clean restore leaves every table as before the print but the DDT's
-  // own row and the numbering, which keep its printed number, and the
-  // date of the last unload, which a restore moves back for no article.
+  // own row and the numbering, which keep its printed number, the date of
+  // the last unload, which a restore moves back for no article, and the
+  // record of who last changed the DDT (the restore, now).
   {
     const auto a = PerTabella(prima), b = PerTabella(dopo);
     for (const auto& [tabella, righe] : a) {
       if (vb::UgualeTesto(tabella, "DdtTest") || vb::UgualeTesto(tabella, "NumerDdt") ||
-          vb::UgualeTesto(tabella, "ArticoliProg"))
+          vb::UgualeTesto(tabella, "ArticoliProg") || vb::UgualeTesto(tabella, "DdtUltimoCambio"))
         continue;
       EXPECT_TRUE(b.count(tabella) && b.at(tabella) == righe)
           << tabella << " is not as before the print after a clean restore:\n"

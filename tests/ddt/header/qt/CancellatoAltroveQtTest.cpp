@@ -86,7 +86,7 @@ class CancellatoAltroveQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
     ui::utente::Digita(f.txt(90), "r");
     LasciaLavorare();
-    EXPECT_EQ(Detto("Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente"), 1) << Detti();
+    EXPECT_EQ(Detto("Il DDT (anno: 2026 - Num.: 3) è stato cancellato nel frattempo"), 1) << Detti();
     if (!png.empty()) {
       EXPECT_TRUE(qt_.fotoFatta) << png;
     }
@@ -109,7 +109,7 @@ class CancellatoAltroveQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     qt_.fotoFatta = false;
     ui::utente::Premi(f, 'S', ui::vbAltMask);
     LasciaLavorare();
-    EXPECT_EQ(Detto("Il DDT (anno: 2026 - Num.: 3) è stato cancellato da un altro utente: le modifiche non sono "
+    EXPECT_EQ(Detto("Il DDT (anno: 2026 - Num.: 3) è stato cancellato nel frattempo: le modifiche non sono "
                     "state salvate"),
               1)
         << Detti();

@@ -66,7 +66,7 @@ class StatoCambiatoQt : public prova::TestataQt {
     const std::string movimento = Valore("Select NumMovim from DdtTest" + dove, "NumMovim");
     ui::utente::Premi(f, 'N', ui::vbAltMask);
     prova::LasciaLavorare();
-    EXPECT_TRUE(Chiesto("Il DDT (anno: 2026 - Num.: 2) è stato ripristinato da un altro utente nel frattempo: non è "
+    EXPECT_TRUE(Chiesto("Il DDT (anno: 2026 - Num.: 2) è stato ripristinato nel frattempo: non è "
                         "stato ripristinato. Ora è mostrato com'è memorizzato."));
     EXPECT_FALSE(Chiesto("Confermi ripristino"));
     EXPECT_EQ(Valore("Select NumMovim from DdtTest" + dove, "NumMovim"), movimento);
@@ -82,7 +82,7 @@ class StatoCambiatoQt : public prova::TestataQt {
     frmDdtTest& f = StampatoAltrove();
     ui::utente::Premi(f, 'T', ui::vbAltMask);
     prova::LasciaLavorare();
-    EXPECT_TRUE(Chiesto("Il DDT (anno: 2026 - Num.: 3) è stato stampato da un altro utente nel frattempo: la stampa "
+    EXPECT_TRUE(Chiesto("Il DDT (anno: 2026 - Num.: 3) è stato stampato nel frattempo: la stampa "
                         "non è partita."));
     EXPECT_EQ(Valore("Select Count(*) As N from DocDaElab", "N"), "0");
     EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
@@ -130,7 +130,7 @@ class StatoCambiatoQt : public prova::TestataQt {
     if (propria) return;
     ui::utente::Premi(f, 'T', ui::vbAltMask);
     prova::LasciaLavorare();
-    EXPECT_TRUE(Chiesto("è stato stampato da un altro utente nel frattempo: la stampa non è partita"));
+    EXPECT_TRUE(Chiesto("è stato stampato nel frattempo: la stampa non è partita"));
     EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
   }
 

@@ -401,7 +401,7 @@ TEST_F(TaglioQt, ADuplicateCutTwiceInItsSecondStepIsDoneAtTheNextDuplica) {
     EXPECT_NE(taglio.ultimo.find("SELECT ddttest.anno"), std::string::npos) << taglio.ultimo;
     EXPECT_TRUE(Detto("Connessione al server del database persa") && Detto("non sono state salvate")) << Detti();
     EXPECT_FALSE(Detto("Non è possibile sapere")) << Detti();
-    EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+    EXPECT_FALSE(Detto(") è stato cancellato")) << Detti();
     EXPECT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
     EXPECT_EQ(f->txt(10).Text(), std::to_string(kDdtModificabile)) << Detti();
     EXPECT_EQ(Foto(), prima) << Detti();
