@@ -74,9 +74,9 @@ namespace {
 
 // The longest a live program leaves between two stamps of its rows: a
 // round every RinnovoMs(), put off while the user's action runs up to a
-// minute after the last round that held (the presence's thread), and the
-// round's own time, its session taken up again and its statement, each
-// within the server's silence limit.
+// minute after the last round that held (the presence's thread,
+// Presenza_Server.cpp), and the round's own time, its session taken up
+// again and its statement, each within the server's silence limit.
 double SilenzioMassimoS() {
   constexpr int kRinvioMassimoMs = 60000;
   return (std::max(presenza::RinnovoMs(), kRinvioMassimoMs) + 2 * SilenzioServerMs()) / 1000.0;

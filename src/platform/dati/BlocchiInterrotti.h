@@ -50,9 +50,10 @@ enum class Verdetto { InUso, Interrotto, NonVerificabile, RipristinoInterrotto }
 // Why. A row with its presence: held, free, free on the server since less
 // than the time its program has to take its session up again, or not to
 // be read here; held on the server with its stamps stopped longer than a
-// live program leaves them (PresenzaMuta: a program the server cannot reach
-// or that ended without a word, whose sessions the server ends by itself). A row without (an earlier build's, the suite's), as such
-// rows were always judged: the process still runs or is gone, the session
+// live program leaves them (PresenzaMuta: a program the server cannot
+// reach or that ended without a word, whose sessions the server ends by
+// itself). A row without (an earlier build's, the suite's), as such rows
+// were always judged: the process still runs or is gone, the session
 // still connected or ended by the server (no proof the program is gone),
 // the lock without its origin, taken on another machine, on a machine of
 // this name that is another (a clone), in another process namespace of
