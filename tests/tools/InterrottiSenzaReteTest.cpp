@@ -7,13 +7,13 @@
 // gone by its keepalive.
 #include <gtest/gtest.h>
 #include <dirent.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -24,7 +24,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/dati/MotoreOdbc.h"
@@ -362,9 +361,14 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
     const Esito e = DdtDb("interrotti --sblocca 2026/3");
     const std::string detto = e.out + e.err;
     // What it said of the time before the cut is no later than the cut.
-    for (const char* prima : {"o lo era alle", "dalle"})
-      if (const auto t = OraDopo(detto, prima)) EXPECT_LE(*t, taglioOra + 1) << detto;
-    if (liberoEntro && adesso >= *liberoEntro + 1) EXPECT_EQ(e.rc, 0) << "libero entro le ore dette: " << detto;
+    for (const char* prima : {"o lo era alle", "dalle"}) {
+      if (const auto t = OraDopo(detto, prima)) {
+        EXPECT_LE(*t, taglioOra + 1) << detto;
+      }
+    }
+    if (liberoEntro && adesso >= *liberoEntro + 1) {
+      EXPECT_EQ(e.rc, 0) << "libero entro le ore dette: " << detto;
+    }
     if (e.rc == 0) {
       EXPECT_TRUE(Contiene(e.out, "DDT 2026/3 sbloccato (era in uso da mario")) << detto;
       EXPECT_TRUE(Contiene(e.out, "il programma non è più in esecuzione")) << detto;
