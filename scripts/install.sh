@@ -23,7 +23,7 @@ PER_PROVARE=(
   sqlite3 unixodbc odbc-postgresql postgresql
   qt6-translations-l10n adwaita-icon-theme x11-utils imagemagick
   fonts-liberation poppler-utils cups-daemon cups-client python3-aiosmtpd
-  python3-openpyxl
+  python3-openpyxl nftables
 )
 case "${1:-}" in
   "") PACKAGES=("${PER_COMPILARE[@]}" "${PER_PROVARE[@]}") ;;

@@ -5,6 +5,7 @@ set(_costi
   # Measured at rest, sixteen at a time, after this file was written: the
   # tests added since, which ctest would otherwise start last.
   [==[TaglioServer.DuplicaMeetingAServerRestartIsToldARestart]==] 115.4
+  [==[Motori/InterrottiSenzaRete.ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 190.0
   [==[Motori/Interrotti.APresenceTellsEveryHolderToEveryClearing/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 143.0
   [==[Motori/Interrotti.APresenceTellsEveryHolderToEveryClearing/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 85.0
   [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 110.7

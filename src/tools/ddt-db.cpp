@@ -41,6 +41,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/dati/Traduttore.h"
@@ -180,42 +181,73 @@ namespace bi = dati::interrotti;
 using bi::Blocco;
 using bi::Verdetto;
 
-// The verdict on a lock and why, as the command writes it.
+// The verdict on a lock and why, as the command writes it; `muto`: its
+// program does not answer, since `dalle` (its last stamp).
 struct Esame {
   Verdetto verdetto = Verdetto::NonVerificabile;
   std::string motivo;
+  bool muto = false;
+  std::string dalle;
 };
 
-// The local time `secondi` from now, as the command writes it.
+// The local time `secondi` from now, as the command writes it: the hour,
+// and the day too when it is not today's.
 std::string OraTra(double secondi) {
-  const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(secondi + 0.999);
-  std::tm tm{};
+  const std::time_t adesso = std::time(nullptr);
+  const std::time_t t = adesso + static_cast<std::time_t>(secondi + (secondi < 0 ? -0.999 : 0.999));
+  std::tm tm{}, oggi{};
   localtime_r(&t, &tm);
-  char testo[16] = {};
-  std::strftime(testo, sizeof testo, "%H:%M:%S", &tm);
-  return testo;
+  localtime_r(&adesso, &oggi);
+  const bool altroGiorno = tm.tm_yday != oggi.tm_yday || tm.tm_year != oggi.tm_year;
+  char ora[16] = {}, giorno[16] = {};
+  std::strftime(ora, sizeof ora, "%H:%M:%S", &tm);
+  if (!altroGiorno) return ora;
+  std::strftime(giorno, sizeof giorno, "%d/%m/%Y", &tm);
+  return messaggi::Testo(MsgDdtDb::OraDiAltroGiorno, {ora, giorno});
+}
+
+// The local time of a stamp `eta` seconds old (the server's clock counted
+// as this machine's: only its age is read).
+std::string OraFa(double eta) { return OraTra(-eta); }
+
+// Why, as the command writes it.
+std::string TestoMotivo(const Blocco& b, const bi::Esame& e) {
+  switch (e.motivo) {
+    case bi::Motivo::PresenzaTenuta:
+      if (e.eta >= 0) return messaggi::Testo(MsgDdtDb::ProcessoVivoAlSegnale, {OraFa(e.eta)});
+      return messaggi::Testo(MsgDdtDb::ProcessoVivo);
+    case bi::Motivo::PresenzaMuta:
+      if (e.attesa <= 0) return messaggi::Testo(MsgDdtDb::PresenzaMutaOltre, {OraFa(e.eta)});
+      return messaggi::Testo(MsgDdtDb::PresenzaMuta,
+                             {OraFa(e.eta), std::to_string((dati::PerditaRilevataMs() + 59999) / 60000),
+                              OraTra(e.attesa)});
+    case bi::Motivo::PresenzaLibera: return messaggi::Testo(MsgDdtDb::ProcessoFinito);
+    case bi::Motivo::PresenzaInAttesa: return messaggi::Testo(MsgDdtDb::PresenzaInAttesa, {OraTra(e.attesa)});
+    case bi::Motivo::PresenzaIgnota: return messaggi::Testo(MsgDdtDb::PresenzaIgnota);
+    case bi::Motivo::FileSostituito: return messaggi::Testo(MsgDdtDb::FileSostituito);
+    case bi::Motivo::ProcessoVivo: return messaggi::Testo(MsgDdtDb::ProcessoVivo);
+    case bi::Motivo::SessioneViva: return messaggi::Testo(MsgDdtDb::SessioneViva);
+    case bi::Motivo::ProcessoFinito: return messaggi::Testo(MsgDdtDb::ProcessoFinito);
+    case bi::Motivo::SessioneFinita: return messaggi::Testo(MsgDdtDb::SessioneFinita, {b.macchina});
+    case bi::Motivo::SenzaOrigine: return messaggi::Testo(MsgDdtDb::BloccoSenzaOrigine);
+    case bi::Motivo::StessoNome: return messaggi::Testo(MsgDdtDb::StessoNome, {b.macchina});
+    case bi::Motivo::AltriProcessi: return messaggi::Testo(MsgDdtDb::AltriProcessi);
+    case bi::Motivo::FormaPrecedente: return messaggi::Testo(MsgDdtDb::FormaPrecedente);
+    case bi::Motivo::AltraMacchina: break;
+  }
+  return messaggi::Testo(MsgDdtDb::AltraMacchina, {b.macchina});
 }
 
 Esame Giudica(const Blocco& b, dati::Connessione& c) {
   const bi::Esame e = bi::Esamina(b, c);
-  switch (e.motivo) {
-    case bi::Motivo::PresenzaTenuta: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
-    case bi::Motivo::PresenzaLibera: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
-    case bi::Motivo::PresenzaInAttesa:
-      return {e.verdetto, messaggi::Testo(MsgDdtDb::PresenzaInAttesa, {OraTra(e.attesa)})};
-    case bi::Motivo::PresenzaIgnota: return {e.verdetto, messaggi::Testo(MsgDdtDb::PresenzaIgnota)};
-    case bi::Motivo::FileSostituito: return {e.verdetto, messaggi::Testo(MsgDdtDb::FileSostituito)};
-    case bi::Motivo::ProcessoVivo: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
-    case bi::Motivo::SessioneViva: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneViva)};
-    case bi::Motivo::ProcessoFinito: return {e.verdetto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
-    case bi::Motivo::SessioneFinita: return {e.verdetto, messaggi::Testo(MsgDdtDb::SessioneFinita, {b.macchina})};
-    case bi::Motivo::SenzaOrigine: return {e.verdetto, messaggi::Testo(MsgDdtDb::BloccoSenzaOrigine)};
-    case bi::Motivo::StessoNome: return {e.verdetto, messaggi::Testo(MsgDdtDb::StessoNome, {b.macchina})};
-    case bi::Motivo::AltriProcessi: return {e.verdetto, messaggi::Testo(MsgDdtDb::AltriProcessi)};
-    case bi::Motivo::FormaPrecedente: return {e.verdetto, messaggi::Testo(MsgDdtDb::FormaPrecedente)};
-    case bi::Motivo::AltraMacchina: break;
+  Esame g;
+  g.verdetto = e.verdetto;
+  g.motivo = TestoMotivo(b, e);
+  if (e.motivo == bi::Motivo::PresenzaMuta) {
+    g.muto = true;
+    g.dalle = OraFa(e.eta);
   }
-  return {e.verdetto, messaggi::Testo(MsgDdtDb::AltraMacchina, {b.macchina})};
+  return g;
 }
 
 std::string NomeDdt(int anno, long numero) { return std::to_string(anno) + "/" + std::to_string(numero); }
@@ -294,7 +326,8 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
                        vb::Variant(b.stato), vb::Variant(b.macchina),
                        vb::Variant(b.processo > 0 ? std::to_string(b.processo) : std::string()),
                        vb::Variant(bi::Contenitore(b) == "?" ? messaggi::Testo(MsgDdtDb::ContenitoreSenzaNome) : bi::Contenitore(b)),
-                       vb::Variant(TestoVerdetto(e.verdetto))});
+                       vb::Variant(e.muto ? messaggi::Testo(MsgDdtDb::NonRisponde, {e.dalle})
+                                          : TestoVerdetto(e.verdetto))});
   }
   Stampa(r);
   return 0;
@@ -331,7 +364,8 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
     if (e.verdetto != Verdetto::Interrotto && !forzato) {
       std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabile, {mov, nome, chi, e.motivo}) << "\n";
       if (e.verdetto == Verdetto::NonVerificabile) std::cerr << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
-      if (forza && e.verdetto == Verdetto::InUso) std::cerr << messaggi::Testo(MsgDdtDb::ForzaInUso) << "\n";
+      if (forza && e.verdetto == Verdetto::InUso)
+        std::cerr << messaggi::Testo(e.muto ? MsgDdtDb::ForzaNonRisponde : MsgDdtDb::ForzaInUso) << "\n";
       esito = 1;
       continue;
     }
@@ -375,7 +409,7 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
   const std::string chi = Chi(b);
   if (e.verdetto == Verdetto::InUso) {
     std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileInUso, {nome, chi, e.motivo}) << "\n";
-    if (forza) std::cerr << messaggi::Testo(MsgDdtDb::ForzaInUso) << "\n";
+    if (forza) std::cerr << messaggi::Testo(e.muto ? MsgDdtDb::ForzaNonRisponde : MsgDdtDb::ForzaInUso) << "\n";
     return 1;
   }
   const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile;

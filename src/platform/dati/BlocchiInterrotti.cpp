@@ -1,10 +1,12 @@
 // Locks whose program is gone: read, judged and cleared (BlocchiInterrotti.h).
 #include "platform/dati/BlocchiInterrotti.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/LetteraleSql.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Presenza.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/linguaggio/Errore.h"
@@ -70,13 +72,54 @@ std::string NonSegno() {
 
 namespace {
 
+// The longest a live program leaves between two stamps of its rows: a
+// round every RinnovoMs(), put off while the user's action runs up to a
+// minute after the last round that held (the presence's thread,
+// Presenza_Server.cpp), and the round's own time, its session taken up
+// again and its statement, each within the server's silence limit.
+double SilenzioMassimoS() {
+  constexpr int kRinvioMassimoMs = 60000;
+  return (std::max(presenza::RinnovoMs(), kRinvioMassimoMs) + 2 * SilenzioServerMs()) / 1000.0;
+}
+
+// A presence held on the server, asked from another machine: how old its
+// program's last stamp is. Older than a live program leaves it, the
+// program does not answer: the server no longer reaches it (a cable
+// pulled, a machine switched off or asleep), or it ended without a word.
+// The server ends such a program's sessions by itself within
+// PerditaRilevataMs() of the last traffic from it, which came before its
+// next stamp was due; its presence free, the stamp must still age past
+// ScadenzaMs(). Held and answering, or held on this machine, nothing more
+// is said.
+void Battito(const Blocco& b, Connessione& c, Esame& e) {
+  const auto f = presenza::Leggi(b.presenza);
+  if (!f || f->motore != 'S' || b.rinnovo <= 0 || c.Tipo() != TipoMotore::Server) return;
+  double ora = 0;
+  try {
+    const Risultato r = c.Interroga("SELECT extract(epoch FROM statement_timestamp())::float8");
+    if (r.righe.empty() || r.righe[0].empty() || r.righe[0][0].IsNull()) return;
+    ora = r.righe[0][0].ToDouble();
+  } catch (const vb::Errore&) {
+    return;
+  }
+  e.eta = std::max(0.0, ora - b.rinnovo);
+  const double silenzio = SilenzioMassimoS();
+  if (e.eta <= silenzio) return;
+  e.motivo = Motivo::PresenzaMuta;
+  e.attesa = PerditaRilevataMs() / 1000.0 + std::max(silenzio, presenza::ScadenzaMs() / 1000.0) - e.eta;
+}
+
 // A row with its presence: asked of it alone.
 Esame EsaminaPresenza(const Blocco& b, Connessione& c) {
   const presenza::Verifica v = presenza::Chiedi(c, b.presenza, b.rinnovo);
   Esame e;
   e.attesa = v.attesa;
   switch (v.esito) {
-    case presenza::Esito::Vivo: return {Verdetto::InUso, Motivo::PresenzaTenuta};
+    case presenza::Esito::Vivo: {
+      Esame vivo{Verdetto::InUso, Motivo::PresenzaTenuta};
+      if (!v.qui) Battito(b, c, vivo);
+      return vivo;
+    }
     case presenza::Esito::Finito:
       e.motivo = Motivo::PresenzaLibera;
       e.finito = true;

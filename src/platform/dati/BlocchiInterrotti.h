@@ -49,8 +49,11 @@ std::vector<Blocco> Leggi(GestDatabase& db, const std::string& k, const std::str
 enum class Verdetto { InUso, Interrotto, NonVerificabile, RipristinoInterrotto };
 // Why. A row with its presence: held, free, free on the server since less
 // than the time its program has to take its session up again, or not to
-// be read here. A row without (an earlier build's, the suite's), as such
-// rows were always judged: the process still runs or is gone, the session
+// be read here; held on the server with its stamps stopped longer than a
+// live program leaves them (PresenzaMuta: a program the server cannot
+// reach or that ended without a word, whose sessions the server ends by
+// itself). A row without (an earlier build's, the suite's), as such rows
+// were always judged: the process still runs or is gone, the session
 // still connected or ended by the server (no proof the program is gone),
 // the lock without its origin, taken on another machine, on a machine of
 // this name that is another (a clone), in another process namespace of
@@ -64,6 +67,7 @@ enum class Motivo {
   // On a file: the presence file is not the one the holder took its byte
   // on (removed or put back meanwhile), and the byte is free on this one.
   FileSostituito,
+  PresenzaMuta,
   ProcessoVivo,
   SessioneViva,
   ProcessoFinito,
@@ -81,7 +85,13 @@ struct Esame {
   // over by the restore run again.
   bool finito = false;
   // PresenzaInAttesa: the seconds until it can be told, at the latest.
+  // PresenzaMuta: until its lock can be cleared at the latest, should the
+  // program not come back (0 or less: the server keeps its session longer
+  // than it would one it cannot reach).
   double attesa = 0;
+  // A presence held on the server, asked from another machine: the age of
+  // its program's last stamp, in seconds of the server's clock; -1 not known.
+  double eta = -1;
 };
 // The one question asked of a lock: any sign of life keeps it; only a
 // program gone for certain clears it, never a restore's mark.

@@ -170,10 +170,8 @@ void ConnessioneOdbc::Collega() {
   if (scadenza && adesso >= *scadenza)
     vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::NonRisponde), kOrigine);
   std::vector<Attributo> attr = AttributiConnessione(connessione_, utente_, password_);
-  // A session apart names itself in its first packet (a word: libpq's options).
-  if (!nome_.empty() &&
-      std::none_of(attr.begin(), attr.end(), [](const Attributo& a) { return a.chiave == "PQOPT"; }))
-    attr.push_back({"PQOPT", "application_name=" + nome_});
+  // The keepalive of the program's socket, and a session apart's name.
+  AttributiSessione(attr, nome_);
   std::string testo = ComponiTesto(attr);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
     dbc_ = nullptr;
@@ -263,6 +261,10 @@ void ConnessioneOdbc::Collega() {
     // end one of two users' saves of unrelated rows for a conflict. Whether
     // it may write stays the server's to say.
     // The session tells the others who it is (who holds the rows they wait for).
+    // The server's side of the connection finds this program gone without
+    // a word as the program's side finds the server (kVegliaTcp): with the
+    // server's defaults a desk cut off would keep its sessions, its
+    // presence and its DDTs for hours.
     // The session's own wait; within an action that waited already, its
     // next statement shortens it (AttesaBlocchi).
     const int attesa = AttesaBloccoMs(gAttesaMs.load());
@@ -271,7 +273,11 @@ void ConnessioneOdbc::Collega() {
         "SET client_encoding TO 'UTF8'; SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"
         "; SET lock_timeout = " + std::to_string(attesa) +
             "; SET application_name = '" + (nome_.empty() ? NomeSessione() : (nome_ + " " + NomeSessione()).substr(0, 63)) +
-            "'; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
+            "'; SET tcp_keepalives_idle = " + std::to_string(kVegliaTcp.inattivitaS) +
+            "; SET tcp_keepalives_interval = " + std::to_string(kVegliaTcp.intervalloS) +
+            "; SET tcp_keepalives_count = " + std::to_string(kVegliaTcp.sonde) +
+            "; SET tcp_user_timeout = " + std::to_string(kVegliaTcp.limiteMs) +
+            "; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
         {}, nullptr);
     attesaImpostata_ = attesaStabile_ = attesaSessione_ = attesa;
     processo_ = ris.righe.size() == 1 && ris.righe[0].size() > 1 ? ris.righe[0][1].ToLong() : 0;

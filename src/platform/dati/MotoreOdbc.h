@@ -37,6 +37,29 @@ int AttesaBloccoServerMs();
 void ImpostaSilenzioServerMs(int ms);
 int SilenzioServerMs();
 
+// How every session of the program (its own, the reading ones, the
+// presence's) finds the other side of its connection gone without a word:
+// a cable pulled, a machine switched off, a laptop asleep, which send no
+// reset. Linux's defaults take more than two hours; here, after a minute
+// with no traffic, a TCP keepalive probe every 10 seconds, and the
+// connection given up at the sixth unanswered, or once data has waited two
+// minutes unacknowledged. Both sides ask it: the driver for the program's
+// socket, the session's settings (tcp_keepalives_*, tcp_user_timeout) for
+// the server's. So the server ends the sessions of a desk it no longer
+// reaches, and frees its presence, within PerditaRilevataMs() of the last
+// traffic that came from it. A peer's system answers probes whatever its
+// program does: a live program, stopped or busy, keeps its sessions.
+struct VegliaTcp {
+  int inattivitaS;  // no traffic for this long: the first probe
+  int intervalloS;  // between probes
+  int sonde;        // unanswered probes that end the connection
+  int limiteMs;     // data unacknowledged for this long ends it too
+};
+inline constexpr VegliaTcp kVegliaTcp{60, 10, 6, 120000};
+constexpr int PerditaRilevataMs() {
+  return (kVegliaTcp.inattivitaS + kVegliaTcp.intervalloS * kVegliaTcp.sonde) * 1000;
+}
+
 // The user's actions, as the window system delivers them (the outermost
 // event handler, ui::Evento): a server found silent is waited for once per
 // action. Once one call of the action has given it up, the rest of that

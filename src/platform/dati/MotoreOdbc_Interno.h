@@ -223,6 +223,10 @@ std::string Maiuscolo(std::string s);
 int LivelloRollbackDriver(const std::vector<Attributo>& a);
 std::vector<Attributo> AttributiConnessione(const std::string& connessione, const std::string& utente,
                                             const std::string& password);
+// What each session's connect adds to them: the keepalive the program
+// asks of the driver's socket (kVegliaTcp), and `nome`, a session apart's
+// name, from its first packet on.
+void AttributiSessione(std::vector<Attributo>& a, const std::string& nome);
 std::string ComponiTesto(const std::vector<Attributo>& a);
 
 // ---- statements and their parameters (MotoreOdbc_Parametri.cpp)

@@ -5,8 +5,10 @@
 // written into the statement) added where the text does not name them.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
@@ -103,6 +105,28 @@ const Attributo* Trova(const std::vector<Attributo>& a, const char* chiave) {
   return nullptr;
 }
 
+// Whether libpq's options "key=value key='a value' ..." name `chiave`.
+bool NominaOpzione(std::string_view opzioni, std::string_view chiave) {
+  for (size_t i = opzioni.find(chiave); i != std::string_view::npos; i = opzioni.find(chiave, i + 1)) {
+    if (i > 0 && opzioni[i - 1] != ' ' && opzioni[i - 1] != '\t') continue;
+    size_t j = i + chiave.size();
+    while (j < opzioni.size() && (opzioni[j] == ' ' || opzioni[j] == '\t')) ++j;
+    if (j < opzioni.size() && opzioni[j] == '=') return true;
+  }
+  return false;
+}
+
+// A value as libpq's options read it: quoted when it holds a space or a quote.
+std::string ValoreOpzione(const std::string& v) {
+  if (!v.empty() && v.find_first_of(" \t'\\") == std::string::npos) return v;
+  std::string q = "'";
+  for (char c : v) {
+    if (c == '\'' || c == '\\') q.push_back('\\');
+    q.push_back(c);
+  }
+  return q + "'";
+}
+
 }  // namespace
 
 // What psqlODBC should do on a failed statement inside a transaction, as
@@ -151,6 +175,28 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
   return a;
 }
 
+void AttributiSessione(std::vector<Attributo>& a, const std::string& nome) {
+  // The driver's own keepalive settings (its keywords for libpq's idle
+  // time and interval: given again in its libpq options, they would be
+  // refused as a conflict); the count and the user timeout, which it has no
+  // keyword for, among its libpq options. What the text names stays.
+  if (!Trova(a, "KEEPALIVETIME")) a.push_back({"KEEPALIVETIME", std::to_string(kVegliaTcp.inattivitaS)});
+  if (!Trova(a, "KEEPALIVEINTERVAL")) a.push_back({"KEEPALIVEINTERVAL", std::to_string(kVegliaTcp.intervalloS)});
+  std::vector<std::pair<std::string, std::string>> opzioni{
+      {"keepalives_count", std::to_string(kVegliaTcp.sonde)},
+      {"tcp_user_timeout", std::to_string(kVegliaTcp.limiteMs)}};
+  // A session apart names itself in its first packet.
+  if (!nome.empty()) opzioni.insert(opzioni.begin(), {"application_name", nome});
+  if (!Trova(a, "PQOPT")) a.push_back({"PQOPT", ""});
+  for (Attributo& x : a) {
+    if (x.chiave != "PQOPT") continue;
+    for (const auto& [chiave, valore] : opzioni) {
+      if (NominaOpzione(x.valore, chiave)) continue;
+      x.valore += (x.valore.empty() ? "" : " ") + chiave + "=" + ValoreOpzione(valore);
+    }
+  }
+}
+
 std::string ComponiTesto(const std::vector<Attributo>& a) {
   std::string out;
   auto scrivi = [&](const Attributo& x) {
@@ -158,8 +204,12 @@ std::string ComponiTesto(const std::vector<Attributo>& a) {
                          : x.chiave == "PROTOCOL"             ? "Protocol"
                          : x.chiave == "USESERVERSIDEPREPARE" ? "UseServerSidePrepare"
                          : x.chiave == "OPTIONALERRORS"       ? "OptionalErrors"
+                         : x.chiave == "KEEPALIVETIME"        ? "KeepaliveTime"
+                         : x.chiave == "KEEPALIVEINTERVAL"    ? "KeepaliveInterval"
+                         : x.chiave == "PQOPT"                ? "pqopt"
                                                               : x.chiave;
-    bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" ||
+    // libpq's options in braces, as the driver asks, whatever they hold.
+    bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" || x.chiave == "PQOPT" ||
                   x.valore.find_first_of(";{}") != std::string::npos ||
                   (!x.valore.empty() && (x.valore.front() == ' ' || x.valore.back() == ' '));
     if (!out.empty()) out += ';';
