@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <thread>
 
 #include "platform/dati/ErroriDati_Messaggi.h"
@@ -147,8 +148,14 @@ AttesaFileNellAzione AttesaFileFinora() {
 }
 
 bool DettoFileOccupato(const std::string& testo) {
-  for (const MsgErroriDati t : {MsgErroriDati::DittaOccupata, MsgErroriDati::MenuOccupato})
-    if (testo.find(CausaFileOccupato(t)) != std::string::npos) return true;
+  for (const MsgErroriDati t : {MsgErroriDati::DittaOccupata, MsgErroriDati::MenuOccupato}) {
+    // The cause opens a message, or follows another's words ("perché il
+    // database ..."): its first letter either way.
+    std::string causa = CausaFileOccupato(t);
+    if (testo.find(causa) != std::string::npos) return true;
+    if (!causa.empty()) causa[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(causa[0])));
+    if (testo.find(causa) != std::string::npos) return true;
+  }
   return false;
 }
 
