@@ -223,19 +223,27 @@ struct Utente {
       // header back, which a header destroyed under it left calling freed
       // memory once the server came back; the program's header lives to the
       // end). The next turn closes it again, once the server is back.
+      // Each close the user's action, as the window system delivers it:
+      // its statements wait for the file once in all.
       if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
+        const long long t0 = OraMs();
         try {
+          ui::Evento chiusura;
           frmDDTDett::Istanza().Unload();
         } catch (...) {
           // Still refused: tried again at the next turn.
         }
+        Tasto("chiusura righe", t0);
         if (frmDDTDett::Istanza().Caricata()) return;
       }
+      const long long t0 = OraMs();
       try {
+        ui::Evento chiusura;
         if (f->Caricata()) f->Unload();
       } catch (...) {
         // The window given up is let go whatever it holds.
       }
+      Tasto("chiusura testata", t0);
     }
     f = std::make_unique<frmDdtTest>();
     f->SetosKeySec("u" + std::to_string(id));
@@ -255,7 +263,12 @@ struct Utente {
       Tasto("chiusura righe", t0);
       if (d.Caricata()) {
         Registra("[finestra delle righe rimasta aperta]");
-        d.Unload();
+        const long long t1 = OraMs();
+        {
+          ui::Evento chiusura;
+          d.Unload();
+        }
+        Tasto("chiusura righe", t1);
       }
     }
     if (f->Caricata() && Modo() != 0) {
@@ -1311,21 +1324,34 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
           ++testiOccupati[c[2] + ": " + t];
         }
         // Each line of the message on its own: one naming the file busy
-        // does not excuse another naming "un altro utente" nobody is.
-        bool senza = false;
+        // does not excuse another naming "un altro utente" nobody is. The
+        // file busy has one cause: a line of it that also names a user
+        // ("Dati bloccati da un altro utente: il database ... occupato da
+        // un altro programma") names it twice. A line saying no more than
+        // that the others find it in use ("lo trovano in uso") goes with
+        // the line before it that named who holds it or the file busy.
+        bool senza = false, nominato = false;
         for (size_t da = 0; da <= t.size();) {
           size_t a = t.find(" | ", da);
           if (a == std::string::npos) a = t.size();
           const std::string parte = t.substr(da, a - da), bassa = vb::LCase(parte);
           da = a + 3;
-          if (bassa.find("bloccat") == std::string::npos && bassa.find("occupat") == std::string::npos &&
-              bassa.find("riservat") == std::string::npos && bassa.find("in uso") == std::string::npos)
+          const bool nessuno = bassa.find("altro utente") != std::string::npos ||
+                               (gFile && bassa.find("da altri") != std::string::npos);
+          if (dati::DettoFileOccupato(parte)) {
+            senza = senza || nessuno;
+            nominato = true;
             continue;
-          if (dati::DettoFileOccupato(parte)) continue;
-          if (bassa.find("da un altro utente") == std::string::npos &&
-              (bassa.find("in uso da") != std::string::npos ||
-               bassa.find("riservati da un altro programma") != std::string::npos))
+          }
+          const bool tenuti = bassa.find("bloccat") != std::string::npos ||
+                              bassa.find("occupat") != std::string::npos || bassa.find("riservat") != std::string::npos;
+          if (!tenuti && bassa.find("in uso") == std::string::npos) continue;
+          if (!nessuno && (bassa.find("in uso da") != std::string::npos ||
+                           bassa.find("riservati da un altro programma") != std::string::npos)) {
+            nominato = true;
             continue;
+          }
+          if (!nessuno && !tenuti && nominato) continue;
           senza = true;
         }
         if (senza) {
@@ -1455,7 +1481,7 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
     es.violazioni.push_back(std::to_string(inserimenti) + " saves refused for their number (\"Impossibile inserire i dati\")");
     elenca(testiInserimento);
   }
-  std::printf("  \"occupato da un altro programma\": %ld messages (%ld while a user was stopped holding the file or "
+  std::printf("  the file busy (\"occupato da un altro programma\"): %ld messages (%ld while a user was stopped holding the file or "
               "within %.0f s of its going on, %ld while sqlite3 read)\n",
               occupati, occupatiNelFermo, soglia / 1000.0, occupatiNellaLettura);
   elenca(testiOccupati);

@@ -8,6 +8,7 @@
 #include "common/frmInElab.h"
 #include "common/utilprg.h"
 #include "platform/barre/Avanzamento.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
@@ -206,17 +207,22 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         // The server's conflict with another session (a deadlock) is one of rows in use by others.
         if (codice == dati::ErrBloccato || codice == dati::ErrRigaCambiata || codice == dati::ErrConflittoServer) {
           const bool bloccati = codice != dati::ErrRigaCambiata;
+          // The company file another program holds is no row in use by
+          // others: the question names the file busy, its one cause.
+          const bool fileOccupato = codice == dati::ErrBloccato && dati::DettoFileOccupato(descErr);
           if (tentativi < 10) {
             ++tentativi;
           } else {
-            const std::string domanda =
-                messaggi::Testo(bloccati ? MsgRipriDdt::DatiInUso : MsgRipriDdt::DatiModificati);
+            const std::string domanda = messaggi::Testo(fileOccupato ? MsgRipriDdt::DittaOccupataRiprova
+                                                        : bloccati   ? MsgRipriDdt::DatiInUso
+                                                                     : MsgRipriDdt::DatiModificati);
             if (vb::MsgBox(domanda, vb::vbQuestion + vb::vbYesNo) != vb::vbYes) break;
             tentativi = 1;
           }
-          p.avanz.Titolo(
-              messaggi::Testo(bloccati ? MsgRipriDdt::DatiBloccatiTentativo : MsgRipriDdt::DatiModificatiTentativo,
-                              {testo, std::to_string(tentativi)}));
+          p.avanz.Titolo(messaggi::Testo(fileOccupato ? MsgRipriDdt::DittaOccupataTentativo
+                                         : bloccati   ? MsgRipriDdt::DatiBloccatiTentativo
+                                                      : MsgRipriDdt::DatiModificatiTentativo,
+                                         {testo, std::to_string(tentativi)}));
           continue;
         }
         try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Globali.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
@@ -564,9 +565,12 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
   // Told as the file busy, never as a row another user holds.
   AvvisaBlocchiRimasti();
-  EXPECT_TRUE(Contiene(messaggi_, "il blocco non è stato tolto perché il file della ditta era occupato da un altro "
-                                  "programma"))
+  EXPECT_TRUE(Contiene(messaggi_, "il blocco non è stato tolto perché il database della ditta è occupato da un "
+                                  "altro programma"))
       << (messaggi_.empty() ? std::string() : messaggi_[0]);
+  // In the file's one text, as the data layer words it.
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_TRUE(dati::DettoFileOccupato(messaggi_[0])) << messaggi_[0];
   EXPECT_FALSE(Contiene(messaggi_, "un altro utente"));
   messaggi_.clear();
   EXPECT_EQ(Blocca(71, {.nuovo = 0, .msg = -1, .soloVerifica = -1}).ris, kBloccoAssente);

@@ -180,8 +180,9 @@ class BackendInAttesa : public prova::BackendMessaggi {
 };
 
 // Another program holds a transaction on the progressive rows of the
-// movement's articles while a restore is half-way: the restore's row fails
-// as locked, is tried again ten times, then the question is asked. The
+// movement's articles while a restore is half-way (on the file, the whole
+// file): the restore's row fails as locked, is tried again ten times, then
+// the question is asked, naming the file busy on the file. The
 // holder commits when the question appears. "Sì": the row is tried again
 // and the restore completes, the holder's change kept beside the reversal.
 // "No": that row is given up untouched, the DDT stays printed with the rest
@@ -225,9 +226,15 @@ class RipristinoTenuto : public RipristinoProcessi {
       ui::ImpostaBackend(&backend);
       int domande = 0;
       bool testoGiusto = true;
+      // On the server another session holds rows; on the file another
+      // program holds the whole file, told as such, nobody else named.
+      const std::string attesa =
+          GetParam() == Motore::SQLite
+              ? "Il database della ditta è occupato da un altro programma: RIPROVARE\r\n(In caso contrario"
+              : "Dati in uso da altri: RIPROVARE\r\n(In caso contrario";
       vb::ImpostaGestoreMsgBox([&](const std::string& testo, int, const std::string&) {
         if (++domande == 1) Manda(domanda[1]);
-        testoGiusto = testoGiusto && testo.rfind("Dati in uso da altri: RIPROVARE\r\n(In caso contrario", 0) == 0;
+        testoGiusto = testoGiusto && testo.rfind(attesa, 0) == 0;
         return int(riprova ? vb::vbYes : vb::vbNo);
       });
       RipriDdt::ParRipristinoDdt p;

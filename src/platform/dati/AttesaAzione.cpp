@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <thread>
+#include <vector>
 
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
@@ -21,14 +23,27 @@ using Orologio = std::chrono::steady_clock;
 // gives up within a few milliseconds of the limit.
 constexpr std::array<int, 10> kPauseMs{1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
 
+// An action that ended having waited, for a step it left to a timer.
+struct Finita {
+  unsigned long azione;
+  Orologio::duration spesa;
+  Orologio::time_point fine;
+};
+
+// How many of them are kept, and for how long at most: a timer's step
+// comes within a fraction of a second of its action (SeguitoAzione's
+// `entro`), and actions that waited are few.
+constexpr size_t kFiniteTenute = 8;
+constexpr auto kFiniteFinoA = std::chrono::seconds(60);
+
 struct ContoAttesa {
   bool inAzione = false;
   unsigned long azione = 0;  // the action of the event under way
   Orologio::duration spesa{};  // waited so far by the action whose count is in use
-  // The action that ended last, for a step it left to a timer.
-  unsigned long ultima = 0;
-  Orologio::duration spesaUltima{};
-  Orologio::time_point fineUltima{};
+  // The actions that ended lately having waited, by action: not only the
+  // last one, since other events (the clock's ticks, a repaint, a key of
+  // another window) may come between an action and its timer's step.
+  std::vector<Finita> finite;
   // The step under way goes on with the count of `prestataDa` (0: none);
   // the event's own count meanwhile.
   unsigned long prestataDa = 0;
@@ -44,9 +59,31 @@ struct ContoAttesa {
 
 thread_local ContoAttesa tConto;
 
+Finita* Trova(ContoAttesa& c, unsigned long azione) {
+  for (Finita& f : c.finite)
+    if (f.azione == azione) return &f;
+  return nullptr;
+}
+
+// What `azione` has spent, kept for a step it left to a timer: one that
+// waited nothing needs no entry (its step waits as a new action would).
+void Ricorda(ContoAttesa& c, unsigned long azione, Orologio::duration spesa, Orologio::time_point fine) {
+  const auto ora = Orologio::now();
+  std::erase_if(c.finite, [&](const Finita& f) { return ora - f.fine > kFiniteFinoA; });
+  if (Finita* f = Trova(c, azione)) {
+    f->spesa = spesa;
+    f->fine = fine;
+    return;
+  }
+  if (spesa <= Orologio::duration{}) return;
+  if (c.finite.size() >= kFiniteTenute) c.finite.erase(c.finite.begin());
+  c.finite.push_back({azione, spesa, fine});
+}
+
 void RestituisciPrestito(ContoAttesa& c) {
   if (c.prestataDa == 0) return;
-  if (c.ultima == c.prestataDa) c.spesaUltima = c.spesa;
+  // What the step waited is its lender's, as if the step had run in it.
+  if (Finita* f = Trova(c, c.prestataDa)) f->spesa = c.spesa;
   c.spesa = c.spesaPropria;
   c.prestataDa = 0;
 }
@@ -108,9 +145,10 @@ void AttesaFileFineAzione() {
   if (!c.inAzione) return;
   // What the event spent goes with it, borrowed or its own: a timer it
   // armed goes on from there.
-  c.ultima = c.azione;
-  c.spesaUltima = c.spesa;
-  c.fineUltima = Orologio::now();
+  const auto ora = Orologio::now();
+  if (c.prestataDa != 0)
+    if (Finita* f = Trova(c, c.prestataDa)) f->spesa = c.spesa;
+  Ricorda(c, c.azione, c.spesa, ora);
   c.inAzione = false;
   c.prestataDa = 0;
   c.spesa = {};
@@ -127,9 +165,10 @@ void AttesaFileSeguito(unsigned long armataDa, std::chrono::milliseconds entro) 
   if (!c.inAzione) return;
   // What the step before in this event took over is not this one's.
   RestituisciPrestito(c);
-  if (armataDa != 0 && armataDa != c.azione && armataDa == c.ultima && Orologio::now() - c.fineUltima <= entro) {
+  if (armataDa == 0 || armataDa == c.azione) return;
+  if (const Finita* f = Trova(c, armataDa); f && Orologio::now() - f->fine <= entro) {
     c.spesaPropria = c.spesa;
-    c.spesa = c.spesaUltima;
+    c.spesa = f->spesa;
     c.prestataDa = armataDa;
   }
 }
@@ -147,8 +186,14 @@ AttesaFileNellAzione AttesaFileFinora() {
 }
 
 bool DettoFileOccupato(const std::string& testo) {
-  for (const MsgErroriDati t : {MsgErroriDati::DittaOccupata, MsgErroriDati::MenuOccupato})
-    if (testo.find(CausaFileOccupato(t)) != std::string::npos) return true;
+  for (const MsgErroriDati t : {MsgErroriDati::DittaOccupata, MsgErroriDati::MenuOccupato}) {
+    // The cause opens a message, or follows another's words ("perché il
+    // database ..."): its first letter either way.
+    std::string causa = CausaFileOccupato(t);
+    if (testo.find(causa) != std::string::npos) return true;
+    if (!causa.empty()) causa[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(causa[0])));
+    if (testo.find(causa) != std::string::npos) return true;
+  }
   return false;
 }
 

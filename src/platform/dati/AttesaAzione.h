@@ -42,10 +42,12 @@ void AttesaFileFineAzione();
 // wait the whole limit again, as the next key's action would.
 void AttesaFileRisposta();
 // The event under way runs the step of a timer armed during the action
-// `armataDa`: when that is the action that ended last on this thread, at
-// most `entro` ago, the step goes on with what that action spent; any other
-// timer's step waits as a new action. A step that borrowed an action's
-// count gives it back when another step follows in the same event.
+// `armataDa`: when that action ended on this thread at most `entro` ago,
+// whatever other events came between, the step goes on with what that
+// action spent; any other timer's step waits as a new action. A step that
+// borrowed an action's count gives it back when another step follows in
+// the same event. Only for an event that runs timers' steps alone: steps
+// run inside an event under way (DoEvents) are that event's.
 void AttesaFileSeguito(unsigned long armataDa, std::chrono::milliseconds entro);
 
 // What the action under way on this thread may no longer wait, spent so

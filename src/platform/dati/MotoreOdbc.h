@@ -84,7 +84,9 @@ unsigned long AzioneInCorso();
 // duplicate, the first tick of a window it opened) and goes on with its
 // wait on a server it gave up, with no new one. Any other timer's step (one
 // of another window, armed before) waits on the server as a new action,
-// even within the same event as such a step.
+// even within the same event as such a step. Called by an event that runs
+// timers' steps alone: steps run inside an event under way (DoEvents, a
+// modal wait) are that event's and call nothing.
 void SeguitoAzione(unsigned long armataDa);
 // That quarter of the limit, in milliseconds (never less than a second,
 // nor than half a limit shorter than two).

@@ -538,6 +538,16 @@ void ErroreNonGestito(const std::exception* e) {
   inCorso = false;
 }
 
+void TimerDelCiclo() {
+  try {
+    EseguiTimerScaduti();
+  } catch (const std::exception& e) {
+    Protetto([&] { ErroreNonGestito(&e); });
+  } catch (...) {
+    Protetto([] { ErroreNonGestito(nullptr); });
+  }
+}
+
 // Qt's accessibility bridge asks for the session bus as the first window is
 // made. Where the desktop has none, libdbus tries to start one with
 // dbus-launch: a fork of the whole program and the executable looked for
@@ -571,7 +581,7 @@ struct BackendQt::Impl : public QObject {
 
   Impl() {
     orologio.setInterval(10);
-    QObject::connect(&orologio, &QTimer::timeout, this, [] { Protetto([] { EseguiTimerScaduti(); }); });
+    QObject::connect(&orologio, &QTimer::timeout, this, [] { TimerDelCiclo(); });
     orologio.start();
     qApp->installEventFilter(this);
     SorvegliaTastiera();
@@ -1055,7 +1065,7 @@ void BackendQt::AttendiModale(Form& f) {
   // no timers served.
   QTimer orologio;
   orologio.setInterval(10);
-  QObject::connect(&orologio, &QTimer::timeout, &ciclo, [] { Protetto([] { EseguiTimerScaduti(); }); });
+  QObject::connect(&orologio, &QTimer::timeout, &ciclo, [] { TimerDelCiclo(); });
   orologio.start();
   ciclo.exec(QEventLoop::DialogExec);
   d->attese.erase(std::remove(d->attese.begin(), d->attese.end(), &ciclo), d->attese.end());

@@ -98,6 +98,10 @@ void Protetto(F&& f) {
     ErroreNonGestito(nullptr);
   }
 }
+// The clock's run of the due timers, which opens its event itself: a run
+// that finds no event under way is a step of its own (a timer's action,
+// or the step an action left to it), one inside an event that event's.
+void TimerDelCiclo();
 
 // Texts: the model keeps lines as "\r\n", a multi-line editor as "\n";
 // positions are characters in the model and UTF-16 units in Qt.

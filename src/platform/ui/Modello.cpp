@@ -302,6 +302,10 @@ void RilasciaDopoEvento(std::shared_ptr<void> oggetto) {
 
 void EseguiTimerScaduti() {
   Evento evento;
+  // Run inside an event under way (DoEvents in a handler, a modal wait's
+  // clock), the steps are that event's: they go on with its waits, which
+  // no step may swap for another action's or give back in the middle.
+  const bool annidato = InCorso().profondita > 1;
   ServiSorgenti();
   // Never inside a call of the data layer, and in every loop that waits
   // (a modal window's too): the companies left idle have their -wal files
@@ -317,9 +321,10 @@ void EseguiTimerScaduti() {
     Controllo* t = it->timer;
     it->quando = std::max(it->quando + t->Interval(), ora + 1);
     // A timer the action just ended armed is its own step: a server that
-    // action gave up is not waited for the whole limit again. Another
-    // window's timer, due at the same moment, tries the server anew.
-    dati::SeguitoAzione(it->armataDa);
+    // action gave up, or a file it waited for, is not waited for the whole
+    // limit again. Another window's timer, due at the same moment, tries
+    // them anew.
+    if (!annidato) dati::SeguitoAzione(it->armataDa);
     t->Parent().Timer(*t);
   }
 }

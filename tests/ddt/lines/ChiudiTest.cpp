@@ -391,7 +391,7 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
   };
   const CasoGuasto casi[] = {
       {"disk full", Guasto::DiscoPieno, "Spazio su disco insufficiente"},
-      {"file held by another program", Guasto::FileTenuto, "bloccati"},
+      {"file held by another program", Guasto::FileTenuto, "occupato da un altro programma"},
       {"VAT rate missing", Guasto::SenzaAliquota, "Manca l'aliquota del codice IVA"},
   };
   for (const CasoGuasto& c : casi) {

@@ -16,6 +16,8 @@
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreSQLite.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Headless.h"
 #include "support/CaricoCpu.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
@@ -212,6 +214,68 @@ TEST_F(AttesaFileDellAzione, ATimerStepOfTheActionGoesOnWithItsCount) {
   const Esito altro = Scrivi(*db_);
   EXPECT_EQ(altro.numero, dati::ErrBloccato);
   EXPECT_GE(altro.ms, kLimiteMs);
+}
+
+// The step may come after other events of the program (the clock's ticks,
+// a repaint, another window's key): it is still its action's, and goes on
+// with its count.
+TEST_F(AttesaFileDellAzione, ATimerStepGoesOnWithItsActionsCountThoughOtherEventsCameBetween) {
+  prova::FileTenuto tenuto(file_);
+  unsigned long armataDa = 0;
+  {
+    Azione azione;
+    armataDa = dati::AzioneInCorso();
+    EXPECT_EQ(Scrivi(*db_).numero, dati::ErrBloccato);
+  }
+  for (int i = 0; i < 3; ++i) Azione altra;
+  Azione timer;
+  dati::SeguitoAzione(armataDa);
+  const Esito suo = Scrivi(*db_);
+  EXPECT_EQ(suo.numero, dati::ErrBloccato);
+  EXPECT_LT(suo.ms, kLimiteMs);
+  EXPECT_EQ(dati::AttesaFileFinora().volte, 0);
+}
+
+// A form with a timer, for a step run inside an action.
+class ConTimer : public ui::Form {
+ public:
+  ConTimer() : ui::Form("frmConTimer") { Crea(ui::Tipo::Timer, "tim"); }
+  void Timer(ui::Controllo& c) override {
+    c.SetEnabled(false);
+    ++scatti;
+  }
+  int scatti = 0;
+};
+
+// A timer's step run inside an action under way (a handler letting the
+// events through) is that action's: it neither takes the count of the
+// action that armed it in place of the one under way nor gives it back,
+// and the rest of the action, its wait spent, gives up at once.
+TEST_F(AttesaFileDellAzione, ATimersStepRunInsideAnActionLeavesTheActionsCountAlone) {
+  ui::HeadlessAttivo().AzzeraScript();
+  ConTimer f;
+  f.Show();
+  ui::Controllo& t = f.C("tim");
+  t.SetInterval(1);
+  t.SetEnabled(false);
+  prova::FileTenuto tenuto(file_);
+  {
+    // The action that arms the timer waited, a short wait of its own.
+    ui::Evento azione;
+    ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(*db_, kLimiteMs / 8));
+    EXPECT_EQ(Scrivi(*db_).numero, dati::ErrBloccato);
+    t.SetEnabled(true);
+  }
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(*db_, kLimiteMs));
+  ui::Evento azione;
+  EXPECT_EQ(Scrivi(*db_).numero, dati::ErrBloccato);
+  ui::HeadlessAttivo().AvanzaTempo(1);
+  EXPECT_EQ(f.scatti, 1);
+  const Esito dopo = Scrivi(*db_);
+  EXPECT_EQ(dopo.numero, dati::ErrBloccato);
+  EXPECT_LT(dopo.ms, kLimiteMs / 2);
+  EXPECT_EQ(dati::AttesaFileFinora().volte, 1);
+  f.Unload();
 }
 
 }  // namespace

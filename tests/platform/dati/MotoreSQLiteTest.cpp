@@ -491,7 +491,9 @@ TEST_F(MotoreSQLite, AWriterThatWaitsTooLongGets3260) {
   std::string desc;
   EXPECT_EQ(NumeroErrore([&] { b->Esegui("INSERT INTO t VALUES (3)"); }, &desc), dati::ErrBloccato);
   const auto durata = std::chrono::steady_clock::now() - inizio;
-  EXPECT_NE(desc.find("Dati bloccati da un altro utente"), std::string::npos) << desc;
+  // The file busy, held by another program: no user holds the data.
+  EXPECT_EQ(desc.rfind("Il database della ditta è occupato da un altro programma", 0), 0u) << desc;
+  EXPECT_EQ(desc.find("utente"), std::string::npos) << desc;
   EXPECT_GE(durata, std::chrono::milliseconds(150));
   // the wait of 200 ms, then a margin as long as a busy machine makes it
   const double ms = std::chrono::duration_cast<std::chrono::milliseconds>(durata).count();

@@ -733,9 +733,9 @@ TEST_F(CanaleMenu, AFileHeldByAnotherProgramIsToldNamingTheCompanyOrTheMenuDatab
   };
   const std::vector<Caso> casi = {
       {"ditta", fileDitta, [&] { ditta.EseguiSql(kDitta, "Insert into t (a) Values (1)"); },
-       "il database della ditta è occupato da un altro programma", "il database del menu"},
+       "Il database della ditta è occupato da un altro programma", "database del menu"},
       {"menu", dir_.Percorso("menu.db"), [&] { programma->ScriviParam("Personal.DDT.§Colonne", "", "salvata"); },
-       "il database del menu è occupato da un altro programma", "il database della ditta"},
+       "Il database del menu è occupato da un altro programma", "database della ditta"},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -750,6 +750,7 @@ TEST_F(CanaleMenu, AFileHeldByAnotherProgramIsToldNamingTheCompanyOrTheMenuDatab
     EXPECT_EQ(prova::NumeroErrore(caso.salva, &d), dati::ErrBloccato) << d;
     EXPECT_NE(d.find(caso.detto), std::string::npos) << d;
     EXPECT_EQ(d.find(caso.nonDetto), std::string::npos) << d;
+    EXPECT_EQ(d.find("utente"), std::string::npos) << d;
     prova::Manda(libera[1]);
     EXPECT_EQ(prova::Attendi(altro), 0);
     ::close(tenuto[0]);
