@@ -108,6 +108,10 @@ void frmDdtTest::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   else if (vb::UgualeTesto(c.Name(), "che")) Che_KeyUp(c.Index(), KeyCode, Shift);
 }
 
+void frmDdtTest::TestoDellUtente(ui::Controllo& c) {
+  if (vb::UgualeTesto(c.Name(), "txt") && c.Index() == kAnno) mbAnnoBattuto = true;
+}
+
 void frmDdtTest::MouseDown(ui::Controllo& c, int Button, int Shift, float X, float Y) {
   if (vb::UgualeTesto(c.Name(), "che")) Che_MouseDown(c.Index(), Button, Shift, X, Y);
 }

@@ -237,6 +237,10 @@ class frmDdtTest : public ui::Form {
   // year shown made the date's, and a number of the other year given back
   // ("0": the save takes the next of this one).
   void AnnoDallaData();
+  // The year now in the box is the window's (the working year, the key of
+  // the DDT shown or kept from it): what the user types from here on is
+  // the user's.
+  void AnnoMesso();
 
   // ---- numbers
   // The next reference number of the year in txt(kAnno); written into txt(kNumRif)
@@ -508,6 +512,7 @@ class frmDdtTest : public ui::Form {
   void LostFocus(ui::Controllo& c) override;
   void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
   void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
+  void TestoDellUtente(ui::Controllo& c) override;
   void MouseDown(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
   void Timer(ui::Controllo& c) override;
   void ButtonClick(ui::Controllo& barra, const std::string& key) override;
@@ -607,6 +612,9 @@ class frmDdtTest : public ui::Form {
   // The year the window put into the year box last (the working year, the
   // key of the DDT shown or kept from it): another one there is the user's.
   std::string msAnnoMesso;
+  // The user typed into the year box since the window put its year there:
+  // the year is the user's even when typed the same as before.
+  bool mbAnnoBattuto = false;
   // The new DDT's year is the one the user typed with the number 0: the
   // date then goes by it, not it by a default date.
   bool mbAnnoDigitato = false;

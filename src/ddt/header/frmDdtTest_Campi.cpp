@@ -267,5 +267,5 @@ void frmDdtTest::ImpostaBarra() {
   // The key starts on the working year, its default: a number typed and
   // left then finds its DDT without the year typed first.
   if (vb::Trim(txt(20).Text()).empty()) txt(20).SetText(std::to_string(g.gtDataLavoro.Year()));
-  msAnnoMesso = vb::Trim(txt(20).Text());
+  AnnoMesso();
 }

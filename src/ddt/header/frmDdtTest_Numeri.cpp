@@ -73,6 +73,11 @@ void frmDdtTest::AnnoDallaData() {
   txt(kAnno).SetText(annoData);
 }
 
+void frmDdtTest::AnnoMesso() {
+  msAnnoMesso = vb::Trim(txt(kAnno).Text());
+  mbAnnoBattuto = false;
+}
+
 bool frmDdtTest::NonValeNumDoc() {
   bool risposta = true;
   dati::GestRecordset rs;

@@ -56,15 +56,16 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
     case Op::Ricerca: {
       // The key typed: "0" asks for a new DDT of the year typed, or of the
       // working year when none is. A year the window did not put there
-      // (the working year, the key of the DDT shown before) is the user's,
-      // and the new DDT keeps it.
+      // (the working year, the key of the DDT shown before), or one the
+      // user typed over it, the same one included, is the user's, and the
+      // new DDT keeps it.
       if (modo != 0) return Risposta::Prosegui();
       if (txt(kNumRif).Text() == "0") {
         const std::string anno = vb::Trim(txt(kAnno).Text());
-        mbAnnoDigitato = !anno.empty() && anno != msAnnoMesso;
+        mbAnnoDigitato = !anno.empty() && (mbAnnoBattuto || anno != msAnnoMesso);
         if (anno.empty()) {
-          msAnnoMesso = std::to_string(G().gtDataLavoro.Year());
-          txt(kAnno).SetText(msAnnoMesso);
+          txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
+          AnnoMesso();
         }
         barra.ImpModo(1);
       }

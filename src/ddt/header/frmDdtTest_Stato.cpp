@@ -156,7 +156,7 @@ void frmDdtTest::DopoMostra() {
   });
 
   SalDatiBase();
-  if (modo == 1) msAnnoMesso = vb::Trim(txt(kAnno).Text());
+  if (modo == 1) AnnoMesso();
   // This window's own print, shown printed now: a later change is
   // somebody else's.
   if (modo == 1 && msStampaPropria == DdtMostrato() && Uguale(stato, "S")) msStampaPropria.clear();
@@ -263,7 +263,7 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   // is dated the working date by default: its year is that date's. A year
   // the user typed stays, and a date of another one is refused at the save.
   if (pbPredefiniti && !mbAnnoDigitato) AnnoDallaData();
-  msAnnoMesso = vb::Trim(txt(kAnno).Text());
+  AnnoMesso();
 
   // An empty grid of lines: a query no row can answer.
   if (!msKeyRsDett.empty()) vb::ChiudiComunque([&] { mgRsDett.ChiudiRecordset(msKeyRsDett); });

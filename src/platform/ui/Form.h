@@ -207,6 +207,12 @@ class Form {
   // status bar; a window without one tells a paste in a message box, and
   // refuses a key past the end without a word, as any full box does.
   virtual void TestoTagliato(Controllo& c, int tenuti, bool incollato);
+  // The user's own editing wrote into a text box or a combo's edit part
+  // (a key typed, Backspace, Delete, a paste, a cut, an undo), after its
+  // Change, even when the text came out as it was (the same value typed
+  // over it). A text set by code never comes here, nor a key or a paste
+  // the box refused whole.
+  virtual void TestoDellUtente(Controllo& c) { (void)c; }
 
   virtual void Change(Controllo& c) { (void)c; }
   virtual void Click(Controllo& c) { (void)c; }

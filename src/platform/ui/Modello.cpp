@@ -509,6 +509,7 @@ void Controllo::SetSelText(const std::string& v) {
 void Controllo::SetTextDallUtente(const std::string& v) {
   if (tipo_ != Tipo::TextBox || maxLength_ <= 0 || vb::Len(v) <= maxLength_) {
     SetText(v);
+    form_.TestoDellUtente(*this);
     return;
   }
   // What the editor kept of the old text before and after the caret is the
@@ -531,6 +532,7 @@ void Controllo::SetTextDallUtente(const std::string& v) {
   selLength_ = 0;
   Notifica(Prop::Selezione);
   form_.TestoTagliato(*this, static_cast<int>(tenuti), true);
+  if (tenuti > 0) form_.TestoDellUtente(*this);
 }
 
 void Controllo::SetAutoSize(bool v) {
@@ -1156,29 +1158,37 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
     carattereDelTasto_ = ka;
     Controllo* t = attivo_;
     if (ka != 0 && t && !t->Locked() && (t->tipo() == Tipo::TextBox || (t->tipo() == Tipo::ComboBox && t->Style() != 2))) {
+      bool scritto = false;
       if (ka == 8) {
         if (t->SelLength() > 0) {
           t->SetSelText("");
+          scritto = true;
         } else if (t->SelStart() > 0) {
           const int s = t->SelStart();
           t->selStart_ = s - 1;
           t->selLength_ = 1;
           t->SetSelText("");
+          scritto = true;
         }
       } else if (ka >= 32 || (ka == 13 && t->MultiLine())) {
         std::string ch = ka == 13 ? std::string("\r\n") : vb::DaCodici(std::u32string(1, static_cast<char32_t>(ka)));
         if (t->tipo() == Tipo::TextBox && t->MaxLength() > 0 &&
-            vb::Len(t->Text()) - t->SelLength() + vb::Len(ch) > t->MaxLength())
+            vb::Len(t->Text()) - t->SelLength() + vb::Len(ch) > t->MaxLength()) {
           TestoTagliato(*t, 0, false);
-        else
+        } else {
           t->SetSelText(ch);
+          scritto = true;
+        }
       }
+      if (scritto && caricata_) TestoDellUtente(*t);
     }
   }
   if (kc == vbKeyDelete && attivo_ && attivo_->tipo() == Tipo::TextBox && !attivo_->Locked()) {
     Controllo* t = attivo_;
     if (t->SelLength() == 0) t->selLength_ = t->SelStart() < vb::Len(t->Text()) ? 1 : 0;
+    const bool scritto = t->SelLength() > 0;
     t->SetSelText("");
+    if (scritto && caricata_) TestoDellUtente(*t);
   }
   (void)c;
   int ku = codice;

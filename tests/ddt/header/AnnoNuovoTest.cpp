@@ -231,25 +231,32 @@ TEST_F(AnnoNuovo, ANumberGivenForAnotherYearThanTheDatesIsRefusedNamingBoth) {
 // year is refused at the save naming both, nothing stored. A late DDT of
 // last year (the year typed, then its date) is stored and numbered in it.
 // The year kept from the DDT shown before ("Varia campi chiave") is no
-// year typed: it still gives way to the date's (the first test above).
-// Typed as the user types, on a SQLite file and on the test server.
+// year typed: it still gives way to the date's (the first test above);
+// the same year typed over it is. Typed as the user types, the number
+// confirmed by "Ricerca" or by Enter, on a SQLite file and on the test
+// server.
 TEST_F(AnnoNuovo, AYearTypedWithTheNumberZeroIsKeptAndADateOfAnotherRefused) {
   struct Caso {
     const char* nome;
     vb::Date lavoro;
-    bool sopraUnDdt;  // over a DDT of 2026 shown, after "Varia campi chiave"
+    long sopra;  // the DDT of 2026 shown before, left by "Varia campi chiave"; 0 none
     const char* anno;
     const char* dataPredefinita;
     const char* rifiuto;
     const char* dataDigitata;  // then typed and saved; "" none
+    bool invio = false;        // the number confirmed by Enter, not "Ricerca"
   };
   const Caso casi[] = {
-      {"2025 con data di lavoro 10/06/2024", vb::Date::FromYmd(2024, 6, 10), false, "2025", "10/06/2024",
+      {"2025 con data di lavoro 10/06/2024", vb::Date::FromYmd(2024, 6, 10), 0, "2025", "10/06/2024",
        "Data non valida: la data 10/06/2024 è del 2024, il DDT dell'anno 2025", ""},
-      {"DDT in ritardo del 2026 a gennaio", vb::Date::FromYmd(2027, 1, 10), false, "2026", "10/01/2027",
+      {"DDT in ritardo del 2026 a gennaio", vb::Date::FromYmd(2027, 1, 10), 0, "2026", "10/01/2027",
        "Data non valida: la data 10/01/2027 è del 2027, il DDT dell'anno 2026", "30/12/2026"},
-      {"2025 su un DDT del 2026 mostrato", vb::Date::FromYmd(2027, 1, 10), true, "2025", "10/01/2027",
-       "Data non valida: la data 10/01/2027 è del 2027, il DDT dell'anno 2025", "31/12/2025"},
+      {"2025 su un DDT del 2026 mostrato", vb::Date::FromYmd(2027, 1, 10), demo::kDdtModificabile, "2025",
+       "10/01/2027", "Data non valida: la data 10/01/2027 è del 2027, il DDT dell'anno 2025", "31/12/2025"},
+      // The box held 2026 already, from the DDT shown: typed, it is the user's.
+      {"2026 digitato uguale su un DDT del 2026 mostrato", vb::Date::FromYmd(2027, 1, 2), demo::kDdtInterno,
+       "2026", "02/01/2027", "Data non valida: la data 02/01/2027 è del 2027, il DDT dell'anno 2026", "31/12/2026",
+       true},
   };
   std::unique_ptr<prova::DatabaseServer> server;
   for (bool suServer : {false, true}) {
@@ -266,8 +273,8 @@ TEST_F(AnnoNuovo, AYearTypedWithTheNumberZeroIsKeptAndADateOfAnotherRefused) {
       ChiudiTestata();
       G().gtDataLavoro = c.lavoro;
       frmDdtTest& f = Finestra();
-      if (c.sopraUnDdt) {
-        Mostra(f, demo::kDdtModificabile);
+      if (c.sopra != 0) {
+        Mostra(f, c.sopra);
         Lascia(f);
         ASSERT_EQ(f.txt(20).Text(), "2026");
       }
@@ -277,7 +284,8 @@ TEST_F(AnnoNuovo, AYearTypedWithTheNumberZeroIsKeptAndADateOfAnotherRefused) {
       ASSERT_TRUE(utente::Fuoco(f.txt(10)));
       utente::Digita(f.txt(10), "0");
       messaggi_.clear();
-      utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
+      if (c.invio) utente::Premi(f, ui::vbKeyReturn);
+      else utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
       ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2) << vb::Join(messaggi_, " / ");
       EXPECT_EQ(f.txt(20).Text(), c.anno);
       EXPECT_EQ(f.txt(30).Text(), c.dataPredefinita);

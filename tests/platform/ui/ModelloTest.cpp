@@ -201,6 +201,46 @@ TEST_F(Modello, KeyPreviewAndKeyPressMayChangeOrCancelTheCharacter) {
   EXPECT_EQ(f.eventi[4], "Change txt(10)=1");
 }
 
+// What the user's own editing writes into a box is told to the window as
+// the user's, each key and each paste, even when the text comes out as the
+// box held it; a text set by code is not, nor a key or a paste the box
+// refused whole, nor Backspace and Delete with nothing to take away.
+TEST_F(Modello, TheUsersOwnEditingIsToldEvenWhenItLeavesTheTextAsItWas) {
+  class Scritti : public Registro {
+   public:
+    std::vector<std::string> scritti;
+    void TestoDellUtente(Controllo& c) override { scritti.push_back(N(c) + "=" + c.Text()); }
+  };
+  Scritti f;
+  f.Crea(Tipo::StatusBar, "staMessaggi").AggiungiElemento("Messaggio");
+  f.Show();
+  Controllo& t = f.C("txt", 20);
+  t.SetMaxLength(4);
+  t.SetText("2026");
+  EXPECT_TRUE(f.scritti.empty());
+  ASSERT_TRUE(utente::Fuoco(t));
+  t.SetSelStart(0);
+  t.SetSelLength(4);
+  utente::Digita(t, "2026");
+  EXPECT_EQ(t.Text(), "2026");
+  EXPECT_EQ(f.scritti, (std::vector<std::string>{"txt(20)=2", "txt(20)=20", "txt(20)=202", "txt(20)=2026"}));
+  f.scritti.clear();
+  utente::Digita(t, "7");       // a full box
+  utente::Premi(f, vbKeyDelete);  // the caret at the end
+  t.SetSelStart(0);
+  utente::Premi(f, vbKeyBack);  // the caret at the start
+  utente::Incolla(t, "1");      // a full box
+  EXPECT_TRUE(f.scritti.empty()) << f.scritti.front();
+  t.SetSelLength(4);
+  utente::Incolla(t, "2026");
+  t.SetSelStart(4);
+  utente::Premi(f, vbKeyBack);
+  t.SetSelStart(0);
+  utente::Premi(f, vbKeyDelete);
+  EXPECT_EQ(f.scritti, (std::vector<std::string>{"txt(20)=2026", "txt(20)=202", "txt(20)=02"}));
+  f.Unload();
+}
+
 TEST_F(Modello, TimersRunOnTheFakeClock) {
   Registro f;
   f.Show();
