@@ -260,8 +260,12 @@ bool RipristinoDiProgrammaFinito(dati::GestRecordset& rs, const std::string& k) 
 void AvvisaSenzaPresenza(dati::GestRecordset& rs, const std::string& k) {
   Globali& g = G();
   if (g.gbSenzaPresenzaDetto || !ConPresenza(rs, k) || !PresenzaPropria().empty()) return;
+  // A server lost or refusing the connection at that moment is the
+  // action's own news, and the presence is taken at the next lock.
+  const std::string causa = dati::presenza::NonTenuta(Ditta());
+  if (causa.empty() || dati::DettoServerPerso(causa) || dati::DettoRifiuto(causa)) return;
   g.gbSenzaPresenzaDetto = true;
-  Avvisi::MsgOk(messaggi::Testo(MsgServizi::SenzaPresenza, {dati::presenza::NonTenuta(Ditta())}));
+  Avvisi::MsgOk(messaggi::Testo(MsgServizi::SenzaPresenza, {causa}));
 }
 
 // The lock the key stands on is one whose program is gone for certain, by
@@ -317,8 +321,10 @@ std::map<std::string, std::function<void()>>& AlPerso();
 
 // The work to run when a write finds a lock lost (AllaPerdita).
 std::map<std::string, std::function<void()>>& AlPerso() {
-  static std::map<std::string, std::function<void()>> lavori;
-  return lavori;
+  // Never destroyed: a window held by a static may forget its work after
+  // the statics of this file are gone.
+  static auto* lavori = new std::map<std::string, std::function<void()>>();
+  return *lavori;
 }
 
 // The held lock `t` found no longer this program's: its row read where it
@@ -354,11 +360,19 @@ void SegnaPerso(Globali::LockTenuto& t) {
 // so refuses the write, and every write after it until it is let go: the
 // document may be another user's now, and what the program would write of
 // it (its lines, its working rows) would land in that user's document.
+// A lock is held by its key while the key's recordset is open: one a
+// flow left behind on purpose, its key closed (a give-back stopped
+// half-way, its row telling where), is no longer worked under.
+bool Aperta(const std::string& chiave) {
+  const Globali& g = G();
+  return g.goRecLock && g.goRecLock->Esiste(chiave);
+}
+
 bool RecintoServe(dati::Connessione& c) {
   const Globali& g = G();
   bool tiene = false;
   for (const auto& [chiave, righe] : g.gmLockTenuti)
-    if (!righe.empty()) tiene = true;
+    if (!righe.empty() && Aperta(chiave)) tiene = true;
   if (!tiene || !g.goDbAzienda) return false;
   try {
     return &c == &Ditta();
@@ -367,11 +381,12 @@ bool RecintoServe(dati::Connessione& c) {
   }
 }
 
-void RecintoVerifica(dati::Connessione&) {
+void RecintoVerifica(dati::Connessione& c) {
   Globali& g = G();
   const auto& fc = vb::FunzioniComuni::Istanza();
   std::vector<Globali::LockTenuto*> tenuti;
-  for (auto& [chiave, righe] : g.gmLockTenuti)
+  for (auto& [chiave, righe] : g.gmLockTenuti) {
+    if (!Aperta(chiave)) continue;
     for (auto& t : righe) {
       if (t.perso) RifiutaPerso(t);
       const bool doppio = std::any_of(tenuti.begin(), tenuti.end(), [&](const Globali::LockTenuto* x) {
@@ -379,6 +394,7 @@ void RecintoVerifica(dati::Connessione&) {
       });
       if (!doppio) tenuti.push_back(&t);
     }
+  }
   if (tenuti.empty()) return;
   std::string quali;
   for (const Globali::LockTenuto* t : tenuti)
@@ -388,7 +404,12 @@ void RecintoVerifica(dati::Connessione&) {
   const long n = servizi::DbDitta().EseguiSql(g.gsConnAzienda,
                                               "Update LockGest Set Stato = Stato Where (" + quali + ")" +
                                                   CondizioneNostra());
-  if (n >= static_cast<long>(tenuti.size())) return;
+  if (n >= static_cast<long>(tenuti.size())) {
+    // A program at work stamps its rows itself when its presence's session
+    // cannot (the server refusing it): it is not taken for one gone.
+    dati::presenza::Timbra(c);
+    return;
+  }
   Globali::LockTenuto* primo = nullptr;
   for (Globali::LockTenuto* t : tenuti) {
     const long suo = servizi::DbDitta().EseguiSql(
@@ -1156,6 +1177,12 @@ void TogliBlocchiRimasti() {
   const long pid = pr::IdProcesso();
   for (size_t i = 0; i < lista.size();) {
     const Globali::LockTenuto& t = lista[i];
+    // Cleared now: held under a key no more (its writes, the working rows
+    // that go with it, are no longer checked against it).
+    for (auto& [chiave, righe] : G().gmLockTenuti)
+      std::erase_if(righe, [&](const Globali::LockTenuto& r) {
+        return vb::UgualeTesto(r.tipo, t.tipo) && r.anno == t.anno && r.numReg == t.numReg;
+      });
     bool fatto = false;
     try {
       if (vb::UgualeTesto(t.tipo, "D")) {

@@ -180,7 +180,9 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   return false;
 }
 
-void SvuotaApp(const ParSvuotaApp& a) {
+namespace {
+
+void SvuotaTabelle(const ParSvuotaApp& a) {
   const auto& [piAnno, plNumRif, pvTabRighe, pvTabLiv, pvRigLiv, pbVerifApp, pvTabMatr, pvTabRintraccia] = a;
   const bool riga = Dato(pvRigLiv);
   auto canc = [&](const std::string& tabella, const char* colonna, bool perRiga) {
@@ -216,6 +218,22 @@ void SvuotaApp(const ParSvuotaApp& a) {
     if (!NomeApp(t)) return NomeNonValido();
     canc(t, "NumReg", riga);
   }
+}
+
+}  // namespace
+
+void SvuotaApp(const ParSvuotaApp& a) {
+  // The tables in one unit of work: while the document's lock is held, its
+  // one check (ComLock's fence) stands for all of them, and they go
+  // together or stay together.
+  dati::IniziaTransWorkspace();
+  try {
+    SvuotaTabelle(a);
+  } catch (...) {
+    dati::AnnullaTransWorkspace();
+    throw;
+  }
+  dati::ConfermaTransWorkspace();
 }
 
 vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
@@ -295,10 +313,12 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
   // saved whatever this meets: a failure is tidying up left for the next
   // opening, which replaces the working rows, and goes to the log.
   try {
-    if (!FC().Vuoto(g.gsTabMatr))
-      SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabMatr = g.gsTabMatrApp});
-    if (!FC().Vuoto(g.gsTabRintraccia))
-      SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabRintraccia = g.gsTabRintracciaApp});
+    auto tabella = [](const std::string& tab, const std::string& app) {
+      return FC().Vuoto(tab) ? vb::Variant(vb::Missing) : vb::Variant(app);
+    };
+    if (!FC().Vuoto(g.gsTabMatr) || !FC().Vuoto(g.gsTabRintraccia))
+      SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabMatr = tabella(g.gsTabMatr, g.gsTabMatrApp),
+                 .pvTabRintraccia = tabella(g.gsTabRintraccia, g.gsTabRintracciaApp)});
   } catch (const vb::Errore& e) {
     dati::RegistraGuasto("DDT", "Matricole e lotti di lavoro non svuotati dopo il salvataggio", e.Description());
   }

@@ -53,6 +53,14 @@ inline void ApriDittaAlProxy(ProxyTaglio& proxy, const ModelloDemo& modello, std
                              std::unique_ptr<dati::Connessione>& diretta, std::shared_ptr<dati::GestDatabase>& db,
                              std::string& conn) {
   db.reset();
+  // What the program held of the company before goes with it, as when a
+  // program starts on a company: its locks were rows of that one.
+  Globali& g = G();
+  g.gmLockTenuti.clear();
+  g.gvLockNonRilasciati.clear();
+  g.gvLockPersi.clear();
+  g.goRecLock.reset();
+  g.gsKeyRecLock.clear();
   server = std::make_unique<DatabaseServer>(modello.Nome());
   diretta = server->Apri(false);
   db = std::make_shared<dati::GestDatabase>();

@@ -377,7 +377,7 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
       break;
     }
     EXPECT_EQ(e.rc, 1) << detto;
-    if (Contiene(detto, "ancora in esecuzione")) {
+    if (Contiene(detto, "il programma è ancora in esecuzione")) {
       // Only while its last stamp is as fresh as a live program's.
       EXPECT_TRUE(Contiene(detto, "il programma è ancora in esecuzione, o lo era alle")) << detto;
       EXPECT_LE(minuto, 1) << detto;

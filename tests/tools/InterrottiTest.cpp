@@ -347,6 +347,26 @@ TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
   ASSERT_EQ(dopo.rc, 0) << dopo.err;
   EXPECT_TRUE(Contiene(dopo.out, "interrotto")) << dopo.out;
   EXPECT_TRUE(Contiene(dopo.out, "in uso")) << dopo.out;
+  // What a user who opens each reads, as the utility judges them: the live
+  // one in use, the killed one interrupted, with the way to free it.
+  {
+    std::vector<std::string> messaggi;
+    AvviaProgramma("luigi");
+    RaccogliMessaggi(messaggi, vb::vbOK);
+    for (int32_t n : {5, 6}) {
+      std::string chiave, u, g = "D", v;
+      int16_t nuovo = -1;
+      EXPECT_EQ(prova::Blocca("0", n, nuovo, -1, chiave, u, g, v), ComLock::kBloccoInUso);
+      ComLock::SbloccaDoc(&chiave);
+    }
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_TRUE(Contiene(messaggi[0], "è in uso da:")) << messaggi[0];
+    EXPECT_FALSE(Contiene(messaggi[0], "non è più in esecuzione")) << messaggi[0];
+    EXPECT_TRUE(Contiene(messaggi[1], "è rimasto bloccato da anna")) << messaggi[1];
+    EXPECT_TRUE(Contiene(messaggi[1], "non è più in esecuzione: nessuno lo sta usando")) << messaggi[1];
+    EXPECT_TRUE(Contiene(messaggi[1], "--sblocca 2026/6")) << messaggi[1];
+    EXPECT_FALSE(Contiene(messaggi[1], "in uso da:")) << messaggi[1];
+  }
   const Esito sblocco = DdtDb("interrotti --sblocca 2026/6");
   EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
   EXPECT_TRUE(Contiene(sblocco.out, "DDT 2026/6 sbloccato (era in uso da anna")) << sblocco.out;

@@ -95,16 +95,29 @@ void Battito(const Blocco& b, Connessione& c, Esame& e) {
   const auto f = presenza::Leggi(b.presenza);
   if (!f || f->motore != 'S' || b.rinnovo <= 0 || c.Tipo() != TipoMotore::Server) return;
   double ora = 0;
+  bool suaSessione = true;
   try {
-    const Risultato r = c.Interroga("SELECT extract(epoch FROM statement_timestamp())::float8");
-    if (r.righe.empty() || r.righe[0].empty() || r.righe[0][0].IsNull()) return;
+    // Whether the presence's own session is among those holding it: when
+    // only the program's connection does (its presence session refused, the
+    // server past its connections), the program works on and reaches the
+    // server; its stamps stopped tell nothing of a network lost.
+    const Risultato r = c.Interroga(
+        "SELECT extract(epoch FROM statement_timestamp())::float8, (SELECT count(*) FROM pg_locks l"
+        " JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted"
+        " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+        " AND l.classid::text = ? AND l.objid::text = ? AND l.objsubid = 2"
+        " AND a.application_name LIKE 'ddt-presenza%')::int",
+        {vb::Variant(std::to_string((f->gettone >> 31) & 0x7fffffff)),
+         vb::Variant(std::to_string(f->gettone & 0x7fffffff))});
+    if (r.righe.empty() || r.righe[0].size() < 2 || r.righe[0][0].IsNull()) return;
     ora = r.righe[0][0].ToDouble();
+    suaSessione = !r.righe[0][1].IsNull() && r.righe[0][1].ToLong() > 0;
   } catch (const vb::Errore&) {
     return;
   }
   e.eta = std::max(0.0, ora - b.rinnovo);
   const double silenzio = SilenzioMassimoS();
-  if (e.eta <= silenzio) return;
+  if (e.eta <= silenzio || !suaSessione) return;
   e.motivo = Motivo::PresenzaMuta;
   e.attesa = PerditaRilevataMs() / 1000.0 + std::max(silenzio, presenza::ScadenzaMs() / 1000.0) - e.eta;
 }

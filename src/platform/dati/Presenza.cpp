@@ -120,6 +120,7 @@ std::string Propria(Connessione& c) {
   std::lock_guard<std::mutex> l(t.m);
   Voce& v = (*t.voci)[c.Luogo()];
   Aggiorna(v);
+  if (v.tenuta && c.LivelloTransazione() == 0) v.tenuta->SullaConnessione(c);
   if (!v.testo.empty() || std::chrono::steady_clock::now() < v.riprova) return v.testo;
   Forma f;
   f.motore = c.Tipo() == TipoMotore::Server ? 'S' : 'F';
@@ -132,6 +133,9 @@ std::string Propria(Connessione& c) {
     causa = e.Description();
   }
   if (!v.tenuta) {
+    // No cause: not to be taken at this moment (the program's connection
+    // inside the user's work, and no session apart), tried at the next call.
+    if (causa.empty()) return {};
     v.riprova = std::chrono::steady_clock::now() + kRiprovaDopo;
     v.causa = causa;
     RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonPresa), causa);
@@ -163,6 +167,24 @@ std::string NonTenuta(Connessione& c) {
   const auto it = t.voci->find(c.Luogo());
   if (it == t.voci->end() || !it->second.testo.empty()) return {};
   return it->second.causa;
+}
+
+void Timbra(Connessione& c) {
+  std::string testo;
+  Tenuta* tenuta = nullptr;
+  {
+    Voci& t = Tutte();
+    std::lock_guard<std::mutex> l(t.m);
+    const auto it = t.voci->find(c.Luogo());
+    if (it == t.voci->end() || !it->second.tenuta || it->second.forma.motore != 'S') return;
+    if (!it->second.tenuta->TimbroScaduto()) return;
+    testo = it->second.testo;
+    tenuta = it->second.tenuta.get();
+  }
+  c.Esegui("UPDATE LockGest SET Rinnovo = extract(epoch FROM now()) WHERE Presenza = ?", {vb::Variant(testo)});
+  std::lock_guard<std::mutex> l(Tutte().m);
+  for (auto& [luogo, voce] : *Tutte().voci)
+    if (voce.tenuta.get() == tenuta) tenuta->Timbrato();
 }
 
 std::optional<double> OraServer(Connessione& c) {

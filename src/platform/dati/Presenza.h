@@ -55,6 +55,12 @@ std::vector<std::string> Proprie(Connessione& c);
 // holds one, or has not tried yet).
 std::string NonTenuta(Connessione& c);
 
+// The program's lock rows stamped on `c` itself, inside the caller's work
+// (its transaction), when the presence's own session has not stamped them
+// for longer than a round (the server refusing that session): its stamps
+// go on while it works. Nothing on a file, nor while the session stamps.
+void Timbra(Connessione& c);
+
 // The server's clock now (seconds since 1970), as this program's presence
 // last read it and the steady clock since: what a new lock row stamps in
 // Rinnovo. Nothing on a file, or before Propria.

@@ -24,6 +24,13 @@ class Tenuta {
   // On a file: which presence file the byte is held on now (it moves to the
   // file that has the name when that one is replaced).
   virtual std::string Identita() const { return {}; }
+  // On the server: whether the rows went unstamped for longer than a round,
+  // and the program's own stamp of them done.
+  virtual bool TimbroScaduto() const { return false; }
+  // On the server: the presence held by the program's own connection `c`
+  // too, when it is not yet and `c` stands outside the user's work.
+  virtual void SullaConnessione(Connessione& c) { (void)c; }
+  virtual void Timbrato() {}
 };
 
 // Takes a presence on the database of `c`, with `gettone` or, when that

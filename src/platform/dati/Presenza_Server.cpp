@@ -72,6 +72,12 @@ struct Stato {
   // The server's clock as last read, and when (under m).
   double ora = 0;
   std::chrono::steady_clock::time_point letta{};
+  // When the rows were last stamped, by the thread or by the program (under m).
+  std::chrono::steady_clock::time_point timbro = std::chrono::steady_clock::now();
+  // The program's own connection holds the presence too (under m): taken
+  // when the connection stands outside the user's work, and again at each
+  // takeover of it.
+  bool principale = false;
 };
 
 void Letta(Stato& s, double ora) {
@@ -105,6 +111,10 @@ bool Rinnova(Stato& s) {
         {vb::Variant(k1.ToString()), vb::Variant(k2.ToString()), k1, k2, vb::Variant(s.testo)});
     Letta(s, Numero(r, 1));
     s.detto = false;
+    if (Vero(r)) {
+      std::lock_guard<std::mutex> l(s.m);
+      s.timbro = std::chrono::steady_clock::now();
+    }
     return Vero(r);
   } catch (const vb::Errore& e) {
     if (!s.detto) {
@@ -195,6 +205,30 @@ class TenutaSulServer final : public Tenuta {
     s_->sveglia = true;
     s_->cv.notify_all();
   }
+  void SullaConnessione(Connessione& c) override {
+    {
+      std::lock_guard<std::mutex> l(s_->m);
+      if (s_->principale) return;
+    }
+    if (&c != principale_ || c.LivelloTransazione() != 0) return;
+    try {
+      c.Interroga("SELECT pg_try_advisory_lock_shared(?, ?)", {Chiave1(s_->gettone), Chiave2(s_->gettone)});
+      std::lock_guard<std::mutex> l(s_->m);
+      s_->principale = true;
+    } catch (const vb::Errore& e) {
+      // Tried again at the next call outside the user's work; the session
+      // apart holds it meanwhile.
+      RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonRinnovata), e.Description());
+    }
+  }
+  bool TimbroScaduto() const override {
+    std::lock_guard<std::mutex> l(s_->m);
+    return std::chrono::steady_clock::now() - s_->timbro > std::chrono::milliseconds(RinnovoMs());
+  }
+  void Timbrato() override {
+    std::lock_guard<std::mutex> l(s_->m);
+    s_->timbro = std::chrono::steady_clock::now();
+  }
   std::optional<double> OraServer() const override {
     std::lock_guard<std::mutex> l(s_->m);
     if (s_->ora <= 0) return std::nullopt;
@@ -212,32 +246,48 @@ class TenutaSulServer final : public Tenuta {
 std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std::string& contenitore,
                                     std::string& causa) {
   auto s = std::make_shared<Stato>();
+  s->apri = c.ApriSessioniApparte(kNome);
+  try {
+    s->sessione = s->apri ? s->apri() : nullptr;
+  } catch (const vb::Errore& e) {
+    // Refused (the server past its connections): the program's own
+    // connection holds the presence alone, the thread tries again.
+    RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonRinnovata), e.Description());
+  }
+  // Where the key is proved the program's alone: the session apart, or the
+  // program's own connection when there is none and no work of the user's
+  // is under way on it (a failure there would spoil that work).
+  Connessione* prima = s->sessione ? s->sessione.get() : c.LivelloTransazione() == 0 ? &c : nullptr;
+  if (!prima) {
+    // Not now: taken at the next call that finds the connection free.
+    causa.clear();
+    return nullptr;
+  }
   try {
     // The key is the program's alone: held by nobody when the program takes
-    // it, alone, on its own connection; then held shared there, as every
-    // session of the program holds it, and the sole hold let go.
+    // it, alone; then held shared, as every session of the program holds
+    // it, and the sole hold let go.
     for (int prova = 0; prova < 8; ++prova) {
-      const Risultato r = c.Interroga("SELECT pg_try_advisory_lock(?, ?)::int, extract(epoch FROM now())::float8",
-                                      {Chiave1(gettone), Chiave2(gettone)});
+      const Risultato r = prima->Interroga("SELECT pg_try_advisory_lock(?, ?)::int, extract(epoch FROM now())::float8",
+                                           {Chiave1(gettone), Chiave2(gettone)});
       if (!Vero(r)) {
         gettone = vb::presenza::NuovoGettone();
         continue;
       }
       try {
-        c.Interroga("SELECT pg_advisory_lock_shared(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
+        prima->Interroga("SELECT pg_advisory_lock_shared(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
       } catch (...) {
         try {
-          c.Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
+          prima->Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
         } catch (const vb::Errore&) {
           // The session went, and the lock with it.
         }
         throw;
       }
-      c.Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
+      prima->Interroga("SELECT pg_advisory_unlock(?, ?)", {Chiave1(gettone), Chiave2(gettone)});
       Letta(*s, Numero(r, 1));
       s->gettone = gettone;
       s->testo = Testo(Forma{'S', gettone, contenitore, {}});
-      s->apri = c.ApriSessioniApparte(kNome);
       // Taken again by the program's connection each time it is: held
       // while any of the program's sessions works; the thread's session
       // most likely went the same way, and is taken up now.
@@ -247,10 +297,17 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
         if (!st) return;
         nuova.Interroga("SELECT pg_try_advisory_lock_shared(?, ?)", {k1, k2});
         std::lock_guard<std::mutex> l(st->m);
+        st->principale = true;
         st->sveglia = true;
         st->cv.notify_all();
       });
-      return std::make_unique<TenutaSulServer>(s, c);
+      auto t = std::make_unique<TenutaSulServer>(s, c);
+      if (prima == &c) {
+        s->principale = true;
+      } else {
+        t->SullaConnessione(c);
+      }
+      return t;
     }
     causa = messaggi::Testo(MsgErroriDati::PresenzaChiaviOccupate);
   } catch (const vb::Errore& e) {

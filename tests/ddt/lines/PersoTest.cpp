@@ -376,6 +376,44 @@ TEST_P(Perso, AProgramStillConnectedKeepsItsLockWhenItsPresenceSessionIsRefused)
   EXPECT_EQ(ValoreB("Select Count(*) As N From LockGest"), "0|\n");
 }
 
+// The presence file removed, or put back by a copy, while the program
+// works: what the administrator reads meanwhile is that nothing can be
+// told (never that the program ended), and within seconds the program has
+// taken its presence again on the file that has the name, and is running
+// for whoever asks.
+TEST_P(Perso, APresenceFileRemovedOrReplacedIsTakenAgainByTheLiveProgram) {
+  if (Server()) GTEST_SKIP() << "il file delle presenze è della ditta su file";
+  ::setenv("DDT_PRESENZA_FILE_MS", "200", 1);
+  for (const bool togli : {false, true}) {
+    SCOPED_TRACE(togli ? "tolto" : "sostituito da una copia");
+    Fresca();
+    frmDDTDett& d = Righe(kDdtModificabile);
+    const std::string presenze = File() + "-presenze";
+    if (togli) {
+      std::filesystem::remove(presenze);
+    } else {
+      std::filesystem::copy_file(presenze, presenze + ".copia");
+      std::filesystem::rename(presenze + ".copia", presenze);
+    }
+    std::string detto;
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+      detto = DdtDb("interrotti --sblocca 2026/3");
+      EXPECT_EQ(detto.find("sbloccato"), std::string::npos) << detto;
+      if (detto.find("il programma è ancora in esecuzione") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < fine);
+    EXPECT_NE(detto.find("il programma è ancora in esecuzione"), std::string::npos) << detto;
+    EXPECT_TRUE(std::filesystem::exists(presenze));
+    // It writes on, and closes its lines as ever.
+    EXPECT_EQ(CambiaRiga(d), "") << Letti();
+    messaggi_.clear();
+    d.Unload();
+    EXPECT_FALSE(d.Caricata());
+    EXPECT_EQ(Letti(), "");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, Perso, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
 
 }  // namespace

@@ -1943,7 +1943,10 @@ TEST_F(TaglioServer, ADuplicateOfADdtDeletedAtAnotherDeskIsToldOnce) {
 TEST_F(TaglioServer, ADuplicateSilentInItsSecondStepGoesOnOnceTheUserHasReadTheMessage) {
   Silenzioso();
   const auto pulita = Pulita(Duplicazione());
-  ASSERT_EQ(pulita.commit.size(), 2u);
+  // The copy's commit and the lines' are the first two; the working rows
+  // emptied after the lines' commit go in units of their own.
+  ASSERT_GE(pulita.commit.size(), 2u);
+  const long copia = pulita.commit[0], righe = pulita.commit[1];
   auto lavoro = [this] {
     return diretta_->Interroga("SELECT count(*)::int FROM ddtdettapp").righe.at(0).at(0).ToLong() +
            diretta_->Interroga("SELECT count(*)::int FROM ddtlivapp").righe.at(0).at(0).ToLong();
@@ -1955,9 +1958,7 @@ TEST_F(TaglioServer, ADuplicateSilentInItsSecondStepGoesOnOnceTheUserHasReadTheM
   if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
     for (long p : PuntiSilenzio(pulita.n, pulita.commit)) punti.insert(p);
   } else {
-    for (long p : {pulita.commit.front() - 3, pulita.commit.front() - 1, pulita.commit.front() + 1,
-                   pulita.commit.front() + 3,
-                   pulita.commit.back() - 1, pulita.commit.back() + 1})
+    for (long p : {copia - 3, copia - 1, copia + 1, copia + 3, righe - 1, righe + 1})
       if (p >= 1 && p <= pulita.n) punti.insert(p);
   }
   for (long punto : punti) {
