@@ -11,6 +11,10 @@ set(_costi
   [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 110.7
   [==[DueScrivanieStato.EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndToldOnTheServer]==] 46.4
   [==[TaglioServer.ADuplicateMeetingAServerRestartNeverTellsItsDdtDeleted]==] 38.0
+  [==[TaglioServer.ADuplicateCutByItsSessionEndedAtEachOddMessageThenTheUsersNextStepNeverTellsADeletion]==] 80.0
+  [==[TaglioServer.ADuplicateCutByItsSessionEndedAtEachEvenMessageThenTheUsersNextStepNeverTellsADeletion]==] 80.0
+  [==[TaglioServer.ADuplicateCutByARestartAtEachOddMessageThenTheUsersNextStepNeverTellsADeletion]==] 60.0
+  [==[TaglioServer.ADuplicateCutByARestartAtEachEvenMessageThenTheUsersNextStepNeverTellsADeletion]==] 60.0
   [==[Motori/ConcorrenzaTestata.EveryActionOfAStaleWindowOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 37.8
   [==[DueScrivanieStato.EveryActionOnADdtAnotherDeskPrintedOrRestoredIsRefusedAndTold]==] 31.4
   [==[TaglioServer.TheLinesCommitOnASilentServer]==] 85.8

@@ -127,8 +127,10 @@ class frmDdtTest : public ui::Form {
   bool RileggiSeCambiato(bool inSilenzio = false);
   // The stored state of the DDT shown against the one it shows: the same,
   // the row gone, moved by this window's own print (msStampaPropria), or
-  // moved by somebody else; `memorizzato` the stored state.
-  enum class Confronto { Uguale, Cancellato, Propria, Altrui };
+  // moved by somebody else; `memorizzato` the stored state. The DDT is the
+  // one the bar read as stored: with none read, nothing is looked for
+  // (NonLetto).
+  enum class Confronto { Uguale, Cancellato, Propria, Altrui, NonLetto };
   Confronto ConfrontaStato(std::string& memorizzato);
   std::string StatoLetto();
   bool FermaSuStatoCambiato(const std::string& psKey);

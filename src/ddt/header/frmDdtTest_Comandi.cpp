@@ -6,7 +6,9 @@
 //
 // A command, a key or a timer never lets an error out to the event loop:
 // the outermost of nested commands shows it and the window goes on.
+#include <exception>
 #include <optional>
+#include <string>
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
@@ -43,6 +45,19 @@ void MostraErrore(const std::exception_ptr& e) {
   }
 }
 
+// What the error says, as the cause of an action's own message.
+std::string Causa(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const vb::Errore& err) {
+    return dati::SenzaOrigine(err.Description());
+  } catch (const std::exception& err) {
+    return err.what();
+  } catch (...) {
+    return messaggi::Testo(MsgDdtTest::ErroreImprevisto);
+  }
+}
+
 }  // namespace
 
 void frmDdtTest::ButtonComando(const std::string& psKey) {
@@ -61,6 +76,19 @@ void frmDdtTest::ButtonComando(const std::string& psKey) {
     // Nothing was opened: the deferred step clears the command and puts the
     // focus back, as after any command.
     if (oiInDett <= 0) FineComando();
+    // The second step of "Duplica" stopped by an error before its copy was
+    // committed: nothing of the copy is stored, and it leaves the window
+    // as the copy that failed leaves it, never shown as stored (the bar
+    // may have read its header back inside the transaction). The error is
+    // the cause in the copy's one message.
+    if (mbTransDupl) {
+      FineTransDupl(false);
+      const int modo = HaBarra() && !mbScaricato ? ogComPag().oiFlagOpe() : 0;
+      if (modo == 1 || modo == 3) {
+        TornaAllOrigine(Causa(std::current_exception()));
+        return;
+      }
+    }
     MostraErrore(std::current_exception());
     return;
   }
@@ -77,10 +105,15 @@ void frmDdtTest::ButtonComando(const std::string& psKey) {
 // word. Another desk's change is never taken in silently: the window goes
 // on showing what the user saw, and the next command or the first edit
 // refuses, telling what happened (FermaSuStatoCambiato). Nothing to do
-// outside a shown DDT.
+// outside a shown DDT. The row looked for is the one the bar read as
+// stored, whatever the key boxes show: a DDT the window shows without
+// having read it (a read that failed, a copy whose commit did not come) is
+// not looked for, and its absence is no deletion of anybody's.
 frmDdtTest::Confronto frmDdtTest::ConfrontaStato(std::string& memorizzato) {
-  const vb::Variant anno = FC().ValInt(txt(kAnno).Text(), true, true);
-  const vb::Variant numero = FC().ValLong(txt(kNumRif).Text(), true, true);
+  barre::BarraRecord& barra = ogComPag();
+  if (!barra.ChiaveLetta()) return Confronto::NonLetto;
+  const vb::Variant anno = FC().ValInt(vb::Variant(barra.ValoreLetto("Anno")), true, true);
+  const vb::Variant numero = FC().ValLong(vb::Variant(barra.ValoreLetto("NumRif")), true, true);
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                                          "Select Stato from DdtTest Where Anno = " +
@@ -122,6 +155,10 @@ bool frmDdtTest::RileggiSeCambiato(bool inSilenzio) {
     case Confronto::Cancellato:
       if (inSilenzio) return false;
       barra.LasciaCancellato();
+      return true;
+    case Confronto::NonLetto:
+      if (inSilenzio) return false;
+      barra.LasciaNonRiletto();
       return true;
     case Confronto::Propria:
       // Edits typed meanwhile are the next command's to judge.
@@ -166,6 +203,12 @@ bool frmDdtTest::FermaSuStatoCambiato(const std::string& psKey) {
       // The save finds it so itself, and tells its changes not saved.
       if (salva) return false;
       barra.LasciaCancellato();
+      return true;
+    case Confronto::NonLetto:
+      // The same: a DDT not read is read again by "Ricerca", never taken
+      // for deleted.
+      if (salva) return false;
+      barra.LasciaNonRiletto();
       return true;
     case Confronto::Altrui: {
       const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
@@ -400,10 +443,13 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // stopped once its header was written (the read of it back failed, the
   // transaction still open) stored nothing: the copy leaves the window for
   // the DDT it came from, as when its header or its rows could not be
-  // written.
+  // written. So does a copy the bar shows as read (its header read back
+  // inside that transaction) when the step stopped before its commit: it
+  // was never stored, and left shown it would be taken for a stored DDT
+  // another user deleted.
   if (modoPrima == 3) {
     const bool iniziata = mbTransDupl;
-    const bool torna = iniziata && barra.oiFlagOpe() == 3;
+    const bool torna = iniziata && (barra.oiFlagOpe() == 3 || barra.oiFlagOpe() == 1);
     // A rollback that fails too is told in the one message there is.
     std::string causaFine;
     FineTransDupl(false, torna || tenuto ? &causaFine : nullptr);

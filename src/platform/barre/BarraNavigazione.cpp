@@ -828,6 +828,9 @@ int BarraRecord::RigaPresente() {
 
 void BarraRecord::LasciaCancellato(bool salvataggio) {
   if (modo_ != 1) return;
+  // Only the row of a key read as stored can be gone: a record shown with
+  // none (its read failed, or never made) is not read, never deleted.
+  if (!ChiaveLetta()) return LasciaNonRiletto(salvataggio);
   // Told while the boxes still show which record it was. A row never read
   // as stored was not deleted by anybody: it was never there.
   if (nonLetto_)
@@ -991,6 +994,13 @@ vb::Variant BarraRecord::EseguiTasto(const std::string& psKey) {
 
 bool BarraRecord::Abbandona() {
   if (modo_ == 0 || vb::Variant::Confronta(VarDati(-1), vb::Variant("")) == 0) return true;
+  // A record shown with no key read as stored cannot be saved: nothing is
+  // asked of it, the user is told its changes are not saved and that
+  // "Ricerca" reads it again, and the key is asked.
+  if (modo_ == 1 && !ChiaveLetta()) {
+    LasciaNonRiletto(true);
+    return true;
+  }
   int r = vb::MsgBox(messaggi::Testo(MsgBarraNavigazione::SalvareModifiche), vb::vbYesNoCancel | vb::vbQuestion, form_->Caption());
   if (r == vb::vbCancel) return false;
   if (r == vb::vbNo) return true;

@@ -297,7 +297,9 @@ class BarraRecord : public BarraNavigazione {
   int RigaComeBox();
   // The record shown (mode 1) deleted by another user: the user told (see
   // TestoCancellato), the boxes cleared as after a delete, the key still
-  // shown and asked (mode 0). Nothing is written or asked.
+  // shown and asked (mode 0). Nothing is written or asked. A record shown
+  // with no key read as stored is left as not read (LasciaNonRiletto):
+  // only a key read can be gone.
   void LasciaCancellato(bool salvataggio = false);
   // The record shown (mode 1) with no key read as stored to look for (a
   // read of it failed half-way): the user told (see TestoNonRiletto), the

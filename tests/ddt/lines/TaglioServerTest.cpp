@@ -1665,6 +1665,160 @@ class TaglioServer : public RigheProva {
     }
   }
 
+  // The user's next step in the window an action left, as the window
+  // system gives it: a note typed into the DDT shown (its "Salvare le
+  // modifiche?" answered yes, to store it) and "Salva"; the note and a
+  // move to the next DDT; the note and "Chiudi"; a key typed into the box
+  // that has the focus. Each in its own event.
+  enum class PassoUtente { Salva, Muovi, Chiudi, Tasto };
+  static constexpr PassoUtente kPassiUtente[] = {PassoUtente::Salva, PassoUtente::Muovi, PassoUtente::Chiudi,
+                                                 PassoUtente::Tasto};
+  static const char* NomePasso(PassoUtente p) {
+    switch (p) {
+      case PassoUtente::Salva: return "Salva";
+      case PassoUtente::Muovi: return "Successivo";
+      case PassoUtente::Chiudi: return "Chiudi";
+      case PassoUtente::Tasto: return "un tasto";
+    }
+    return "";
+  }
+  void PassoDopo(frmDdtTest& f, PassoUtente passo) {
+    const int modo = f.ogComPag().oiFlagOpe();
+    risposte_.assign(8, 1);
+    risposteBox_.assign(4, vb::vbYes);
+    if (passo != PassoUtente::Tasto && (modo == 1 || modo == 2))
+      Passo([&f] {
+        f.C("TasPagine").SetSelectedTab(1);
+        if (utente::Fuoco(f.txt(90))) utente::Digita(f.txt(90), "dopo il riavvio");
+      });
+    switch (passo) {
+      case PassoUtente::Salva: Passo([&f] { utente::BottoneBarra(f.C("tolComPag"), "Salva"); }); break;
+      case PassoUtente::Muovi: Passo([&f] { utente::BottoneBarra(f.C("tolComPag"), "Successivo"); }); break;
+      case PassoUtente::Chiudi: Passo([&f] { utente::Chiudi(f); }); break;
+      case PassoUtente::Tasto:
+        Passo([&f, modo] {
+          ui::Controllo* dove = f.ActiveControl();
+          if (!dove || dove->Name() != "txt") dove = &f.txt(modo == 0 ? 10 : 90);
+          utente::Digita(*dove, "1");
+        });
+        break;
+    }
+    if (f.Caricata()) LasciaLavorare(f);
+    Passo([] { ChiudiRighe(); });
+    risposte_.clear();
+    risposteBox_.clear();
+  }
+  // What the company holds that no user's step may have left: a DDT
+  // beside those there before but the one copy, a copy without all the
+  // lines, level rows and expenses the clean run's copy has (`righe`, by
+  // table), a line, level row or expense whose DDT is not there. "" when
+  // none. `ultimo` is the number of the year's last DDT before the copy.
+  struct CopiaPulita {
+    long ddt = 0, ultimo = 0;
+    std::vector<std::pair<std::string, long>> righe;
+  };
+  long Uno(const std::string& sql) { return diretta_->Interroga(sql).righe.at(0).at(0).ToLong(); }
+  static constexpr const char* kTabelleCopia[] = {"ddtdett", "ddtliv", "ddtspese"};
+  CopiaPulita CopiaDellaPulita() {
+    CopiaPulita c;
+    c.ddt = Uno("SELECT count(*)::int FROM ddttest") - 1;
+    c.ultimo = Uno("SELECT max(numrif) FROM ddttest WHERE anno = 2026") - 1;
+    for (const char* t : kTabelleCopia)
+      c.righe.emplace_back(t, Uno(std::string("SELECT count(*)::int FROM ") + t + " WHERE anno = 2026 AND numrif = " +
+                                  std::to_string(c.ultimo + 1)));
+    return c;
+  }
+  std::string StoratoMale(const CopiaPulita& c) {
+    std::string out;
+    const long ddt = Uno("SELECT count(*)::int FROM ddttest");
+    if (ddt < c.ddt || ddt > c.ddt + 1)
+      out += " DDT " + std::to_string(ddt) + ", prima " + std::to_string(c.ddt) + ";";
+    for (const char* t : kTabelleCopia)
+      if (const long orfani = Uno(std::string("SELECT count(*)::int FROM ") + t +
+                                  " r WHERE NOT EXISTS (SELECT 1 FROM ddttest d WHERE d.anno = r.anno AND "
+                                  "d.numrif = r.numrif)"))
+        out += std::string(" ") + t + " senza il DDT: " + std::to_string(orfani) + ";";
+    for (const auto& [t, n] : c.righe)
+      if (const long monche = Uno("SELECT count(*)::int FROM ddttest d WHERE d.anno = 2026 AND d.numrif > " +
+                                  std::to_string(c.ultimo) + " AND (SELECT count(*) FROM " + t +
+                                  " r WHERE r.anno = d.anno AND r.numrif = d.numrif) <> " + std::to_string(n)))
+        out += " copie senza le loro righe di " + t + ": " + std::to_string(monche) + ";";
+    return out;
+  }
+  // "Duplica" with the server restarted as its message `punto` goes, or the
+  // program's session ended by the server there, at every point of it
+  // (ProxyTaglio.h: `riavvio` the sessions ended and no new one until the
+  // action is over, else only the sessions ended, the next connection
+  // taken at once); the server back, the user's next step in the window
+  // the failure left (PassoDopo). Nobody deleted a DDT: the user never
+  // reads that another user did, nor that the DDT copied is gone; no
+  // transaction is left open; nothing is stored wrongly (a copy but whole,
+  // nothing without its DDT); and the DDT copied is found by its key
+  // afterwards. Every `ogni`th message from the `da`th (the action swept
+  // whole in shares CTest runs side by side), each point with one next
+  // step, in turn; DDT_TAGLIO_TUTTI=1 gives each point every one.
+  void PercorriPassoDopo(const Azione& a, bool riavvio, const OpzPercorri& o) {
+    const auto pulita = Pulita(a);
+    ASSERT_FALSE(pulita.commit.empty()) << a.nome;
+    const CopiaPulita copia = CopiaDellaPulita();
+    const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
+    const bool ogniPasso = tutti && std::string(tutti) == "1";
+    std::vector<long> punti;
+    if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti)
+      punti = PuntiTaglio(pulita.n, pulita.commit, a.dopoCommit);
+    else
+      for (long p = o.da; p <= pulita.n; p += o.ogni) punti.push_back(p);
+    long nonMostrati = 0;
+    size_t turno = 0;
+    for (long punto : punti) {
+      std::vector<PassoUtente> passi;
+      if (ogniPasso) passi.assign(std::begin(kPassiUtente), std::end(kPassiUtente));
+      else passi.push_back(kPassiUtente[turno++ % std::size(kPassiUtente)]);
+      for (PassoUtente passo : passi) {
+        SCOPED_TRACE(std::string(a.nome) + (riavvio ? ", riavvio del server" : ", sessione chiusa dal server") +
+                     " al messaggio " + std::to_string(punto) + " di " + std::to_string(pulita.n) + ", poi " +
+                     NomePasso(passo));
+        Fresca();
+        a.prepara();
+        messaggi_.clear();
+        proxy_->ArmaAlMessaggio(punto, [this, riavvio] {
+          if (riavvio) proxy_->Giu(true);
+          ChiudiSessioni();
+        });
+        Esegui(a, a.esegui);
+        proxy_->Disarma();
+        const std::string allAzione = Detti();
+        if (allAzione.find("non è stato mostrato di nuovo") != std::string::npos) ++nonMostrati;
+        ChiudiRighe();
+        messaggi_.clear();
+        PassoDopo(*testata_, passo);
+        const std::string detto = Detti();
+        for (const std::string& m : messaggi_) {
+          EXPECT_EQ(m.find("cancellato da un altro utente"), std::string::npos)
+              << "nobody deleted a DDT; told at the action: " << allAzione;
+          EXPECT_EQ(m.find("non esiste più"), std::string::npos) << "told at the action: " << allAzione;
+        }
+        EXPECT_EQ(dati::LivelloTransWorkspace(), 0) << detto;
+        EXPECT_EQ(StoratoMale(copia), "") << "told at the action: " << allAzione << "\ntold at the next step: "
+                                          << detto;
+        // The DDT copied, looked for by its key in the window (loaded
+        // again when the step closed it), whatever the step left there.
+        if (!testata_->Caricata()) testata_ = &Finestra();
+        frmDdtTest& f = *testata_;
+        risposteBox_.assign(2, vb::vbNo);
+        if (f.ogComPag().oiFlagOpe() != 0) Passo([&f] { f.ButtonComando("VarKey"); });
+        risposteBox_.clear();
+        messaggi_.clear();
+        TrovaDdt(f, kDdtModificabile);
+        EXPECT_FALSE(Detto("cancellato da un altro utente")) << Detti();
+        std::fprintf(stderr, "PASSO DOPO %s %s %ld/%ld | %s | %s\n", riavvio ? "riavvio" : "sessione",
+                     NomePasso(passo), punto, pulita.n, allAzione.c_str(), detto.c_str());
+      }
+    }
+    // The sweep met the copy failing with the DDT copied not shown again.
+    if (riavvio && !std::getenv("DDT_TAGLIO_PUNTI")) EXPECT_GT(nonMostrati, 0);
+  }
+
   // The DDT `ddt` deleted at another desk, whole, in one statement of
   // another session, as soon as the program's message `punto` has gone
   // (each of a spread up to the copy's first commit): true when it was
@@ -1926,6 +2080,24 @@ TEST_F(TaglioServer, DuplicaMeetingAServerRestartIsToldARestart) {
 TEST_F(TaglioServer, ADuplicateMeetingAServerRestartNeverTellsItsDdtDeleted) {
   PercorriRiavvioPoi(Duplicazione(), false);
   PercorriRiavvioPoi(Duplicazione(), true);
+}
+
+// "Duplica" cut at every point of it by a server restart, or by the server
+// ending the program's session, and then the user's next step in the window
+// (a save, a move, "Chiudi" answering its question, a key typed): never
+// told that another user deleted a DDT, nothing stored wrongly. Each in two
+// shares, the odd messages and the even ones.
+TEST_F(TaglioServer, ADuplicateCutByARestartAtEachOddMessageThenTheUsersNextStepNeverTellsADeletion) {
+  PercorriPassoDopo(Duplicazione(), true, {.ogni = 2, .da = 1});
+}
+TEST_F(TaglioServer, ADuplicateCutByARestartAtEachEvenMessageThenTheUsersNextStepNeverTellsADeletion) {
+  PercorriPassoDopo(Duplicazione(), true, {.ogni = 2, .da = 2});
+}
+TEST_F(TaglioServer, ADuplicateCutByItsSessionEndedAtEachOddMessageThenTheUsersNextStepNeverTellsADeletion) {
+  PercorriPassoDopo(Duplicazione(), false, {.ogni = 2, .da = 1});
+}
+TEST_F(TaglioServer, ADuplicateCutByItsSessionEndedAtEachEvenMessageThenTheUsersNextStepNeverTellsADeletion) {
+  PercorriPassoDopo(Duplicazione(), false, {.ogni = 2, .da = 2});
 }
 
 // The DDT shown deleted at another desk while "Duplica" reads it and

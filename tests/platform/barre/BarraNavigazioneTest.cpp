@@ -1029,6 +1029,67 @@ TEST_P(BarraProva, AReadThatFailsHalfWayLeavesTheRecordShownBefore) {
   EXPECT_EQ(Leggi(2026, 3, "Nota").ToString(), "dopo");
 }
 
+// A record the bar shows with no key read as stored (here a copy whose row
+// another program moved to another key as soon as it was written, so that
+// the read back finds nothing): nothing about it is ever told deleted, and
+// a change typed over it is not offered for saving. Each command tells it
+// not read ("Ricerca" reads it again), its changes not saved, stores
+// nothing and leaves the key asked; so does the window's own leaving of
+// it as deleted (LasciaCancellato, which its checks of the DDT's state
+// call).
+TEST_P(BarraProva, ARecordShownWithNoKeyReadIsNeverToldDeletedNorOfferedForSaving) {
+  if (GetParam() == Motore::Server) {
+    db.EseguiSql(conn,
+                 "CREATE FUNCTION ddt_prova_sposta() RETURNS trigger LANGUAGE plpgsql AS "
+                 "$$ BEGIN UPDATE registrazioni SET numero = 51 WHERE anno = NEW.anno AND numero = 50; "
+                 "RETURN NULL; END $$", 64);
+    db.EseguiSql(conn,
+                 "CREATE TRIGGER ddt_prova_sposta AFTER INSERT ON registrazioni FOR EACH ROW WHEN (NEW.numero = 50) "
+                 "EXECUTE FUNCTION ddt_prova_sposta()", 64);
+  } else {
+    db.EseguiSql(conn,
+                 "CREATE TRIGGER ddt_prova_sposta AFTER INSERT ON Registrazioni WHEN NEW.Numero = 50 BEGIN "
+                 "UPDATE Registrazioni SET Numero = 51 WHERE Anno = NEW.Anno AND Numero = 50; END", 64);
+  }
+  db.Motore(conn).AzzeraCatalogo();
+  struct Caso {
+    const char* comando;  // "" the window leaving it as deleted
+    const char* nota;     // typed before; "" nothing
+    const char* detto;
+    const char* dopo = "50";  // the number shown afterwards: a move goes on to the next record
+  };
+  const char* const kNonSalvato =
+      "Il record mostrato non è stato letto dal database: le modifiche non sono state salvate. Premere \"Ricerca\" "
+      "per rileggerlo.";
+  const char* const kNonLetto = "Il record mostrato non è stato letto dal database: premere \"Ricerca\" per rileggerlo.";
+  const Caso casi[] = {{"Successivo", "mia", kNonSalvato, "51"}, {"VarKey", "mia", kNonSalvato},
+                       {"Aggiorna", "mia", kNonSalvato},   {"Salva", "mia", kNonSalvato},
+                       {"Aggiorna", "", kNonLetto},        {"", "", kNonLetto}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(*c.comando ? c.comando : "LasciaCancellato") + (*c.nota ? ", con modifiche" : ""));
+    TornaAllaChiave();
+    Mostra(2026, 2);
+    ASSERT_EQ(f->ButtonComando("Duplica").ToString(), "");
+    Txt(2).SetText("50");
+    f->ButtonComando("Duplica");
+    ASSERT_EQ(Barra().oiFlagOpe(), 1) << vb::Join(messaggi, " / ");
+    ASSERT_FALSE(Barra().ChiaveLetta());
+    if (*c.nota) Txt(5).SetText(c.nota);
+    messaggi.clear();
+    // Any question would be answered "Sì": a save, were one offered.
+    if (*c.comando) f->ButtonComando(c.comando);
+    else Barra().LasciaCancellato();
+    EXPECT_EQ(messaggi, std::vector<std::string>{c.detto});
+    EXPECT_EQ(Barra().oiFlagOpe(), std::string(c.dopo) == "50" ? 0 : 1);
+    EXPECT_EQ(Txt(2).Text(), c.dopo);
+    EXPECT_EQ(Leggi(2026, 50, "Nota").ToString(), "<assente>");
+    EXPECT_EQ(Leggi(2026, 51, "Nota").ToString(), "Quarta");
+    EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "Quarta");
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    db.EseguiSql(conn, "Delete from Registrazioni Where Anno = 2026 And Numero = 51");
+  }
+}
+
 TEST_P(BarraProva, ProcessKilledBeforeTheWindowsCommitLeavesNeither) {
   int pronto[2];
   ASSERT_EQ(pipe(pronto), 0);

@@ -2,6 +2,7 @@
 // "Num. Rif." and confirmed with Enter or Tab shows its DDT, through the
 // keys as the window system delivers them.
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolBar>
@@ -15,10 +16,11 @@ namespace {
 
 class ChiaveQt : public prova::TestataQt {
  protected:
-  static void Tasto(QWidget* w, int key, const QString& testo = {}) {
-    QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
+  static void Tasto(QWidget* w, int key, const QString& testo = {}) { Tasto(w, key, Qt::NoModifier, testo); }
+  static void Tasto(QWidget* w, int key, Qt::KeyboardModifiers m, const QString& testo = {}) {
+    QKeyEvent giu(QEvent::KeyPress, key, m, testo);
     QCoreApplication::sendEvent(w, &giu);
-    QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, testo);
+    QKeyEvent su(QEvent::KeyRelease, key, m, testo);
     QCoreApplication::sendEvent(w, &su);
   }
 };
@@ -134,6 +136,65 @@ TEST_F(ChiaveQt, OnlyZeroStartsANewDdtNotDoubleZero) {
     if (f.ogComPag().oiFlagOpe() != 0) f.ButtonComando("VarKey");
     risposteBox_.clear();
     prova::LasciaLavorare();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The year box held 2026 from the DDT shown before: the same year typed
+// over it on the screen, or pasted over it, is the user's. With 0 as the
+// number and Enter, on the second working day of 2027, the new DDT keeps
+// 2026, and its default date of 2027 is refused at the save naming both.
+TEST_F(ChiaveQt, TheSameYearTypedOrPastedOverTheOneShownIsKeptForANewDdt) {
+  G().gtDataLavoro = vb::Date::FromYmd(2027, 1, 2);
+  for (bool incollato : {false, true}) {
+    SCOPED_TRACE(incollato ? "incollato" : "digitato");
+    frmDdtTest& f = Mostra(dati::demo::kDdtInterno);
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    EXPECT_TRUE(prova::AttendiAttiva(f));
+    risposteBox_.assign(1, vb::vbNo);
+    f.ButtonComando("VarKey");
+    risposteBox_.clear();
+    prova::LasciaLavorare();
+    ASSERT_EQ(f.txt(20).Text(), "2026");
+    auto* anno = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(20)));
+    auto* numero = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
+    ASSERT_NE(anno, nullptr);
+    ASSERT_NE(numero, nullptr);
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(20)));
+    prova::LasciaLavorare();
+    Tasto(anno, Qt::Key_A, Qt::ControlModifier);
+    if (incollato) {
+      QGuiApplication::clipboard()->setText(QStringLiteral("2026"));
+      Tasto(anno, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      for (char c : std::string("2026")) Tasto(anno, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+    }
+    prova::LasciaLavorare();
+    ASSERT_EQ(f.txt(20).Text(), "2026");
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+    prova::LasciaLavorare();
+    Tasto(numero, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    Tasto(numero, Qt::Key_Return);
+    prova::LasciaLavorare();
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+    EXPECT_EQ(f.txt(20).Text(), "2026");
+    EXPECT_EQ(anno->text().toStdString(), "2026");
+    EXPECT_EQ(f.txt(30).Text(), "02/01/2027");
+    qt_.messaggi.clear();
+    f.txt(80).SetText(std::string(dati::demo::kGruppoClienti) + "-" + dati::demo::kMastroClienti + "-" +
+                      dati::demo::kCliente3);
+    if (f.txt(410).Text().empty()) f.txt(410).SetText("1");
+    if (f.txt(290).Text().empty()) f.txt(290).SetText(dati::demo::kMagCentrale);
+    f.ButtonComando("Salva");
+    prova::LasciaLavorare();
+    ASSERT_EQ(qt_.messaggi.size(), 1u);
+    EXPECT_EQ(qt_.messaggi.front(), "Data non valida: la data 02/01/2027 è del 2027, il DDT dell'anno 2026");
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 2);
+    qt_.messaggi.clear();
+    ChiudiTestata();
   }
 }
 
