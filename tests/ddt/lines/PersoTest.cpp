@@ -70,6 +70,8 @@ std::string NomeAtto(Atto a) {
 // The other desk's program: luigi at T02, its presence held by the test.
 constexpr uint64_t kGettoneB = 0x0123456789abcdefULL;
 constexpr const char* kB = "luigi sul computer T02";
+// What the administrator's command says of a program it finds running.
+constexpr const char* kInEsecuzione = " e il programma è ancora in esecuzione";
 
 std::string Q(const std::string& s) { return vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(s), vb::vbString); }
 
@@ -341,9 +343,9 @@ TEST_P(Perso, AProgramStillConnectedKeepsItsLockWhenItsPresenceSessionIsRefused)
         "SELECT (extract(epoch FROM now()) - Rinnovo)::float8 FROM LockGest WHERE Tipo = 'D' AND Anno = 2026 AND NumReg = 3");
     return !r.righe.empty() && r.righe[0][0].ToDouble() > 4.0;
   };
-  auto ancoraSuo = [&](const std::string& quando) {
+  auto ancoraSuo = [&](const std::string& quando, bool vecchia) {
     SCOPED_TRACE(quando);
-    EXPECT_TRUE(stampaVecchia());
+    EXPECT_EQ(stampaVecchia(), vecchia);
     for (const char* comando : {"interrotti --sblocca 2026/3", "interrotti --sblocca 2026/3 --forza"}) {
       const std::string detto = DdtDb(comando);
       EXPECT_EQ(detto.find("sbloccato"), std::string::npos) << detto;
@@ -364,11 +366,12 @@ TEST_P(Perso, AProgramStillConnectedKeepsItsLockWhenItsPresenceSessionIsRefused)
   const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!stampaVecchia() && std::chrono::steady_clock::now() < fine)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ancoraSuo("sessione della presenza rifiutata");
-  // Every session of the program ended; it goes on with the next line.
+  ancoraSuo("sessione della presenza rifiutata", true);
+  // Every session of the program ended; it goes on with the next line,
+  // and stamps its rows itself as it writes.
   TerminaAltreSessioni(*diretta_);
   EXPECT_EQ(CambiaRiga(d), "") << Letti();
-  ancoraSuo("sessione del programma ripresa");
+  ancoraSuo("sessione del programma ripresa", false);
   messaggi_.clear();
   d.Unload();
   EXPECT_FALSE(d.Caricata());
@@ -400,10 +403,10 @@ TEST_P(Perso, APresenceFileRemovedOrReplacedIsTakenAgainByTheLiveProgram) {
     do {
       detto = DdtDb("interrotti --sblocca 2026/3");
       EXPECT_EQ(detto.find("sbloccato"), std::string::npos) << detto;
-      if (detto.find("il programma è ancora in esecuzione") != std::string::npos) break;
+      if (detto.find(kInEsecuzione) != std::string::npos) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < fine);
-    EXPECT_NE(detto.find("il programma è ancora in esecuzione"), std::string::npos) << detto;
+    EXPECT_NE(detto.find(kInEsecuzione), std::string::npos) << detto;
     EXPECT_TRUE(std::filesystem::exists(presenze));
     // It writes on, and closes its lines as ever.
     EXPECT_EQ(CambiaRiga(d), "") << Letti();
