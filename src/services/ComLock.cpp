@@ -498,11 +498,44 @@ bool SegnoRiga(dati::GestRecordset& rs, const std::string& k) {
   return dati::interrotti::SegnoRipristino(b);
 }
 
+std::vector<std::string> SvuotaLavoro(int anno, long numero);
+
+// A DDT's lock row this process let go while the database was failing,
+// deleted with the DDT's working rows in one transaction: left by the same
+// failure, they are still this program's while the row stands (nobody else
+// may have opened the DDT), and would otherwise stay for good once nobody
+// opens the DDT again. The row found no more as this program's, nothing
+// goes.
+void TogliDdtRimasto(const Globali::LockTenuto& t) {
+  namespace pr = vb::processi;
+  const long pid = pr::IdProcesso();
+  dati::interrotti::Blocco b;
+  b.tipo = t.tipo;
+  b.anno = t.anno;
+  b.numero = t.numReg;
+  b.utente = t.utente;
+  b.processo = pid;
+  b.avvio = pr::AvvioProcesso(pid);
+  // Found by this program's presence; a row written without one (the
+  // presence not taken then) by its process.
+  b.presenza = PresenzaPropria();
+  if (!dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg)) &&
+      !b.presenza.empty()) {
+    b.presenza.clear();
+    dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
+  }
+}
+
 // This process's own row of a lock let go while the database was failing,
 // deleted now: true when it is gone (or no longer there, or another's).
 // Where the table tells the holder's machine, process and start, a row of
-// another program of the same user stays.
+// another program of the same user stays. A DDT's goes with its working
+// rows, as at the program's end.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
+  if (vb::UgualeTesto(t.tipo, "D")) {
+    TogliDdtRimasto(t);
+    return true;
+  }
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string sql = std::string("Select * from LockGest") +
                           " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
@@ -844,33 +877,12 @@ void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg)
 }
 
 void TogliBlocchiRimasti() {
-  namespace pr = vb::processi;
   auto& lista = G().gvLockNonRilasciati;
-  const long pid = pr::IdProcesso();
   for (size_t i = 0; i < lista.size();) {
     const Globali::LockTenuto& t = lista[i];
     bool fatto = false;
     try {
-      if (vb::UgualeTesto(t.tipo, "D")) {
-        dati::interrotti::Blocco b;
-        b.tipo = t.tipo;
-        b.anno = t.anno;
-        b.numero = t.numReg;
-        b.utente = t.utente;
-        b.processo = pid;
-        b.avvio = pr::AvvioProcesso(pid);
-        // Found by this program's presence; a row written without one (the
-        // presence not taken then) by its process.
-        b.presenza = PresenzaPropria();
-        if (!dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg)) &&
-            !b.presenza.empty()) {
-          b.presenza.clear();
-          dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
-        }
-        fatto = true;
-      } else {
-        fatto = CancellaNonRilasciato(t);
-      }
+      fatto = CancellaNonRilasciato(t);
     } catch (const vb::Errore& e) {
       // Still refused: the program's next start clears it.
       dati::RegistraGuasto("DDT", "Blocco non tolto all'uscita", e.Description());
