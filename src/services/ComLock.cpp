@@ -17,6 +17,7 @@
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Presenza.h"
 #include "platform/dati/Recordset.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
@@ -500,42 +501,13 @@ bool SegnoRiga(dati::GestRecordset& rs, const std::string& k) {
 
 std::vector<std::string> SvuotaLavoro(int anno, long numero);
 
-// A DDT's lock row this process let go while the database was failing,
-// deleted with the DDT's working rows in one transaction: left by the same
-// failure, they are still this program's while the row stands (nobody else
-// may have opened the DDT), and would otherwise stay for good once nobody
-// opens the DDT again. The row found no more as this program's, nothing
-// goes.
-void TogliDdtRimasto(const Globali::LockTenuto& t) {
-  namespace pr = vb::processi;
-  const long pid = pr::IdProcesso();
-  dati::interrotti::Blocco b;
-  b.tipo = t.tipo;
-  b.anno = t.anno;
-  b.numero = t.numReg;
-  b.utente = t.utente;
-  b.processo = pid;
-  b.avvio = pr::AvvioProcesso(pid);
-  // Found by this program's presence; a row written without one (the
-  // presence not taken then) by its process.
-  b.presenza = PresenzaPropria();
-  if (!dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg)) &&
-      !b.presenza.empty()) {
-    b.presenza.clear();
-    dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
-  }
-}
-
 // This process's own row of a lock let go while the database was failing,
 // deleted now: true when it is gone (or no longer there, or another's).
 // Where the table tells the holder's machine, process and start, a row of
-// another program of the same user stays. A DDT's goes with its working
-// rows, as at the program's end.
+// another program of the same user stays. A DDT's goes with the DDT's
+// working rows, as at the program's end: left by the same failure, they
+// would otherwise stay for good once nobody opens the DDT again.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
-  if (vb::UgualeTesto(t.tipo, "D")) {
-    TogliDdtRimasto(t);
-    return true;
-  }
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string sql = std::string("Select * from LockGest") +
                           " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
@@ -545,7 +517,25 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   try {
-    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) rs.CancellaRecord(k);
+    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) {
+      if (vb::UgualeTesto(t.tipo, "D")) {
+        // Left by the same failure, the DDT's working rows are still this
+        // program's while its lock row stands (nobody else may have opened
+        // the DDT); they go with it, in one transaction, or stay with it.
+        dati::IniziaTransWorkspace();
+        try {
+          for (const std::string& svuota : SvuotaLavoro(t.anno, t.numReg))
+            servizi::DbDitta().EseguiSql(G().gsConnAzienda, svuota);
+          rs.CancellaRecord(k);
+          dati::ConfermaTransWorkspace();
+        } catch (...) {
+          dati::AnnullaRegistrando("DDT", [] { dati::AnnullaTransWorkspace(); });
+          throw;
+        }
+      } else {
+        rs.CancellaRecord(k);
+      }
+    }
   } catch (...) {
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
     throw;
@@ -877,12 +867,33 @@ void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg)
 }
 
 void TogliBlocchiRimasti() {
+  namespace pr = vb::processi;
   auto& lista = G().gvLockNonRilasciati;
+  const long pid = pr::IdProcesso();
   for (size_t i = 0; i < lista.size();) {
     const Globali::LockTenuto& t = lista[i];
     bool fatto = false;
     try {
-      fatto = CancellaNonRilasciato(t);
+      if (vb::UgualeTesto(t.tipo, "D")) {
+        dati::interrotti::Blocco b;
+        b.tipo = t.tipo;
+        b.anno = t.anno;
+        b.numero = t.numReg;
+        b.utente = t.utente;
+        b.processo = pid;
+        b.avvio = pr::AvvioProcesso(pid);
+        // Found by this program's presence; a row written without one (the
+        // presence not taken then) by its process.
+        b.presenza = PresenzaPropria();
+        if (!dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg)) &&
+            !b.presenza.empty()) {
+          b.presenza.clear();
+          dati::interrotti::TogliDdt(servizi::DbDitta(), G().gsConnAzienda, b, SvuotaLavoro(t.anno, t.numReg));
+        }
+        fatto = true;
+      } else {
+        fatto = CancellaNonRilasciato(t);
+      }
     } catch (const vb::Errore& e) {
       // Still refused: the program's next start clears it.
       dati::RegistraGuasto("DDT", "Blocco non tolto all'uscita", e.Description());
