@@ -773,10 +773,14 @@ bool SegnoRiga(dati::GestRecordset& rs, const std::string& k) {
   return dati::interrotti::SegnoRipristino(b);
 }
 
+std::vector<std::string> SvuotaLavoro(int anno, long numero);
+
 // This process's own row of a lock let go while the database was failing,
 // deleted now: true when it is gone (or no longer there, or another's).
 // Where the table tells the holder's machine, process and start, a row of
-// another program of the same user stays.
+// another program of the same user stays. A DDT's goes with the DDT's
+// working rows, as at the program's end: left by the same failure, they
+// would otherwise stay for good once nobody opens the DDT again.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string sql = std::string("Select * from LockGest") +
@@ -787,7 +791,25 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   try {
-    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) rs.CancellaRecord(k);
+    if (!rs.NessunRecord(k) && DiQuestoProgramma(rs, k)) {
+      if (vb::UgualeTesto(t.tipo, "D")) {
+        // Left by the same failure, the DDT's working rows are still this
+        // program's while its lock row stands (nobody else may have opened
+        // the DDT); they go with it, in one transaction, or stay with it.
+        dati::IniziaTransWorkspace();
+        try {
+          for (const std::string& svuota : SvuotaLavoro(t.anno, t.numReg))
+            servizi::DbDitta().EseguiSql(G().gsConnAzienda, svuota);
+          rs.CancellaRecord(k);
+          dati::ConfermaTransWorkspace();
+        } catch (...) {
+          dati::AnnullaRegistrando("DDT", [] { dati::AnnullaTransWorkspace(); });
+          throw;
+        }
+      } else {
+        rs.CancellaRecord(k);
+      }
+    }
   } catch (...) {
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
     throw;

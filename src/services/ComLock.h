@@ -85,7 +85,8 @@ struct OpzSblocca {
 inline void SbloccaDoc(const OpzSblocca& o) { SbloccaDoc(o.key, o.chiudi); }
 // A release stays silent; a lock row it could not delete (the disk full,
 // the server away) keeps the document in use for everyone else until the
-// program's next release deletes it. The action that released it calls
+// program's next release deletes it (a DDT's with its working rows). The
+// action that released it calls
 // this once it is over: the user reads which document stays in use, why,
 // and that the program itself clears it later.
 void AvvisaBlocchiRimasti();

@@ -217,6 +217,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                                         : bloccati   ? MsgRipriDdt::DatiInUso
                                                                      : MsgRipriDdt::DatiModificati);
             if (vb::MsgBox(domanda, vb::vbQuestion + vb::vbYesNo) != vb::vbYes) break;
+            // The user chose to try again: the file may be waited for once more.
+            if (fileOccupato) dati::AttesaFileRiprova();
             tentativi = 1;
           }
           p.avanz.Titolo(messaggi::Testo(fileOccupato ? MsgRipriDdt::DittaOccupataTentativo

@@ -77,6 +77,8 @@ class Blocchi : public prova::DittaProva {
     ASSERT_EQ(e.ris, kBloccoPreso);
     Esito altro = Blocca(75, {.msg = -1});
     ASSERT_EQ(altro.ris, kBloccoPreso);
+    // The DDT's working rows, which its close could not empty either.
+    Sql("Insert into DdtDettApp (Anno, NumRif, RigDet, RigLiv) Values (2026, 71, 1, 1)");
     for (const auto& sql : nega) db_->Motore(conn_).Esegui(sql);
     SbloccaDoc(&e.chiave);
     ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
@@ -101,6 +103,8 @@ class Blocchi : public prova::DittaProva {
     SbloccaDoc(&altro.chiave);
     EXPECT_EQ(Righe(), 0);
     EXPECT_TRUE(G().gvLockNonRilasciati.empty());
+    // Its working rows went with it: nobody opens them again.
+    EXPECT_EQ(prova::Elenco(*db_, conn_, "Select Count(*) As N from DdtDettApp Where NumRif = 71", {"N"}), "0");
     AvvisaBlocchiRimasti();
     EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
     // Another user now takes the document as free.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ddt/header/TestataProva.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreSQLite.h"
@@ -194,10 +195,17 @@ TEST_P(CancellaFonteTenuta, IsRefusedWhileTheOrderIsHeldAndRunsOnceItIsLetGo) {
     risposte_ = {1};
     EXPECT_FALSE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());
     ASSERT_GE(messaggi_.size(), 2u);
-    // The held rows reported, in words the user reads.
+    // The held rows reported, in words the user reads: on the server the
+    // rows another session holds; on the file the whole file, held by
+    // another program, its one cause, no user named.
     std::string tutti;
     for (const std::string& m : messaggi_) tutti += m + "|";
-    EXPECT_NE(tutti.find("bloccat"), std::string::npos) << tutti;
+    if (GetParam().server) {
+      EXPECT_NE(tutti.find("bloccat"), std::string::npos) << tutti;
+    } else {
+      EXPECT_TRUE(dati::DettoFileOccupato(tutti)) << tutti;
+      EXPECT_EQ(tutti.find("altro utente"), std::string::npos) << tutti;
+    }
   }
   EXPECT_EQ(Fotografia(), prima);
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);

@@ -31,6 +31,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -409,9 +410,10 @@ void LasciaRighe(int16_t anno, int32_t numero, std::string& chiave) {
     UtilDocFattGest::SvuotaApp({.piAnno = anno, .plNumRif = numero, .pvTabRighe = g.gsTabDettApp,
                                 .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
                                 .pvTabRintraccia = g.gsTabRintracciaApp});
-  } catch (const vb::Errore&) {
+  } catch (const vb::Errore& e) {
     // Working rows left over are emptied again when the lines are next
     // opened; the lock goes regardless.
+    dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
   }
   ComLock::SbloccaDoc(&chiave);
 }

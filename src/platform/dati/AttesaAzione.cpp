@@ -44,6 +44,9 @@ struct ContoAttesa {
   // last one, since other events (the clock's ticks, a repaint, a key of
   // another window) may come between an action and its timer's step.
   std::vector<Finita> finite;
+  // A statement of the action gave up on the file held: the user is told
+  // the file busy, and an answer to a message no longer renews the wait.
+  bool resa = false;
   // The step under way goes on with the count of `prestataDa` (0: none);
   // the event's own count meanwhile.
   unsigned long prestataDa = 0;
@@ -109,7 +112,10 @@ bool AttendiFileOccupato(int limiteMs, int volta) {
   }
   auto spesa = c.primaAttesa + (ora - c.inizioAttesa);
   if (c.inAzione) c.spesa = spesa;
-  if (spesa >= limite) return false;
+  if (spesa >= limite) {
+    if (c.inAzione) c.resa = true;
+    return false;
+  }
   if (c.inAzione && volta == 0) {
     ++c.volte;
     c.contataFino = ora;
@@ -134,6 +140,7 @@ void AttesaFileInizioAzione(unsigned long azione) {
   c.inAzione = true;
   c.azione = azione;
   c.spesa = {};
+  c.resa = false;
   c.prestataDa = 0;
   c.spesaPropria = {};
   c.totale = {};
@@ -156,8 +163,19 @@ void AttesaFileFineAzione() {
 
 void AttesaFileRisposta() {
   ContoAttesa& c = tConto;
+  // Once the action has given up on the file, what the user answered is
+  // its account (the file busy, what was not done): the rest of it, its
+  // tidying up and whatever it tells after, gives up at once, never
+  // waiting the limit again for each message answered.
+  if (!c.inAzione || c.resa) return;
+  c.spesa = {};
+}
+
+void AttesaFileRiprova() {
+  ContoAttesa& c = tConto;
   if (!c.inAzione) return;
   c.spesa = {};
+  c.resa = false;
 }
 
 void AttesaFileSeguito(unsigned long armataDa, std::chrono::milliseconds entro) {

@@ -39,8 +39,15 @@ void AttesaFileInizioAzione(unsigned long azione);
 void AttesaFileFineAzione();
 // The user has answered a message of the action: the time spent reading was
 // no wait, and the window had answered. What the action does after it may
-// wait the whole limit again, as the next key's action would.
+// wait the whole limit again, as the next key's action would; unless a
+// statement of the action has already given up on the file held: the
+// message was, or led to, the file busy told, and the rest of the action
+// gives up at once.
 void AttesaFileRisposta();
+// The user chose to try again what met the file held (a question whose
+// "Sì" tries the same work again): the rest of the action may wait the
+// whole limit again.
+void AttesaFileRiprova();
 // The event under way runs the step of a timer armed during the action
 // `armataDa`: when that action ended on this thread at most `entro` ago,
 // whatever other events came between, the step goes on with what that

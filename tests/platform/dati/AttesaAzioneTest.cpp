@@ -161,21 +161,43 @@ TEST_F(AttesaFileDellAzione, AFileLetGoWithinTheLimitLetsTheActionGoOnWithWhatIs
   EXPECT_EQ(db_->Interroga("SELECT count(*) FROM t", {}, nullptr).righe.at(0).at(0).ToLong(), 1);
 }
 
-// The user's answer to a message of the action: reading it was no wait,
-// and what the action tries after it waits the limit again.
-TEST_F(AttesaFileDellAzione, TheUsersAnswerGivesTheRestOfTheActionTheLimitAgain) {
+// The user's answer to a message of the action: reading it was no wait.
+// Before the action met the file held (a question at its start), what it
+// tries after the answer waits the limit. Once it has given up on the file,
+// the answer is to its account of the file busy: the rest of the action,
+// however many messages it shows, gives up at once; only a retry the user
+// chose waits the limit again.
+TEST_F(AttesaFileDellAzione, TheUsersAnswerRenewsTheWaitOnlyBeforeTheActionGaveUpOrForARetry) {
   prova::FileTenuto tenuto(file_);
-  Azione azione;
-  EXPECT_EQ(Scrivi(*db_).numero, dati::ErrBloccato);
-  EXPECT_LT(Scrivi(*db_).ms, kLimiteMs);
-  dati::RispostaUtente();
-  EXPECT_EQ(dati::AttesaFileSpesa().count(), 0);
-  const Esito e = Scrivi(*db_);
-  EXPECT_EQ(e.numero, dati::ErrBloccato);
-  EXPECT_GE(e.ms, kLimiteMs);
-  // The action waited twice in all, once each side of the answer.
-  EXPECT_EQ(dati::AttesaFileFinora().volte, 2);
-  EXPECT_GE(dati::AttesaFileFinora().totale.count(), 2 * kLimiteMs);
+  {
+    // A question before anything met the file held: the limit after it.
+    Azione azione;
+    dati::RispostaUtente();
+    const Esito e = Scrivi(*db_);
+    EXPECT_EQ(e.numero, dati::ErrBloccato);
+    EXPECT_GE(e.ms, kLimiteMs);
+    // Given up: an answer now renews nothing.
+    dati::RispostaUtente();
+    EXPECT_GE(dati::AttesaFileSpesa().count(), kLimiteMs);
+    for (int i = 0; i < 3; ++i) {
+      const Esito dopo = Scrivi(*db_);
+      EXPECT_EQ(dopo.numero, dati::ErrBloccato) << i;
+      EXPECT_LT(dopo.ms, kLimiteMs / 2) << i;
+      dati::RispostaUtente();
+    }
+    EXPECT_EQ(dati::AttesaFileFinora().volte, 1);
+    // The user chose to try again: the limit once more.
+    dati::AttesaFileRiprova();
+    EXPECT_EQ(dati::AttesaFileSpesa().count(), 0);
+    const Esito riprova = Scrivi(*db_);
+    EXPECT_EQ(riprova.numero, dati::ErrBloccato);
+    EXPECT_GE(riprova.ms, kLimiteMs);
+    EXPECT_EQ(dati::AttesaFileFinora().volte, 2);
+    EXPECT_GE(dati::AttesaFileFinora().totale.count(), 2 * kLimiteMs);
+  }
+  // The next action waits again.
+  Azione prossima;
+  EXPECT_GE(Scrivi(*db_).ms, kLimiteMs);
 }
 
 // Another thread of the program (the menu server's, a print service's)
