@@ -204,12 +204,6 @@ struct Globali {
     int16_t anno = 0;
     int32_t numReg = 0;
     std::string utente;
-    // Found no longer this program's (cleared meanwhile, maybe taken by
-    // another program): still held by its key, so that every write of the
-    // program is refused until whoever took it lets it go; who has it now
-    // ("" nobody).
-    bool perso = false;
-    std::string detentore;
   };
   std::shared_ptr<dati::GestRecordset> goRecLock;
   std::string gsKeyRecLock;
@@ -221,7 +215,9 @@ struct Globali {
   // The times the company's session on the server was taken up again
   // (counted by ComLock's work at each takeover), and up to which one the
   // locks held were read again; the locks found cleared meanwhile, each
-  // with who holds it now, until the document is locked again.
+  // with who holds it now, until the document is locked again or told (a
+  // lock still held under its key and found here is lost: every write of
+  // the program is refused while its key holds it).
   long glRipreseSessione = 0;
   long glRipreseVerificate = 0;
   struct LockPerso {

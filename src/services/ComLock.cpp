@@ -56,12 +56,8 @@ void Tieni(const std::string& chiave, Globali::LockTenuto riga) {
   DimenticaPerso(riga.tipo, riga.anno, riga.numReg);
   Recinta();
   auto& righe = G().gmLockTenuti[chiave];
-  for (auto& r : righe)
-    if (vb::UgualeTesto(r.tipo, riga.tipo) && r.anno == riga.anno && r.numReg == riga.numReg) {
-      r.perso = false;
-      r.detentore.clear();
-      return;
-    }
+  for (const auto& r : righe)
+    if (vb::UgualeTesto(r.tipo, riga.tipo) && r.anno == riga.anno && r.numReg == riga.numReg) return;
   righe.push_back(std::move(riga));
 }
 
@@ -306,8 +302,17 @@ std::map<std::string, std::function<void()>>& AlPerso();
 
 // A write refused for the lock `t` lost: the windows that hold documents
 // are told (AllaPerdita), and the write gets what happened.
+// The lost lock of the held `t` (nothing when it is not lost).
+const Globali::LockPerso* Perso(const Globali::LockTenuto& t) {
+  for (const Globali::LockPerso& p : G().gvLockPersi)
+    if (vb::UgualeTesto(p.tipo, t.tipo) && p.anno == t.anno && p.numReg == t.numReg) return &p;
+  return nullptr;
+}
+
 [[noreturn]] void RifiutaPerso(const Globali::LockTenuto& t) {
-  vb::Errore e(dati::ErrBloccoPerso, TestoPerso(NomeTipo(t.tipo), t.anno, t.numReg, t.detentore));
+  const Globali::LockPerso* p = Perso(t);
+  vb::Errore e(dati::ErrBloccoPerso,
+               TestoPerso(NomeTipo(t.tipo), t.anno, t.numReg, p ? p->detentore : std::string()));
   const auto lavori = AlPerso();
   for (const auto& [chiave, lavoro] : lavori) {
     try {
@@ -343,8 +348,6 @@ void SegnaPerso(Globali::LockTenuto& t) {
     // Who has it cannot be read now: the user reads that it is lost all
     // the same.
   }
-  t.perso = true;
-  t.detentore = chi;
   auto& persi = G().gvLockPersi;
   const bool noto = std::any_of(persi.begin(), persi.end(), [&](const Globali::LockPerso& p) {
     return vb::UgualeTesto(p.tipo, t.tipo) && p.anno == t.anno && p.numReg == t.numReg;
@@ -388,7 +391,7 @@ void RecintoVerifica(dati::Connessione& c) {
   for (auto& [chiave, righe] : g.gmLockTenuti) {
     if (!Aperta(chiave)) continue;
     for (auto& t : righe) {
-      if (t.perso) RifiutaPerso(t);
+      if (Perso(t)) RifiutaPerso(t);
       const bool doppio = std::any_of(tenuti.begin(), tenuti.end(), [&](const Globali::LockTenuto* x) {
         return vb::UgualeTesto(x->tipo, t.tipo) && x->anno == t.anno && x->numReg == t.numReg;
       });
@@ -458,7 +461,7 @@ bool RiscriviStato(dati::GestRecordset& rs, const std::string& chiave, const std
   }
   if (!tenuto && it->second.size() == 1) tenuto = &it->second.front();
   if (!tenuto) return false;
-  if (tenuto->perso) RifiutaPerso(*tenuto);
+  if (Perso(*tenuto)) RifiutaPerso(*tenuto);
   const auto& fc = vb::FunzioniComuni::Istanza();
   const long n = servizi::DbDitta().EseguiSql(
       G().gsConnAzienda, "Update LockGest Set Stato = " + fc.ValoreSql(psStato, vb::vbString) +
@@ -796,11 +799,16 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
         // Left by the same failure, the DDT's working rows are still this
         // program's while its lock row stands (nobody else may have opened
         // the DDT); they go with it, in one transaction, or stay with it.
+        // The row first, where it still is this program's: a clearing, or
+        // another program's lock, that came since keeps the working rows.
         dati::IniziaTransWorkspace();
         try {
-          for (const std::string& svuota : SvuotaLavoro(t.anno, t.numReg))
-            servizi::DbDitta().EseguiSql(G().gsConnAzienda, svuota);
-          rs.CancellaRecord(k);
+          const long tolte = servizi::DbDitta().EseguiSql(
+              G().gsConnAzienda, "Delete from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg) +
+                                     " AND Utente = " + fc.ValoreSql(t.utente, vb::vbString) + CondizioneNostra());
+          if (tolte > 0)
+            for (const std::string& svuota : SvuotaLavoro(t.anno, t.numReg))
+              servizi::DbDitta().EseguiSql(G().gsConnAzienda, svuota);
           dati::ConfermaTransWorkspace();
         } catch (...) {
           dati::AnnullaRegistrando("DDT", [] { dati::AnnullaTransWorkspace(); });
@@ -1096,7 +1104,7 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
     std::vector<Globali::LockPerso> persi;
     for (const auto& [chiave, righe] : g.gmLockTenuti) {
       for (const Globali::LockTenuto& t : righe) {
-        if (t.perso) continue;
+        if (Perso(t)) continue;
         dati::GestRecordset rs;
         const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
                                                "Select * from LockGest Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
@@ -1116,12 +1124,6 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
     // Still held under their keys, marked: every write is refused until
     // their windows let them go (their rows are never deleted: another's).
     for (Globali::LockPerso& p : persi) {
-      for (auto& [chiave, righe] : g.gmLockTenuti)
-        for (Globali::LockTenuto& t : righe)
-          if (vb::UgualeTesto(t.tipo, p.tipo) && t.anno == p.anno && t.numReg == p.numReg) {
-            t.perso = true;
-            t.detentore = p.detentore;
-          }
       const bool noto = std::any_of(g.gvLockPersi.begin(), g.gvLockPersi.end(), [&](const Globali::LockPerso& x) {
         return vb::UgualeTesto(x.tipo, p.tipo) && x.anno == p.anno && x.numReg == p.numReg;
       });
@@ -1139,12 +1141,15 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
 }
 
 void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg) {
+  const size_t prima = G().gvLockPersi.size();
   std::erase_if(G().gvLockPersi, [&](const Globali::LockPerso& p) {
     return vb::UgualeTesto(p.tipo, psTipo) && p.anno == piAnno && p.numReg == plNumReg;
   });
+  // Lost, it is held no more under any key.
+  if (G().gvLockPersi.size() == prima) return;
   for (auto& [chiave, righe] : G().gmLockTenuti)
     std::erase_if(righe, [&](const Globali::LockTenuto& t) {
-      return t.perso && vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg;
+      return vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg;
     });
 }
 
@@ -1183,6 +1188,12 @@ EsitoAltrui NessunAltro(const std::string& psTipo, int16_t piAnno, int32_t plNum
   }
   rs.ChiudiRecordset(k);
   return r;
+}
+
+void GiaTolti(const std::string& psKey) {
+  const std::string chiave = vb::UgualeTesto(psKey, kChiaveStandard) ? G().gsKeyRecLock : psKey;
+  if (const auto it = G().gmLockTenuti.find(chiave); it != G().gmLockTenuti.end()) it->second.clear();
+  dati::RecintoCambiato();
 }
 
 void AllaPerdita(const std::string& chiave, std::function<void()> lavoro) {

@@ -83,6 +83,10 @@ struct OpzSblocca {
   int16_t chiudi = -1;
 };
 inline void SbloccaDoc(const OpzSblocca& o) { SbloccaDoc(o.key, o.chiudi); }
+// The locks held under the key whose rows the caller deleted in work of its
+// own, committed (a restore's end, with the DDT's state): held no more, so
+// that the writes after it are not checked against rows gone by design.
+void GiaTolti(const std::string& psKey);
 // A release stays silent; a lock row it could not delete (the disk full,
 // the server away) keeps the document in use for everyone else until the
 // program's next release deletes it (a DDT's with its working rows). The

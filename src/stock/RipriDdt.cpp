@@ -106,6 +106,7 @@ void Ripristinato(int16_t anno, int32_t numRif, const std::string& chiaveDdt) {
                                    "Delete from LockGest Where Tipo = " + Tx(t.tipo) + " And Anno = " + In(t.anno) +
                                        " And NumReg = " + Lg(t.numReg) + " And Utente = " + Tx(t.utente));
   trans.Conferma();
+  ComLock::GiaTolti(chiaveDdt);
 }
 
 // The rows the restore of a DDT has to reverse: every detail row of its

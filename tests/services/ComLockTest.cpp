@@ -163,7 +163,7 @@ class Blocchi : public prova::DittaProva {
       long numero = 0;
       EXPECT_EQ(prova::Blocca("B", 95, nuovo, 0, chiave, u, g, v, {.errore = &numero, .descErrore = &descrizione}),
                 kBloccoErrore);
-      EXPECT_EQ(numero, dati::ErrRigaCambiata);
+      EXPECT_EQ(numero, dati::ErrBloccoPerso);
       EXPECT_TRUE(descrizione.find("Il DDT (anno: 2026 - Num.: 95) non è più bloccato da questo programma") != std::string::npos)
           << descrizione;
       EXPECT_TRUE(descrizione.find("ora è in uso da mario sul computer ") != std::string::npos) << descrizione;

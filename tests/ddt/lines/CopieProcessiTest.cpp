@@ -214,11 +214,14 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
   EXPECT_EQ(Blocchi(), "mario:3:B;");
   Esegui(server ? "DROP INDEX ux_guasto" : "DROP INDEX ux_guasto", 64);
 
-  // The next opening, by the same user too, is refused: nothing changes.
+  // The next opening, by the same user too, is refused, told as a DDT left
+  // by a program no longer running, with the way to free it: nothing
+  // changes.
   std::vector<std::string> messaggi;
   Programma("mario", messaggi);
   EXPECT_FALSE(ApriRighe(3));
-  EXPECT_TRUE(Contiene(messaggi, "in uso da")) << (messaggi.empty() ? "" : messaggi[0]);
+  EXPECT_TRUE(Contiene(messaggi, "è rimasto bloccato da mario")) << (messaggi.empty() ? "" : messaggi[0]);
+  EXPECT_TRUE(Contiene(messaggi, "--sblocca 2026/3")) << (messaggi.empty() ? "" : messaggi[0]);
   EXPECT_EQ(Documento(true, 3), lavoro);
   EXPECT_EQ(Documento(false, 3), prima);
   ComLock::SbloccaDoc();

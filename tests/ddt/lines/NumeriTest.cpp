@@ -47,8 +47,9 @@ TEST_F(Numeri, ANewLineTakesItsPlaceAndTheNextStableKey) {
     d.Unload();
     frmDDTDett::Rilascia();
     f_.reset();
-    Sql("Delete from LockGest");
+    // The working rows before the lock they were written under.
     Sql("Delete from DdtDettApp");
+    Sql("Delete from LockGest");
   }
 }
 

@@ -120,13 +120,6 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
       proxy_->Giu(false);
       ChiudiTestata();
       frmDDTDett::Rilascia();
-      // What the case before held goes with its company.
-      Globali& g = G();
-      g.gmLockTenuti.clear();
-      g.gvLockPersi.clear();
-      g.gvLockNonRilasciati.clear();
-      g.goRecLock.reset();
-      g.gsKeyRecLock.clear();
       ApriDittaAlProxy(*proxy_, *modello_, server_, diretta_, db_, conn_);
       ApriAiuti();
     } else {

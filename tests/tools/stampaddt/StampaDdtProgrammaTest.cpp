@@ -279,11 +279,17 @@ TEST(StampaFallita, TheMessageNamesTheDdtAndWhatToDo) {
 TEST_F(StampaDdtProgramma, ARequestLeftQueuedFaresAsTheMessageSays) {
   frmDdtTest& f = FrmDdtTest();
   ASSERT_TRUE(f.Caricata());
-  G().goDbAzienda->EseguiSql(G().gsConnAzienda, "Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) "
-                                                "Values ('D', 2026, 3, 'luigi', 'S', 'D')");
+  // Another user opens the DDT right after the request is queued (a DDT
+  // held already is not queued at all: the header tells who holds it).
+  G().goDbAzienda->EseguiSql(G().gsConnAzienda,
+                             "CREATE TRIGGER luigi_apre AFTER INSERT ON DocDaElab BEGIN "
+                             "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) "
+                             "VALUES ('D', 2026, 3, 'luigi', 'S', 'D'); END",
+                             64);
   Cerca(f);
   f.ButtonComando("Stampa");
   AttendiStampa();
+  G().goDbAzienda->EseguiSql(G().gsConnAzienda, "DROP TRIGGER luigi_apre", 64);
   EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
   EXPECT_NE(Eventi().find("luigi"), std::string::npos) << Eventi();
   EXPECT_NE(Eventi().find("Alla prossima stampa di un DDT del 2026 verrà chiesto se cancellare le stampe non "
