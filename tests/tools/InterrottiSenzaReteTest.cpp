@@ -31,25 +31,15 @@
 #include "services/ComLock.h"
 #include "support/Blocco.h"
 #include "support/Processi.h"
-#include "support/ProgrammiSuDitta.h"
+#include "tools/DdtDbSuDitta.h"
 
 namespace {
 
+using prova::Contiene;
+using prova::Esito;
 using prova::Motore;
+using prova::Q;
 using Orologio = std::chrono::steady_clock;
-
-struct Esito {
-  int rc = -1;
-  std::string out, err;
-};
-
-bool Contiene(const std::string& s, const std::string& parte) { return s.find(parte) != std::string::npos; }
-
-std::string Q(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
 
 // The socket inodes of a process's open descriptors.
 std::set<unsigned long long> InodiSocket(const std::string& processo) {
@@ -185,12 +175,12 @@ std::optional<std::time_t> OraDopo(const std::string& testo, const std::string& 
 // The company's tables are made by ddt-db itself; the programs run as on
 // another machine (a presence folder of their own), so that the command
 // knows of them only what the server tells.
-class InterrottiSenzaRete : public prova::ProgrammiSuDitta {
+class InterrottiSenzaRete : public prova::DdtDbSuDitta {
  protected:
-  InterrottiSenzaRete() : ProgrammiSuDitta("senzarete", false, prova::kSenzaTabelle) {}
+  InterrottiSenzaRete() : DdtDbSuDitta("senzarete") {}
 
   void SetUp() override {
-    ProgrammiSuDitta::SetUp();
+    DdtDbSuDitta::SetUp();
     if (IsSkipped()) return;
     const Esito e = DdtDb("schema");
     ASSERT_EQ(e.rc, 0) << e.err;
@@ -204,22 +194,12 @@ class InterrottiSenzaRete : public prova::ProgrammiSuDitta {
       kill(figlio_, SIGKILL);
       prova::Attendi(figlio_);
     }
-    ProgrammiSuDitta::TearDown();
+    DdtDbSuDitta::TearDown();
   }
 
-  // ddt-db as run on another machine, the database from the environment.
+  // ddt-db as run on another machine.
   Esito DdtDb(const std::string& argomenti) {
-    const std::string out = dir_.Percorso("out.txt"), err = dir_.Percorso("err.txt");
-    setenv("DDT_DB", connessione_.c_str(), 1);
-    const std::string riga = "DDT_PRESENZE_DIR=" + Q(dir_.Percorso("qui")) + " " + Q(DDT_BIN_DB) + " " + argomenti +
-                             " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
-    const int s = std::system(riga.c_str());
-    unsetenv("DDT_DB");
-    Esito e;
-    e.rc = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    e.out = dir_.Leggi("out.txt");
-    e.err = dir_.Leggi("err.txt");
-    return e;
+    return DdtDbSuDitta::DdtDb(argomenti, "DDT_PRESENZE_DIR=" + Q(dir_.Percorso("qui")) + " ");
   }
 
   // A program of mario's that locks DDT 2026/3 and then does nothing until

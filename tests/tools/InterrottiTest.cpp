@@ -35,25 +35,15 @@
 #include "services/LatoMenu.h"
 #include "support/Blocco.h"
 #include "support/DittaSuMotore.h"
-#include "support/ProgrammiSuDitta.h"
 #include "support/Processi.h"
+#include "tools/DdtDbSuDitta.h"
 
 namespace {
 
+using prova::Contiene;
+using prova::Esito;
 using prova::Motore;
-
-struct Esito {
-  int rc = -1;
-  std::string out, err;
-};
-
-bool Contiene(const std::string& s, const std::string& parte) { return s.find(parte) != std::string::npos; }
-
-std::string Q(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
+using prova::Q;
 
 // Where a program of the test runs, besides this machine as it is.
 struct Dove {
@@ -67,9 +57,9 @@ struct Dove {
 };
 
 // The company's tables are made by ddt-db itself (Schema).
-class Interrotti : public prova::ProgrammiSuDitta {
+class Interrotti : public prova::DdtDbSuDitta {
  protected:
-  Interrotti() : ProgrammiSuDitta("interrotti", false, prova::kSenzaTabelle) {}
+  Interrotti() : DdtDbSuDitta("interrotti") {}
 
   void TearDown() override {
     for (const auto& [programma, contenitore] : dentro_) kill(programma, SIGKILL);
@@ -78,7 +68,7 @@ class Interrotti : public prova::ProgrammiSuDitta {
       kill(p, SIGKILL);
       prova::Attendi(p);
     }
-    ProgrammiSuDitta::TearDown();
+    DdtDbSuDitta::TearDown();
   }
 
   // The company tables as ddt-db makes them.
@@ -87,23 +77,6 @@ class Interrotti : public prova::ProgrammiSuDitta {
     ASSERT_EQ(e.rc, 0) << e.err;
     // The columns it may have added are read afresh.
     controllo_.reset();
-  }
-
-  // ddt-db with the database from the environment (a connect text holds a
-  // password).
-  // `prima`: the command that runs it (a container).
-  // `programma`: another copy of ddt-db (one another account may run).
-  Esito DdtDb(const std::string& argomenti, const std::string& prima = "", const std::string& programma = DDT_BIN_DB) {
-    const std::string out = dir_.Percorso("out.txt"), err = dir_.Percorso("err.txt");
-    setenv("DDT_DB", connessione_.c_str(), 1);
-    const std::string riga = prima + Q(programma) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
-    const int s = std::system(riga.c_str());
-    unsetenv("DDT_DB");
-    Esito e;
-    e.rc = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    e.out = dir_.Leggi("out.txt");
-    e.err = dir_.Leggi("err.txt");
-    return e;
   }
 
   static int16_t Blocca(int32_t numero) {

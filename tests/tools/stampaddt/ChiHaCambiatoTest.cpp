@@ -14,26 +14,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
-#include "platform/dati/GestRecordset.h"
-#include "platform/linguaggio/MsgBox.h"
-#include "platform/menu/ContestoProgramma.h"
 #include "platform/sistema/ProcessoLocale.h"
 #include "platform/ui/Headless.h"
-#include "services/UtilDocFattGest.h"
 #include "support/Processi.h"
-#include "support/ProgrammiSuDitta.h"
+#include "tools/stampaddt/FinestraSuDitta.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -41,11 +34,6 @@ namespace {
 
 using prova::Motore;
 namespace demo = dati::demo;
-
-const vb::Date& Oggi() {
-  static const vb::Date oggi = vb::Date::FromYmd(2026, 12, 10);
-  return oggi;
-}
 
 // What another program does to a DDT.
 enum class Azione : char {
@@ -64,82 +52,19 @@ struct Altro {
   std::string computer;  // where it runs, as the record names it
 };
 
-class ChiHaCambiato : public prova::ProgrammiSuDitta {
+class ChiHaCambiato : public prova::FinestraSuDitta {
  protected:
-  ChiHaCambiato() : ProgrammiSuDitta("chihacambiato") {}
+  ChiHaCambiato() : FinestraSuDitta("chihacambiato") {}
 
   void TearDown() override {
-    if (f_ && f_->Caricata()) {
-      try {
-        f_->Unload();
-      } catch (...) {
-        // Teardown: what the test left goes as far as it can.
-      }
-    }
-    f_.reset();
-    frmDDTDett::Rilascia();
-    G().goZelAiuto.reset();
+    ChiudiFinestra();
     // Each other program ends at the end of its requests.
     for (auto& [nome, a] : altri_) close(a.chiedi);
     for (auto& [nome, a] : altri_) {
       prova::Attendi(a.pid);
       close(a.esiti);
     }
-    ProgrammiSuDitta::TearDown();
-  }
-
-  void Programma(const std::string& utente) {
-    AvviaProgramma(utente);
-    G().gtDataLavoro = Oggi();
-    G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
-      return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(demo::kDocDdt) : predefinito;
-    };
-  }
-
-  // Copies of the editable demo DDT numbered from `primo`, made through a
-  // program's connection closed again before any other program starts.
-  void Copie(int32_t primo, int n) {
-    Programma("preparazione");
-    for (int i = 0; i < n; ++i) {
-      const int32_t numero = primo + i;
-      for (const char* t : {"DdtTest", "DdtDett", "DdtLiv", "DdtSpese"})
-        ASSERT_EQ(UtilDocFattGest::DuplRighe(2026, demo::kDdtModificabile, 2026, numero, t, t).ToLong(), 0) << t;
-    }
-    AzzeraGlobali();
-  }
-
-  // The header window of this process's program, loaded and shown; every
-  // question answered by its first button (Ok, Sì), what it tells
-  // collected in messaggi_.
-  frmDdtTest& Finestra(const std::string& utente) {
-    Programma(utente);
-    backend_.rispondi = [this](const std::string& testo, int& pulsante) {
-      messaggi_.push_back(testo);
-      pulsante = 1;
-    };
-    ui::ImpostaBackend(&backend_);
-    if (!msgPrec_)
-      msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
-        messaggi_.push_back(testo);
-        return int(vb::vbNo);
-      });
-    auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-    std::shared_ptr<menu::ContestoProgramma> contesto;
-    aiuti->Inizializza(nullptr, nullptr, contesto, G().goDbAzienda, G().gsConnAzienda, nullptr, G().glColoreSfondo,
-                       G().glColoreErrore, "p", "dd/mm/yyyy");
-    G().goZelAiuto = aiuti;
-    f_ = std::make_unique<frmDdtTest>();
-    f_->SetosKeySec("w1");
-    f_->Load();
-    EXPECT_EQ(f_->oiLoadOk(), 1);
-    f_->Show();
-    return *f_;
-  }
-  static void Cerca(frmDdtTest& f, int32_t numero) {
-    if (f.ogComPag().oiFlagOpe() != 0) f.ogComPag().EseguiTasto("VarKey");
-    f.txt(20).SetText("2026");
-    f.txt(10).SetText(std::to_string(numero));
-    f.ogComPag().EseguiTasto("Ricerca");
+    FinestraSuDitta::TearDown();
   }
 
   // The other program of `utente`, on a computer of its own named T02
@@ -232,33 +157,8 @@ class ChiHaCambiato : public prova::ProgrammiSuDitta {
     return read(a.esiti, &esito, 1) == 1 ? esito : '?';
   }
 
-  // Read as another user reads it, on the test's own connection.
-  std::string Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
-    const std::string v =
-        rs.NessunRecord(k) ? std::string("<nessuna riga>") : vb::Trim(vb::TestoNullVuoto(rs.LeggiCampoNull(k, "V")));
-    rs.ChiudiRecordset(k);
-    return v;
-  }
-  long Numero(const std::string& sql) {
-    const std::string v = Valore(sql);
-    return v == "<nessuna riga>" || v.empty() ? 0 : std::stol(v);
-  }
   void Sql(const std::string& sql) { Controllo().EseguiSql(ChiaveControllo(), sql); }
-  bool Detto(const std::string& parte) const {
-    for (const auto& m : messaggi_)
-      if (m.find(parte) != std::string::npos) return true;
-    return false;
-  }
-  std::string Detti() const {
-    std::string s;
-    for (const auto& m : messaggi_) s += "[" + m + "] ";
-    return s;
-  }
 
-  std::unique_ptr<frmDdtTest> f_;
-  std::vector<std::string> messaggi_;
   std::map<std::string, Altro> altri_;
 };
 

@@ -13,25 +13,18 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
-#include "platform/dati/GestRecordset.h"
-#include "platform/linguaggio/MsgBox.h"
-#include "platform/menu/ContestoProgramma.h"
 #include "platform/ui/Headless.h"
 #include "services/CambiDdt.h"
-#include "services/UtilDocFattGest.h"
 #include "support/Processi.h"
-#include "support/ProgrammiSuDitta.h"
+#include "tools/stampaddt/FinestraSuDitta.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -40,59 +33,18 @@ namespace {
 using prova::Motore;
 namespace demo = dati::demo;
 
-const vb::Date& Oggi() {
-  static const vb::Date oggi = vb::Date::FromYmd(2026, 12, 10);
-  return oggi;
-}
-
-class DueUtenti : public prova::ProgrammiSuDitta {
+class DueUtenti : public prova::FinestraSuDitta {
  protected:
-  DueUtenti() : ProgrammiSuDitta("dueutenti") {}
+  DueUtenti() : FinestraSuDitta("dueutenti") {}
 
   void TearDown() override {
-    if (f_ && f_->Caricata()) {
-      try {
-        f_->Unload();
-      } catch (...) {
-        // Teardown: what the test left goes as far as it can.
-      }
-    }
-    f_.reset();
-    frmDDTDett::Rilascia();
-    G().goZelAiuto.reset();
+    ChiudiFinestra();
     if (stampante_ > 0) {
       close(chiedi_);
       prova::Attendi(stampante_);
     }
     if (esiti_ >= 0) close(esiti_);
-    ProgrammiSuDitta::TearDown();
-  }
-
-  // A program of the suite as `utente`, with the working date and the
-  // document type of the demo's DDTs.
-  void Programma(const std::string& utente) {
-    AvviaProgramma(utente);
-    G().gtDataLavoro = Oggi();
-    G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
-      return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(demo::kDocDdt) : predefinito;
-    };
-  }
-
-  // Copies of the editable demo DDT (header, lines, level rows, expenses
-  // and lot rows), numbered from `primo`, made through a program's
-  // connection closed again before any other program starts.
-  void Copie(int32_t primo, int n) {
-    Programma("preparazione");
-    for (int i = 0; i < n; ++i) {
-      const int32_t numero = primo + i;
-      for (const char* t : {"DdtTest", "DdtDett", "DdtLiv", "DdtSpese"})
-        ASSERT_EQ(UtilDocFattGest::DuplRighe(2026, demo::kDdtModificabile, 2026, numero, t, t).ToLong(), 0) << t;
-      ASSERT_EQ(UtilDocFattGest::CopiaRighe(2026, demo::kDdtModificabile, "DdtRintraccia", "DdtRintraccia", false,
-                                            false, {vb::Variant("NumReg"), vb::Variant(numero)})
-                    .ToLong(),
-                0);
-    }
-    AzzeraGlobali();
+    FinestraSuDitta::TearDown();
   }
 
   // The other user: the print program's first print of a DDT (its number,
@@ -145,68 +97,6 @@ class DueUtenti : public prova::ProgrammiSuDitta {
     return EsitoStampa();
   }
 
-  // This user's program with its header window loaded and shown; what it
-  // tells collected in messaggi_, each question answered by `rispondi_`
-  // (its first button when it says nothing).
-  frmDdtTest& Finestra() {
-    Programma("mario");
-    backend_.rispondi = [this](const std::string& testo, int& pulsante) {
-      messaggi_.push_back(testo);
-      pulsante = 1;
-      if (rispondi_) rispondi_(testo, pulsante);
-    };
-    ui::ImpostaBackend(&backend_);
-    if (!msgPrec_)
-      msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
-        messaggi_.push_back(testo);
-        return int(vb::vbNo);
-      });
-    auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-    std::shared_ptr<menu::ContestoProgramma> contesto;
-    aiuti->Inizializza(nullptr, nullptr, contesto, G().goDbAzienda, G().gsConnAzienda, nullptr, G().glColoreSfondo,
-                       G().glColoreErrore, "p", "dd/mm/yyyy");
-    G().goZelAiuto = aiuti;
-    f_ = std::make_unique<frmDdtTest>();
-    f_->SetosKeySec("w1");
-    f_->Load();
-    EXPECT_EQ(f_->oiLoadOk(), 1);
-    f_->Show();
-    return *f_;
-  }
-  void Cerca(frmDdtTest& f, int32_t numero) {
-    if (f.ogComPag().oiFlagOpe() != 0) f.ogComPag().EseguiTasto("VarKey");
-    f.txt(20).SetText("2026");
-    f.txt(10).SetText(std::to_string(numero));
-    f.ogComPag().EseguiTasto("Ricerca");
-  }
-
-  // Read as another user reads it, on the test's own connection.
-  std::string Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
-    const std::string v =
-        rs.NessunRecord(k) ? std::string("<nessuna riga>") : vb::TestoNullVuoto(rs.LeggiCampoNull(k, "V"));
-    rs.ChiudiRecordset(k);
-    return v;
-  }
-  long Numero(const std::string& sql) {
-    const std::string v = Valore(sql);
-    return v == "<nessuna riga>" || v.empty() ? 0 : std::stol(v);
-  }
-  bool Detto(const std::string& parte) const {
-    for (const auto& m : messaggi_)
-      if (m.find(parte) != std::string::npos) return true;
-    return false;
-  }
-  std::string Detti() const {
-    std::string s;
-    for (const auto& m : messaggi_) s += "[" + m + "] ";
-    return s;
-  }
-
-  std::unique_ptr<frmDdtTest> f_;
-  std::vector<std::string> messaggi_;
-  std::function<void(const std::string&, int&)> rispondi_;
   pid_t stampante_ = -1;
   int chiedi_ = -1, esiti_ = -1;
 };
@@ -241,14 +131,14 @@ const Caso kCasi[] = {
 
 TEST_P(DueUtenti, AnActionOnADdtPrintedMeanwhileIsRefusedAndTold) {
   constexpr int n = static_cast<int>(std::size(kCasi));
-  Copie(kPrimo, n);
+  Copie(kPrimo, n, true);
   ASSERT_FALSE(HasFatalFailure());
   const long righe = Numero("Select Count(*) As V from DdtDett Where Anno = 2026 And NumRif = " +
                             std::to_string(demo::kDdtModificabile));
   const long testate = Numero("Select Count(*) As V from DdtTest");
   ASSERT_GT(righe, 0);
   AvviaStampante();
-  frmDdtTest& f = Finestra();
+  frmDdtTest& f = Finestra("mario");
   for (int i = 0; i < n; ++i) {
     const Caso& c = kCasi[i];
     SCOPED_TRACE(c.nome);
@@ -314,12 +204,12 @@ TEST_P(DueUtenti, APrintAndADeletionTogetherNeverLeaveAMovementForNoDdt) {
   if (GetParam() != Motore::Server) GTEST_SKIP() << "on the server's read committed isolation";
   constexpr int kGiri = 24;
   constexpr int32_t kDa = 201;
-  Copie(kDa, kGiri);
+  Copie(kDa, kGiri, true);
   ASSERT_FALSE(HasFatalFailure());
   const long movimentiPrima = Numero("Select Max(NumReg) As V from MovMagTes");
   const long numeriPrima = Numero("Select Sum(Numero) As V from NumerDdt");
   AvviaStampante();
-  frmDdtTest& f = Finestra();
+  frmDdtTest& f = Finestra("mario");
   int stampati = 0, cancellati = 0;
   for (int i = 0; i < kGiri; ++i) {
     const int32_t numero = kDa + i;
