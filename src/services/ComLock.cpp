@@ -340,8 +340,8 @@ void SegnaPerso(Globali::LockTenuto& t) {
   std::string chi;
   try {
     dati::GestRecordset rs;
-    const std::string k =
-        rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", "Select * from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg));
+    const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
+                                           "Select * from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg));
     if (!rs.NessunRecord(k)) chi = DetentoreRiga(rs, k);
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
   } catch (const vb::Errore&) {
@@ -1100,16 +1100,13 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
     // Each lock held read again where it stands: a row gone, or another
     // program's now, is a lock lost. A read that fails leaves the question
     // for the next action, the locks as they were.
-    const auto& fc = vb::FunzioniComuni::Istanza();
     std::vector<Globali::LockPerso> persi;
     for (const auto& [chiave, righe] : g.gmLockTenuti) {
       for (const Globali::LockTenuto& t : righe) {
         if (Perso(t)) continue;
         dati::GestRecordset rs;
         const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
-                                               "Select * from LockGest Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
-                                                   " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
-                                                   " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong));
+                                               "Select * from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg));
         // A table of the suite without presences tells nothing by them.
         const bool conPresenza = ConPresenza(rs, k);
         const bool nessuna = rs.NessunRecord(k);

@@ -79,10 +79,9 @@ class Recinto : public ::testing::TestWithParam<Motore> {
                                   ", 'OLIO5L')");
       } else {
         dati::GestRecordset rs;
-        const std::string k = rs.ApriRecordset(*db_, conn_, "",
-                                               "Select * from DdtDettApp Where Anno = 2026 And NumRif = " +
-                                                   std::to_string(numero),
-                                               dati::kAggiornabile);
+        const std::string k = rs.ApriRecordset(
+            *db_, conn_, "", "Select * from DdtDettApp Where Anno = 2026 And NumRif = " + std::to_string(numero),
+            dati::kAggiornabile);
         try {
           rs.NuovoRecord(k);
           rs.ScriviCampo(k, "Anno", vb::Variant(int16_t{2026}));
@@ -103,8 +102,7 @@ class Recinto : public ::testing::TestWithParam<Motore> {
     }
   }
   long Righe(int32_t numero) {
-    return altro_
-        ->Interroga("SELECT count(*) FROM DdtDettApp WHERE Anno = 2026 AND NumRif = " + std::to_string(numero))
+    return altro_->Interroga("SELECT count(*) FROM DdtDettApp WHERE Anno = 2026 AND NumRif = " + std::to_string(numero))
         .righe.at(0)
         .at(0)
         .ToLong();
@@ -118,8 +116,8 @@ class Recinto : public ::testing::TestWithParam<Motore> {
         std::to_string(numero) + ", 'luigi', '0', 'D', '', 'T02', 4242, 'b', 'P1|S|0123456789abcdef|')");
   }
   std::string Utente(int32_t numero) {
-    const dati::Risultato r = altro_->Interroga("SELECT Utente FROM LockGest WHERE Tipo = 'D' AND NumReg = " +
-                                                std::to_string(numero));
+    const dati::Risultato r =
+        altro_->Interroga("SELECT Utente FROM LockGest WHERE Tipo = 'D' AND NumReg = " + std::to_string(numero));
     return r.righe.empty() ? "(nessuno)" : r.righe[0][0].ToString();
   }
 
@@ -149,7 +147,8 @@ TEST_P(Recinto, AWriteOfADocumentWhoseLockWasLostIsRefusedWithNothingStored) {
   const Caso casi[] = {
       {"istruzione", [&] { return Riga(7, 3); }},
       {"recordset", [&] { return Riga(7, 4, true); }},
-      {"transazione", [&] {
+      {"transazione",
+       [&] {
          utilprg::TransInizio();
          const std::string r = Riga(7, 5);
          utilprg::TransAnnulla();

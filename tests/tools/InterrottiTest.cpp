@@ -283,7 +283,9 @@ TEST_P(Interrotti, ALockRecordsWhereItsHolderRunsAndItsPresence) {
   Sql("Update LockGest Set Utente = 'anna' Where NumReg = 4");
   AzzeraGlobali();
   EXPECT_EQ(vb::presenza::StatoQui(forma->gettone), vb::presenza::Stato::Libero);
-  if (GetParam() == Motore::Server) EXPECT_FALSE(PresenzaSulServer(4));
+  if (GetParam() == Motore::Server) {
+    EXPECT_FALSE(PresenzaSulServer(4));
+  }
   const Esito dopo = DdtDb("interrotti --sblocca 2026/4", "DDT_PRESENZE_DIR=" + Q(CartellaAltrove()) + " ");
   if (GetParam() == Motore::SQLite) {
     EXPECT_EQ(dopo.rc, 0) << dopo.err;
@@ -970,7 +972,9 @@ TEST_P(Interrotti, APresenceTellsEveryHolderToEveryClearing) {
       const int segno = r.numero + 50;
       EXPECT_EQ(Conta(" Where NumReg = " + std::to_string(segno)), 1);
       EXPECT_EQ(Leggi(segno, "Utente"), azione == Ripristino && !r.vivo ? "luigi" : "mario");
-      if (azione == Ripristino) EXPECT_EQ(ripreso[segno], !r.vivo);
+      if (azione == Ripristino) {
+        EXPECT_EQ(ripreso[segno], !r.vivo);
+      }
       if (azione == Sblocca || azione == Forza) {
         const Esito& e = detti[r.numero];
         EXPECT_EQ(e.rc, r.vivo ? 1 : 0) << e.out << e.err;
@@ -978,11 +982,15 @@ TEST_P(Interrotti, APresenceTellsEveryHolderToEveryClearing) {
             << e.out << e.err;
         if (r.vivo && azione == Forza)
           EXPECT_TRUE(Contiene(e.err, "--forza non toglie il blocco")) << e.err;
-        if (r.caso == Contenitore) EXPECT_TRUE(Contiene(e.err, ", in un contenitore")) << e.err;
+        if (r.caso == Contenitore) {
+          EXPECT_TRUE(Contiene(e.err, ", in un contenitore")) << e.err;
+        }
         const Esito& s = detti[segno];
         EXPECT_EQ(s.rc, 1) << s.out << s.err;
         EXPECT_TRUE(Contiene(s.err, r.vivo ? "è ancora in esecuzione" : "si è interrotto a metà")) << s.err;
-        if (!r.vivo) EXPECT_TRUE(Contiene(s.err, "da qualsiasi computer")) << s.err;
+        if (!r.vivo) {
+          EXPECT_TRUE(Contiene(s.err, "da qualsiasi computer")) << s.err;
+        }
       }
     }
     for (const auto& [numero, p] : pid)

@@ -431,7 +431,9 @@ TEST_F(Ganci, APrintedNumberNeedsItsDate) {
     Variant rit = "";
     auto arr = Arr();
     EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaScrittura, rit, arr).Fermata(), c.rifiuto);
-    if (c.messaggio) EXPECT_TRUE(Detto(c.messaggio));
+    if (c.messaggio) {
+      EXPECT_TRUE(Detto(c.messaggio));
+    }
     else EXPECT_TRUE(messaggi_.empty());
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ddt/lines/NumeriProva.h"
+#include "services/ComLock.h"
 
 namespace prova {
 namespace {
@@ -47,9 +48,10 @@ TEST_F(Numeri, ANewLineTakesItsPlaceAndTheNextStableKey) {
     d.Unload();
     frmDDTDett::Rilascia();
     f_.reset();
-    // The working rows before the lock they were written under.
-    Sql("Delete from DdtDettApp");
+    // The lock the dropped window left goes as at the program's end.
+    ComLock::RilasciaTutti();
     Sql("Delete from LockGest");
+    Sql("Delete from DdtDettApp");
   }
 }
 
@@ -177,6 +179,8 @@ TEST_F(Numeri, ADdtCannotReachTenThousandLines) {
     d.Unload();
     frmDDTDett::Rilascia();
     f_.reset();
+    // The lock the dropped window left goes as at the program's end.
+    ComLock::RilasciaTutti();
     Sql("Delete from LockGest");
     Sql("Delete from DdtDettApp");
   }
@@ -214,6 +218,8 @@ TEST_F(Numeri, ShiftsMoveOnlyTheSelectedLinesOfThisDdt) {
     d.Unload();
     frmDDTDett::Rilascia();
     f_.reset();
+    // The lock the dropped window left goes as at the program's end.
+    ComLock::RilasciaTutti();
     Sql("Delete from LockGest");
     Sql("Delete from DdtDettApp");
   }

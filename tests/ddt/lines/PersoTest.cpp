@@ -51,18 +51,25 @@ enum class Atto { SalvaRiga, ChiudiRighe, SalvaTestata, ChiudiSi };
 
 std::string NomeVia(Via v) {
   switch (v) {
-    case Via::Forza: return "forza";
-    case Via::Scadenza: return "scadenza";
-    case Via::FileSostituito: return "file sostituito";
+    case Via::Forza:
+      return "forza";
+    case Via::Scadenza:
+      return "scadenza";
+    case Via::FileSostituito:
+      return "file sostituito";
   }
   return {};
 }
 std::string NomeAtto(Atto a) {
   switch (a) {
-    case Atto::SalvaRiga: return "riga salvata";
-    case Atto::ChiudiRighe: return "righe chiuse";
-    case Atto::SalvaTestata: return "testata salvata";
-    case Atto::ChiudiSi: return "Chiudi, Sì";
+    case Atto::SalvaRiga:
+      return "riga salvata";
+    case Atto::ChiudiRighe:
+      return "righe chiuse";
+    case Atto::SalvaTestata:
+      return "testata salvata";
+    case Atto::ChiudiSi:
+      return "Chiudi, Sì";
   }
   return {};
 }
@@ -93,8 +100,8 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
   void SetUp() override {
     RigheProva::SetUp();
     if (IsSkipped() || !Server()) return;
-    if (!PreparaTaglio([this](const auto&... a) { Param(a...); }, [this](const auto&... a) { ParPers(a...); },
-                       proxy_, modello_))
+    if (!PreparaTaglio([this](const auto&... a) { Param(a...); }, [this](const auto&... a) { ParPers(a...); }, proxy_,
+                       modello_))
       GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   }
   void TearDown() override {
@@ -148,15 +155,19 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
   }
   // The DDT as stored, and as the other desk's working rows hold it.
   std::string Memorizzato() {
-    return ValoreB("Select RigDet, RigLiv, Articolo, Descrizione, Qta, ValTotale from DdtDett"
-                   " Where Anno = 2026 And NumRif = 3 Order By RigLiv") +
+    return ValoreB(
+               "Select RigDet, RigLiv, Articolo, Descrizione, Qta, ValTotale from DdtDett"
+               " Where Anno = 2026 And NumRif = 3 Order By RigLiv") +
            ValoreB("Select TotDocum, RifCli, Stato from DdtTest Where Anno = 2026 And NumRif = 3");
   }
   std::string LavoroB() {
-    return ValoreB("Select RigDet, RigLiv, Articolo, Descrizione, Qta, ValTotale from DdtDettApp"
-                   " Where Anno = 2026 And NumRif = 3 Order By RigLiv");
+    return ValoreB(
+        "Select RigDet, RigLiv, Articolo, Descrizione, Qta, ValTotale from DdtDettApp"
+        " Where Anno = 2026 And NumRif = 3 Order By RigLiv");
   }
-  std::string Blocco() { return ValoreB("Select Utente, Macchina from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = 3"); }
+  std::string Blocco() {
+    return ValoreB("Select Utente, Macchina from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = 3");
+  }
 
   // What the user has read so far.
   std::string Letti() const {
@@ -175,8 +186,8 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
     const std::string altrove = dir_.Percorso("altrove");
     std::filesystem::create_directories(altrove);
     ::setenv("DDT_DB", Server() ? server_->Connessione().c_str() : File().c_str(), 1);
-    const std::string riga = "DDT_PRESENZE_DIR='" + altrove + "' '" + DDT_BIN_DB + "' " + argomenti + " >'" + out +
-                             "' 2>&1 </dev/null";
+    const std::string riga =
+        "DDT_PRESENZE_DIR='" + altrove + "' '" + DDT_BIN_DB + "' " + argomenti + " >'" + out + "' 2>&1 </dev/null";
     const int s = std::system(riga.c_str());
     ::unsetenv("DDT_DB");
     EXPECT_TRUE(WIFEXITED(s));
@@ -239,16 +250,19 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
       ASSERT_TRUE(luchettoB_);
       presenza = "P1|F|" + vb::presenza::Esadecimale(kGettoneB) + "||" + luchettoB_->Identita();
     }
-    dbB_->EseguiSql(connB_, "Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie, Macchina, "
-                            "Processo, AvvioProcesso, Presenza) Values ('D', 2026, 3, 'luigi', '0', " +
-                                fc.ValoreSql(vb::Variant(vb::Date::Now()), vb::vbDate) +
-                                ", 'D', '', 'T02', 4242, 'b', " + Q(presenza) + ")");
+    dbB_->EseguiSql(connB_,
+                    "Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie, Macchina, "
+                    "Processo, AvvioProcesso, Presenza) Values ('D', 2026, 3, 'luigi', '0', " +
+                        fc.ValoreSql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", 'D', '', 'T02', 4242, 'b', " +
+                        Q(presenza) + ")");
     if (Server())
       diretta_->Esegui("UPDATE LockGest SET Rinnovo = " + rinnovo + " WHERE Tipo = 'D' AND Anno = 2026 AND NumReg = 3");
     dbB_->EseguiSql(connB_, "Delete from DdtDettApp Where Anno = 2026 And NumRif = 3");
     dbB_->EseguiSql(connB_, "Insert Into DdtDettApp Select * From DdtDett Where Anno = 2026 And NumRif = 3");
-    dbB_->EseguiSql(connB_, "Update DdtDettApp Set Descrizione = 'BISCOTTI di luigi' Where Anno = 2026 And "
-                            "NumRif = 3 And RigLiv = " + std::to_string(kRigLivOlio));
+    dbB_->EseguiSql(connB_,
+                    "Update DdtDettApp Set Descrizione = 'BISCOTTI di luigi' Where Anno = 2026 And "
+                    "NumRif = 3 And RigLiv = " +
+                        std::to_string(kRigLivOlio));
   }
 
   // The oil line's total changed by 100 and saved in the lines' page: ""
@@ -256,7 +270,8 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
   std::string CambiaRiga(frmDDTDett& d) {
     Vai(d, 1);
     const double prima = vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d.txt(70).Text()), true);
-    d.txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
+    d.txt(70).SetText(
+        vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
     return d.ButtonComando("Salva").ToString();
   }
 
@@ -269,7 +284,8 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
 };
 
 TEST_P(Perso, AProgramThatLostItsLockWritesNothingOfTheDdtAndNamesItsNewHolder) {
-  const std::vector<Via> vie = Server() ? std::vector<Via>{Via::Forza, Via::Scadenza} : std::vector<Via>{Via::FileSostituito};
+  const std::vector<Via> vie =
+      Server() ? std::vector<Via>{Via::Forza, Via::Scadenza} : std::vector<Via>{Via::FileSostituito};
   for (const Via via : vie)
     for (const Atto atto : {Atto::SalvaRiga, Atto::ChiudiRighe, Atto::SalvaTestata, Atto::ChiudiSi}) {
       SCOPED_TRACE(NomeVia(via) + ", " + NomeAtto(atto));
@@ -292,7 +308,9 @@ TEST_P(Perso, AProgramThatLostItsLockWritesNothingOfTheDdtAndNamesItsNewHolder) 
           EXPECT_NE(CambiaRiga(d), "");
           Tick(d);
           break;
-        case Atto::ChiudiRighe: d.Unload(); break;
+        case Atto::ChiudiRighe:
+          d.Unload();
+          break;
         case Atto::SalvaTestata:
         case Atto::ChiudiSi: {
           d.Unload();
@@ -333,7 +351,8 @@ TEST_P(Perso, AProgramStillConnectedKeepsItsLockWhenItsPresenceSessionIsRefused)
   proxy_->RifiutaPresenza(true);
   auto stampaVecchia = [&] {
     const dati::Risultato r = diretta_->Interroga(
-        "SELECT (extract(epoch FROM now()) - Rinnovo)::float8 FROM LockGest WHERE Tipo = 'D' AND Anno = 2026 AND NumReg = 3");
+        "SELECT (extract(epoch FROM now()) - Rinnovo)::float8 FROM LockGest WHERE Tipo = 'D' AND Anno = 2026 AND "
+        "NumReg = 3");
     return !r.righe.empty() && r.righe[0][0].ToDouble() > 4.0;
   };
   auto ancoraSuo = [&](const std::string& quando, bool vecchia) {
@@ -348,14 +367,14 @@ TEST_P(Perso, AProgramStillConnectedKeepsItsLockWhenItsPresenceSessionIsRefused)
     const std::vector<dati::interrotti::Blocco> blocchi =
         dati::interrotti::Leggi(*dbB_, connB_, " AND Anno = 2026 AND NumReg = 3");
     ASSERT_EQ(blocchi.size(), 1u);
-    EXPECT_EQ(dati::interrotti::Esamina(blocchi[0], dbB_->Motore(connB_)).verdetto,
-              dati::interrotti::Verdetto::InUso);
+    EXPECT_EQ(dati::interrotti::Esamina(blocchi[0], dbB_->Motore(connB_)).verdetto, dati::interrotti::Verdetto::InUso);
     EXPECT_EQ(Blocco(), "mario|" + vb::processi::NomeMacchina().substr(0, 64) + "|\n");
   };
   // The presence's own session ended, and refused each time it is tried
   // again: its stamps stop.
-  diretta_->Interroga("SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity"
-                      " WHERE datname = current_database() AND application_name LIKE 'ddt-presenza%'");
+  diretta_->Interroga(
+      "SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity"
+      " WHERE datname = current_database() AND application_name LIKE 'ddt-presenza%'");
   const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!stampaVecchia() && std::chrono::steady_clock::now() < fine)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -1816,7 +1816,9 @@ class TaglioServer : public RigheProva {
       }
     }
     // The sweep met the copy failing with the DDT copied not shown again.
-    if (riavvio && !std::getenv("DDT_TAGLIO_PUNTI")) EXPECT_GT(nonMostrati, 0);
+    if (riavvio && !std::getenv("DDT_TAGLIO_PUNTI")) {
+      EXPECT_GT(nonMostrati, 0);
+    }
   }
 
   // The DDT `ddt` deleted at another desk, whole, in one statement of
@@ -2159,7 +2161,9 @@ TEST_F(TaglioServer, ADuplicateSilentInItsSecondStepGoesOnOnceTheUserHasReadTheM
     }
     // A copy not stored leaves no working row (those of a copy stored are
     // replaced when its lines open next, as any left by a failure).
-    if (testate() == primaTestate) EXPECT_EQ(lavoro(), primaLavoro) << "working rows of the copy left; told: " << Detti();
+    if (testate() == primaTestate) {
+      EXPECT_EQ(lavoro(), primaLavoro) << "working rows of the copy left; told: " << Detti();
+    }
     std::fprintf(stderr, "LETTO Duplica %ld/%ld | %s\n", punto, pulita.n, Detti().c_str());
   }
 }

@@ -235,7 +235,9 @@ TEST_P(ChiHaCambiato, ARefusalNamesWhoChangedTheDdtOrNobody) {
     } else {
       // The invoicing evades the DDT with a statement of its own; the one
       // printed in this window's sight by the print program first.
-      if (std::string(c.stato).empty()) ASSERT_EQ(Fa("anna", Azione::Stampa, numero), 'o');
+      if (std::string(c.stato).empty()) {
+        ASSERT_EQ(Fa("anna", Azione::Stampa, numero), 'o');
+      }
       Sql("Update DdtTest Set Stato = 'E'" + dove);
     }
     const bool cancellato = c.azione == Azione::Cancella && *c.utente;
@@ -259,7 +261,9 @@ TEST_P(ChiHaCambiato, ARefusalNamesWhoChangedTheDdtOrNobody) {
     EXPECT_EQ(Valore("Select Stato As V from DdtTest" + dove), statoDopo);
     EXPECT_EQ(Numero("Select Count(*) As V from DdtDett" + dove), righeDopo);
     EXPECT_EQ(Numero("Select Count(*) As V from DdtTest" + dove), cancellato ? 0 : 1);
-    if (!cancellato) EXPECT_NE(Valore("Select RifCli As V from DdtTest" + dove), "ORD-77");
+    if (!cancellato) {
+      EXPECT_NE(Valore("Select RifCli As V from DdtTest" + dove), "ORD-77");
+    }
     EXPECT_EQ(Numero("Select Count(*) As V from LockGest"), 0);
     EXPECT_EQ(Numero("Select Count(*) As V from DdtDettApp" + dove), 0);
     EXPECT_LE(f.oiInDett, 0);
