@@ -336,9 +336,17 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
       std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     SCOPED_TRACE("minuto " + std::to_string(minuto));
-    const bool sessioni = SessioniDelProgramma() > 0;
+    // The server may end the sessions while the command runs (they end
+    // about two minutes after the program's last packet, near a minute's
+    // mark): what it saw lies between the count before and the one after.
+    const bool sessioniPrima = SessioniDelProgramma() > 0;
     const std::time_t adesso = std::time(nullptr);
     const Esito e = DdtDb("interrotti --sblocca 2026/3");
+    const bool sessioniDopo = SessioniDelProgramma() > 0;
+    if (!sessioniChiuse && !sessioniDopo) {
+      sessioniChiuse = Orologio::now();
+      taglio.Ripristina();
+    }
     const std::string detto = e.out + e.err;
     // What it said of the time before the cut is no later than the cut.
     for (const char* prima : {"o lo era alle", "dalle"}) {
@@ -352,7 +360,7 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
     if (e.rc == 0) {
       EXPECT_TRUE(Contiene(e.out, "DDT 2026/3 sbloccato (era in uso da mario")) << detto;
       EXPECT_TRUE(Contiene(e.out, "il programma non è più in esecuzione")) << detto;
-      EXPECT_FALSE(sessioni) << "sbloccato con le sessioni del programma ancora aperte: " << detto;
+      EXPECT_FALSE(sessioniDopo) << "sbloccato con le sessioni del programma ancora aperte: " << detto;
       sbloccato = true;
       break;
     }
@@ -361,16 +369,17 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
       // Only while its last stamp is as fresh as a live program's.
       EXPECT_TRUE(Contiene(detto, "il programma è ancora in esecuzione, o lo era alle")) << detto;
       EXPECT_LE(minuto, 1) << detto;
-      EXPECT_TRUE(sessioni) << detto;
+      EXPECT_TRUE(sessioniPrima) << detto;
     } else if (Contiene(detto, "non aggiorna la sua presenza dalle")) {
       EXPECT_TRUE(Contiene(detto, "Il server chiude da solo le sessioni")) << detto;
+      EXPECT_TRUE(sessioniPrima) << detto;
       liberoEntro = OraDopo(detto, "al più tardi alle");
       ASSERT_TRUE(liberoEntro) << detto;
       EXPECT_GT(*liberoEntro, adesso) << detto;
       EXPECT_EQ(Blocchi(), 1);
     } else {
       EXPECT_TRUE(Contiene(detto, "il programma non risulta collegato al database")) << detto;
-      EXPECT_FALSE(sessioni) << detto;
+      EXPECT_FALSE(sessioniDopo) << detto;
       liberoEntro = OraDopo(detto, "se alle");
       ASSERT_TRUE(liberoEntro) << detto;
     }
