@@ -235,10 +235,14 @@ class DueAccount : public ::testing::Test {
     return Finito(menu);
   }
 
-  // The menu's program started and answering: its start-up is over.
-  bool ProgrammaAvviato(const Account& a, pid_t menu) {
+  // The menu's program started, answering, and holding its presence beside
+  // the company, `presenze` programs' in all: its start-up is over. An
+  // answer alone does not tell it: the program serves the menu's commands
+  // while it waits on the menu's own answers during its start.
+  bool ProgrammaAvviato(const Account& a, pid_t menu, int presenze) {
     return FinChe(menu, [&] { return Contiene(AlMenu(a, "elenco").out, "connesso"); }) &&
-           AlMenu(a, "comando DDT esiste").out == "True\n";
+           AlMenu(a, "comando DDT esiste").out == "True\n" &&
+           FinChe(menu, [&] { return LuchettiSu(Ditta() + "-presenze") >= presenze; });
   }
 
   // Closes the account's program through its menu, as the suite's menu
@@ -282,14 +286,14 @@ TEST_F(DueAccount, TheSecondAccountWorksOnTheCompanyAndMenuTheFirstMade) {
   ASSERT_EQ(demo.rc, 0) << demo.out;
 
   const pid_t primo = AvviaMenu(kPrimo);
-  ASSERT_TRUE(ProgrammaAvviato(kPrimo, primo)) << Leggi(Uscita(kPrimo));
+  ASSERT_TRUE(ProgrammaAvviato(kPrimo, primo, 1)) << Leggi(Uscita(kPrimo));
   // What the first account made in the office, open to its group.
   for (const std::string& f : {Ditta(), Ditta() + "-wal", Ditta() + "-shm", Ditta() + "-presenze", menuDb,
                                menuDb + "-wal", menuDb + "-shm"})
     EXPECT_EQ(Ottale(f), "0660") << f;
 
   const pid_t secondo = AvviaMenu(kSecondo);
-  ASSERT_TRUE(ProgrammaAvviato(kSecondo, secondo)) << Leggi(Uscita(kSecondo));
+  ASSERT_TRUE(ProgrammaAvviato(kSecondo, secondo, 2)) << Leggi(Uscita(kSecondo));
   // Both programs hold their presence beside the company.
   EXPECT_EQ(LuchettiSu(Ditta() + "-presenze"), 2) << Leggi(Uscita(kSecondo));
   const Esito scritto = Esegui(kSecondo, Q(bin_.at("ddt-db")) + " sql " + Q(Ditta()) +
