@@ -163,28 +163,45 @@ void Chiudi(Righe& r, long numero) {
 // A save's statements on the server, as its log holds them, sent again raw
 // on the same connection, one message each; their wall time. The line the
 // save added to DDT `numero` (the last one) is taken away first, outside
-// the clock, so that the INSERT among them stores it again as it was. Only
-// reads and writes are sent: a message that moves a cursor opened before
-// the save, or its savepoints, has nothing to act on outside the program
-// (a build that read the grid's rows in the save sends such messages).
+// the clock, so that the INSERT among them stores it again as it was. Reads,
+// writes and the transaction's own messages (its BEGIN, savepoints and
+// COMMIT: a save runs in a transaction of its own that first checks the
+// DDT's lock) are sent as they were logged, the driver's savepoint around
+// each statement of a transaction included; a message that moves a cursor
+// opened before the save has nothing to act on outside the program (a build
+// that read the grid's rows in the save sends such messages).
 double CrudeSulServer(dati::Connessione& m, long numero, const std::vector<std::string>& istruzioni) {
-  auto comincia = [](const std::string& sql, std::string_view parola) {
+  auto comincia = [](std::string_view sql, std::string_view parola) {
     if (sql.size() < parola.size()) return false;
     for (size_t i = 0; i < parola.size(); ++i)
       if (std::toupper(static_cast<unsigned char>(sql[i])) != parola[i]) return false;
     return true;
   };
+  // The statement a message is for, past the savepoints the driver puts
+  // before each statement inside a transaction.
+  auto nucleo = [&](std::string_view sql) {
+    while (comincia(sql, "RELEASE _EXEC_SVP") || comincia(sql, "SAVEPOINT _EXEC_SVP")) {
+      const size_t fine = sql.find(';');
+      if (fine == std::string_view::npos) return std::string_view();
+      sql.remove_prefix(fine + 1);
+    }
+    return sql;
+  };
   // Without the INSERT (a log not read) the line taken away would be lost.
-  if (std::none_of(istruzioni.begin(), istruzioni.end(), [&](const std::string& sql) { return comincia(sql, "INSERT"); }))
+  if (std::none_of(istruzioni.begin(), istruzioni.end(),
+                   [&](const std::string& sql) { return comincia(nucleo(sql), "INSERT"); }))
     return 0;
   const std::string ddt = "Anno = 2026 AND NumRif = " + std::to_string(numero);
   const long ultima = m.Interroga("SELECT max(RigDet) FROM DdtDettApp WHERE " + ddt).righe.at(0).at(0).ToLong();
   m.Esegui("DELETE FROM DdtDettApp WHERE " + ddt + " AND RigDet = " + std::to_string(ultima));
   const auto t0 = Orologio::now();
   for (const std::string& sql : istruzioni) {
+    const std::string_view n = nucleo(sql);
     if (comincia(sql, "SELECT"))
       m.Interroga(sql);
-    else if (comincia(sql, "INSERT") || comincia(sql, "UPDATE") || comincia(sql, "DELETE"))
+    else if (comincia(n, "SELECT") || comincia(n, "INSERT") || comincia(n, "UPDATE") || comincia(n, "DELETE") ||
+             comincia(n, "BEGIN") || comincia(n, "SAVEPOINT") || comincia(n, "RELEASE") || comincia(n, "COMMIT") ||
+             comincia(n, "ROLLBACK"))
       m.Esegui(sql);
   }
   return Ms(Orologio::now() - t0);
