@@ -980,8 +980,9 @@ TEST_P(Interrotti, APresenceTellsEveryHolderToEveryClearing) {
         EXPECT_EQ(e.rc, r.vivo ? 1 : 0) << e.out << e.err;
         EXPECT_TRUE(Contiene(e.out + e.err, r.vivo ? "è ancora in esecuzione" : "non è più in esecuzione"))
             << e.out << e.err;
-        if (r.vivo && azione == Forza)
+        if (r.vivo && azione == Forza) {
           EXPECT_TRUE(Contiene(e.err, "--forza non toglie il blocco")) << e.err;
+        }
         if (r.caso == Contenitore) {
           EXPECT_TRUE(Contiene(e.err, ", in un contenitore")) << e.err;
         }

@@ -98,7 +98,9 @@ TEST_F(AttesaFileDellAzione, AnActionOfManyStatementsWaitsTheLimitOnceInAll) {
       EXPECT_EQ(e.numero, dati::ErrBloccato) << e.testo;
       EXPECT_TRUE(dati::DettoFileOccupato(e.testo)) << e.testo;
       EXPECT_NE(e.testo.find("occupato da un altro programma"), std::string::npos) << e.testo;
-      if (i == 0) EXPECT_GE(e.ms, kLimiteMs);
+      if (i == 0) {
+        EXPECT_GE(e.ms, kLimiteMs);
+      }
       else dopoLaPrima += e.ms;
       tutte += e.ms;
     }

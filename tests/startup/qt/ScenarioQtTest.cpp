@@ -680,7 +680,9 @@ class UscitaImprovvisa : public ScenarioFinestre {
           << "il programma non è arrivato alla fine improvvisa";
       std::smatch m;
       ASSERT_TRUE(std::regex_search(uscita, m, std::regex("il programma DDT è terminato \\(codice ([0-9]+)\\)")));
-      if (codice >= 0) EXPECT_EQ(m[1].str(), std::to_string(codice));
+      if (codice >= 0) {
+        EXPECT_EQ(m[1].str(), std::to_string(codice));
+      }
       else EXPECT_NE(m[1].str(), "0");
     }
     const std::string ddt = " Where Anno = " + std::to_string(dati::demo::kAnno) +
