@@ -212,6 +212,10 @@ struct Globali {
   // database failing at that moment): still this program's, taken over by
   // its next lock of the same document, never refused as another's.
   std::vector<LockTenuto> gvLockNonRilasciati;
+  // The name of this machine as the program's first lock row recorded it:
+  // the program's own rows are found by it for the program's whole life,
+  // whatever the machine is renamed to meanwhile.
+  std::string gsMacchinaPropria;
   // The times the company's session on the server was taken up again
   // (counted by ComLock's work at each takeover), and up to which one the
   // locks held were read again; the locks found cleared meanwhile, each

@@ -50,8 +50,33 @@ dati::GestRecordset& RecLock() {
 
 void Recinta();
 
+// The lock `t` held under the key no more: the transaction that wrote its
+// row did not commit. Rolled back, the row was never stored (or is again
+// as before the takeover, another program's or this one's left behind);
+// a commit whose answer was lost may have stored it: still this program's
+// then, to be deleted by its next release or taken over by its next lock.
+void NonConfermato(const Globali::LockTenuto& t, bool incerta) {
+  Globali& g = G();
+  auto stesso = [&](const Globali::LockTenuto& r) {
+    return vb::UgualeTesto(r.tipo, t.tipo) && r.anno == t.anno && r.numReg == t.numReg &&
+           vb::UgualeTesto(r.utente, t.utente);
+  };
+  // Under whatever key holds it now (the key's recordset may have moved on).
+  bool tenuto = false;
+  for (auto& [k, righe] : g.gmLockTenuti)
+    if (std::erase_if(righe, stesso) > 0) tenuto = true;
+  if (!tenuto) return;
+  if (incerta && std::none_of(g.gvLockNonRilasciati.begin(), g.gvLockNonRilasciati.end(), stesso))
+    g.gvLockNonRilasciati.push_back(t);
+  dati::RecintoCambiato();
+}
+
 // Remembers a lock row this program inserted under the key.
 void Tieni(const std::string& chiave, Globali::LockTenuto riga) {
+  // Written inside a transaction, it is the program's only once that
+  // transaction commits: undone, the program never believes it holds a
+  // lock whose row the database does not have.
+  dati::SeNonConfermata([riga](bool incerta) { NonConfermato(riga, incerta); });
   // Locked again: whatever became of the lock lost before is over.
   DimenticaPerso(riga.tipo, riga.anno, riga.numReg);
   Recinta();
@@ -80,7 +105,13 @@ void CancellaCercata(const Globali::LockTenuto& t);
 // This program's identity as its lock rows record it: where it runs, for
 // the people who read who holds a document, and its presence, by which
 // every program tells whether it still runs and which finds its own rows.
-std::string MacchinaPropria() { return vb::Left(vb::processi::NomeMacchina(), 64); }
+// The machine's name is read once: a machine renamed while the program runs
+// must not make the program's own rows look like another program's.
+std::string MacchinaPropria() {
+  std::string& nome = G().gsMacchinaPropria;
+  if (nome.empty()) nome = vb::Left(vb::processi::NomeMacchina(), 64);
+  return nome;
+}
 std::string AvvioProprio() { return vb::processi::AvvioProcesso(vb::processi::IdProcesso()); }
 dati::Connessione& Ditta() { return servizi::DbDitta().Motore(G().gsConnAzienda); }
 // Taken at the first lock ("" when it could not be). On the server, each
@@ -99,8 +130,10 @@ bool ConPresenza(dati::GestRecordset& rs, const std::string& k) { return rs.Reco
 // presence or, on a row written without one (the presence not taken then,
 // a table without the column), by its machine, process and start. A table
 // of the suite without them tells the user only.
+// Every presence the program ever held stays its own, held at this moment
+// or not (a server restarted, its presence not yet taken again): whether a
+// row is the program's must never change with the moment it is asked.
 bool PresenzaNostra(const std::string& presenza) {
-  if (PresenzaPropria().empty()) return false;
   const std::vector<std::string> nostre = dati::presenza::Proprie(Ditta());
   return std::find(nostre.begin(), nostre.end(), presenza) != nostre.end();
 }
@@ -125,10 +158,12 @@ std::string CondizioneDelProgramma(bool colonneProgramma, bool colonnaPresenza) 
       "Macchina = " + fc.ValoreSql(vb::Variant(MacchinaPropria()), vb::vbString) +
       " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(vb::processi::IdProcesso())), vb::vbLong) +
       " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(AvvioProprio()), vb::vbString);
-  if (!colonnaPresenza || PresenzaPropria().empty()) return " AND " + processo;
+  if (!colonnaPresenza) return " AND " + processo;
+  // Every presence the program ever held, whether it holds one now or not.
   std::string elenco;
   for (const std::string& p : dati::presenza::Proprie(Ditta()))
     elenco += (elenco.empty() ? "" : ", ") + fc.ValoreSql(vb::Variant(p), vb::vbString);
+  if (elenco.empty()) return " AND " + processo;
   return " AND (Presenza In (" + elenco + ") OR (Presenza Is Null AND " + processo + "))";
 }
 

@@ -5,7 +5,11 @@
 // lets the lock go; the check holds the lock's row to the write's end, so
 // that a clearing waits for a write that found the lock its own.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/Presenza.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
@@ -229,6 +234,60 @@ TEST_P(Recinto, AClearingWaitsForTheWriteThatFoundTheLockItsOwn) {
   const std::string r = Riga(7, 2);
   EXPECT_NE(r.find("luigi sul computer T02"), std::string::npos) << r;
   EXPECT_EQ(Righe(7), 1);
+}
+
+// A lock taken inside a transaction that is undone (a copy that failed
+// after locking its new number) is never believed held: another user may
+// store and lock that number meanwhile, and the program's next writes, on
+// any document, go through as before, its other locks untouched. A commit
+// whose answer is lost leaves the row as the program's own, to be taken
+// over by its next lock, never refused as in use.
+TEST_P(Recinto, ALockOfAnUndoneTransactionIsNeverBelievedHeld) {
+  ASSERT_EQ(Blocca(7), ComLock::kBloccoPreso);
+  utilprg::TransInizio();
+  std::string chiave = "", u, g = "D", v;
+  int16_t nuovo = -1;
+  ASSERT_EQ(prova::Blocca("U", 9, nuovo, 0, chiave, u, g, v), ComLock::kBloccoPreso);
+  utilprg::TransAnnulla();
+  EXPECT_EQ(Utente(9), "(nessuno)");
+  PresoAltrove(9);
+  EXPECT_EQ(Riga(7, 1), "");
+  EXPECT_EQ(Riga(9, 1), "");
+  std::string testo;
+  EXPECT_FALSE(ComLock::BloccoPerso("D", 2026, 9, "il DDT", testo)) << testo;
+  EXPECT_TRUE(G().gvLockNonRilasciati.empty());
+  // Its key released: the other's row stays, the program's lock of 7 too.
+  ComLock::SbloccaDoc(&chiave);
+  EXPECT_EQ(Utente(9), "luigi");
+  EXPECT_EQ(Utente(7), "mario");
+  EXPECT_EQ(Riga(7, 2), "");
+}
+
+// Whether a lock row is the program's own never changes with the moment:
+// not when the machine is renamed while the program runs, nor when it
+// holds no presence (on a file, the file beside the company's that cannot
+// be made): its writes go through, its release deletes its row.
+TEST_P(Recinto, AMachineRenamedWhileTheProgramRunsLeavesItsLocksItsOwn) {
+  if (::geteuid() != 0 || ::unshare(CLONE_NEWUTS) != 0) GTEST_SKIP() << "rinominare la macchina richiede root";
+  char prima[256] = {};
+  ASSERT_EQ(::gethostname(prima, sizeof prima - 1), 0);
+  if (GetParam() == Motore::SQLite) {
+    // No presence to be had: a folder where its file would go.
+    dati::presenza::Azzera();
+    std::filesystem::create_directory(dir_.Percorso("ditta.db") + "-presenze");
+    // Told once at the first lock: not what this test looks at.
+    G().gbSenzaPresenzaDetto = true;
+  }
+  ASSERT_EQ(Blocca(7), ComLock::kBloccoPreso);
+  if (GetParam() == Motore::SQLite) {
+    EXPECT_EQ(altro_->Interroga("SELECT count(*) FROM LockGest WHERE Presenza IS NULL").righe.at(0).at(0).ToLong(), 1);
+  }
+  ASSERT_EQ(::sethostname("rinominata", 10), 0);
+  EXPECT_EQ(Riga(7, 1), "");
+  EXPECT_EQ(Righe(7), 1);
+  ComLock::SbloccaDoc();
+  EXPECT_EQ(Utente(7), "(nessuno)");
+  ASSERT_EQ(::sethostname(prima, std::strlen(prima)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, Recinto, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);

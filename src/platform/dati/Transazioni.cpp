@@ -32,7 +32,26 @@ struct Workspace {
   std::map<Connessione*, std::pair<unsigned long, unsigned long>> verificate;
   Recinto recinto;
   bool inVerifica = false;
+  // SeNonConfermata's work for the outermost transaction open now.
+  std::vector<std::function<void(bool)>> seNonConfermata;
 };
+
+// The outermost transaction over: its work for a commit that did not stand
+// run (each alone: one that fails does not keep the others from running),
+// or dropped.
+void FineTransazione(Workspace& w, bool confermata, bool incerta) {
+  std::vector<std::function<void(bool)>> lavori;
+  lavori.swap(w.seNonConfermata);
+  if (confermata) return;
+  for (auto& lavoro : lavori) {
+    try {
+      lavoro(incerta);
+    } catch (...) {
+      // Bookkeeping of the caller's: the transaction's own outcome is the
+      // one reported.
+    }
+  }
+}
 
 // Never destroyed: databases held by other static objects (the program's
 // globals) forget their connections here when the process ends, after a
@@ -60,6 +79,13 @@ bool ConnessioneAperta(const Connessione* c) {
 void PartecipaTransazione(Connessione& c) {
   const int livello = Ws().livello;
   while (c.LivelloTransazione() < livello) c.IniziaTransazione();
+}
+
+bool SeNonConfermata(std::function<void(bool incerta)> lavoro) {
+  Workspace& w = Ws();
+  if (w.livello == 0) return false;
+  w.seNonConfermata.push_back(std::move(lavoro));
+  return true;
 }
 
 void IniziaTransWorkspace() {
@@ -244,6 +270,7 @@ void ConfermaTransWorkspace() {
       errore = std::current_exception();
     }
   }
+  if (w.livello == 0) FineTransazione(w, !errore, true);
   if (errore) std::rethrow_exception(errore);
 }
 
@@ -259,6 +286,7 @@ void AnnullaTransWorkspace() {
   // Down to this level, levels an inner commit that failed left open
   // included: a connection never stays inside a transaction nobody ends.
   for (Connessione* c : w.connessioni) AnnullaDopoErrore(*c, w.livello);
+  if (w.livello == 0) FineTransazione(w, false, false);
 }
 
 int LivelloTransWorkspace() { return Ws().livello; }

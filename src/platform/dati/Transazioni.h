@@ -71,6 +71,14 @@ struct Bersaglio {
 };
 Bersaglio BersaglioDi(std::string_view sql);
 
+// Work that stands only if the outermost transaction open now commits: run
+// when that transaction ends otherwise, with `incerta` false when it was
+// rolled back (nothing of it stored) and true when its commit failed (the
+// engine may have stored it, its answer lost). Dropped once the commit
+// stands. False, nothing kept, when no transaction is open: what was
+// written then is stored already.
+bool SeNonConfermata(std::function<void(bool incerta)> lavoro);
+
 void IniziaTransWorkspace();
 void ConfermaTransWorkspace();
 void AnnullaTransWorkspace();
