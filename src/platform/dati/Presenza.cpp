@@ -215,7 +215,7 @@ Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo) {
     // its byte was taken on: it may hold it there still, unseen.
     if (*s.tenuta) {
       v.esito = Esito::Vivo;
-    } else if (!f->file.empty() && s.identita != f->file) {
+    } else if (!f->file.empty() && s.identita != f->file && s.identitaVecchia != f->file) {
       v.fileSostituito = true;
     } else {
       v.esito = Esito::Finito;

@@ -39,7 +39,7 @@ class TenutaDelFile final : public Tenuta {
  public:
   TenutaDelFile(std::string file, std::string modello, uint64_t gettone, std::unique_ptr<vb::presenza::Luchetto> l)
       : file_(std::move(file)), modello_(std::move(modello)), gettone_(gettone), luchetto_(std::move(l)),
-        identita_(luchetto_->Identita()), filo_([this] { Giro(); }) {}
+        identita_(luchetto_->Marca()), filo_([this] { Giro(); }) {}
   ~TenutaDelFile() override {
     {
       std::lock_guard<std::mutex> l(m_);
@@ -62,15 +62,16 @@ class TenutaDelFile final : public Tenuta {
       l.lock();
     }
   }
-  // The file at the name is another (or none): the byte is taken again on
-  // the one there now, made again when missing, so that whoever asks sees
-  // the program running. The old lock goes with it: it is on a file
-  // nobody will look at.
+  // The byte is asked of the file at the name, as any other program asks
+  // it: not seen held there (the file removed, or another put in its place,
+  // a copy of it too), it is taken again on the one there now, made again
+  // when missing, so that whoever asks sees the program running. The old
+  // lock goes with it: it is on a file nobody will look at.
   void Controlla() {
-    const std::optional<std::string> ora = vb::presenza::IdentitaFile(file_);
+    const vb::presenza::StatoConIdentita ora = vb::presenza::StatoLuchettoDi(file_, gettone_);
     {
       std::lock_guard<std::mutex> l(m_);
-      if (ora && *ora == identita_) return;
+      if (ora.stato == vb::presenza::Stato::Tenuto && !ora.identita.empty() && ora.identita == identita_) return;
     }
     int errore = 0;
     auto nuovo = vb::presenza::Luchetto::Prendi(file_, gettone_, modello_, &errore);
@@ -83,7 +84,7 @@ class TenutaDelFile final : public Tenuta {
       return;
     }
     detto_ = false;
-    std::string id = nuovo->Identita();
+    std::string id = nuovo->Marca();
     std::lock_guard<std::mutex> l(m_);
     luchetto_ = std::move(nuovo);
     identita_ = std::move(id);
@@ -127,6 +128,7 @@ SulFile TenutaFile(Connessione& c, uint64_t gettone) {
   if (c.FileDb().empty()) return r;
   const vb::presenza::StatoConIdentita s = vb::presenza::StatoLuchettoDi(FilePresenze(c), gettone);
   r.identita = s.identita;
+  r.identitaVecchia = s.identitaVecchia;
   switch (s.stato) {
     case vb::presenza::Stato::Tenuto: r.tenuta = true; break;
     case vb::presenza::Stato::Libero: r.tenuta = false; break;

@@ -45,6 +45,7 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
 struct SulFile {
   std::optional<bool> tenuta;  // nothing when it cannot be read
   std::string identita;        // of the presence file read ("" none there)
+  std::string identitaVecchia;  // the same as an earlier build wrote it
 };
 SulFile TenutaFile(Connessione& c, uint64_t gettone);
 struct SulServer {

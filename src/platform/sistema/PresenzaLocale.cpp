@@ -77,10 +77,13 @@ struct flock Byte(short tipo, uint64_t posizione) {
   return f;
 }
 
-// The identity of an open file (IdentitaFile): its inode and its birth
-// (or, where the file system keeps none, its last change of state), mixed
-// into ten hexadecimal digits.
-std::string IdentitaDi(int fd) {
+// The identity an earlier build gave a presence file: its inode and its
+// birth (or, where the file system keeps none, its last change of state),
+// mixed into ten hexadecimal digits. A chmod, a chown or a touch changes
+// the second where there is no birth, and machines that see the file
+// through a share may disagree on both: only the rows that build wrote are
+// still matched against it.
+std::string IdentitaVecchiaDi(int fd) {
   struct statx x{};
   if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME | STATX_CTIME, &x) != 0) return {};
   const bool nascita = (x.stx_mask & STATX_BTIME) != 0;
@@ -97,6 +100,58 @@ std::string IdentitaDi(int fd) {
   mescola(t.tv_nsec);
   mescola(nascita ? 1 : 2);
   return Esadecimale(h & ((uint64_t{1} << 40) - 1)).substr(6);
+}
+
+// The identity of a presence file: what the first program that opened it
+// wrote in it, and its inode. A chmod, a chown, a touch, or another
+// machine's view of the file (a share gives every machine the server's
+// inode) leave both as they are; a file removed and made again gets a new
+// text, and a copy put in its place a new inode.
+constexpr char kMarca[] = "DDT-PRESENZE ";
+constexpr size_t kLunghezzaMarca = sizeof kMarca - 1;
+constexpr size_t kLunghezzaId = kLunghezzaMarca + 16 + 1;
+// The byte no token ever names (tokens stay below 2^62): held by the one
+// program that writes the identity, so that two programs making the file
+// at the same moment agree on it.
+constexpr uint64_t kByteMarca = uint64_t{1} << 62;
+
+std::string IdentitaDi(int fd) {
+  char testo[kLunghezzaId] = {};
+  if (::pread(fd, testo, sizeof testo, 0) != static_cast<ssize_t>(sizeof testo)) return {};
+  if (std::string(testo, kLunghezzaMarca) != kMarca || testo[kLunghezzaId - 1] != '\n') return {};
+  const std::string id(testo + kLunghezzaMarca, 16);
+  if (!DaEsadecimale(id)) return {};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return {};
+  return id + "." + std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+// The identity of the presence file open for writing on `fd`, written when
+// it has none yet (a file just made).
+std::string MarcaFile(int fd) {
+  struct flock f{};
+  f.l_type = F_WRLCK;
+  f.l_whence = SEEK_SET;
+  f.l_start = static_cast<off_t>(kByteMarca);
+  f.l_len = 1;
+  // Held for the time of a read and a write: a program stopped right there
+  // is waited for a second at most, its file then read as it is.
+  bool tenuto = false;
+  for (int prova = 0; prova < 100 && !tenuto; ++prova) {
+    tenuto = ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+    if (!tenuto) ::usleep(10000);
+  }
+  std::string id = IdentitaDi(fd);
+  if (id.empty() && tenuto) {
+    const std::string testo = std::string(kMarca) + Esadecimale(NuovoGettone()) + "\n";
+    if (::pwrite(fd, testo.data(), testo.size(), 0) == static_cast<ssize_t>(testo.size()) && ::fdatasync(fd) == 0)
+      id = IdentitaDi(fd);
+  }
+  if (tenuto) {
+    f.l_type = F_UNLCK;
+    ::fcntl(fd, F_OFD_SETLK, &f);
+  }
+  return id;
 }
 
 bool Cartella(const std::string& percorso) {
@@ -204,6 +259,8 @@ std::unique_ptr<Luchetto> Luchetto::Prendi(const std::string& file, uint64_t pos
   return std::unique_ptr<Luchetto>(new Luchetto(fd, Registra(fd)));
 }
 
+std::string Luchetto::Marca() { return MarcaFile(fd_); }
+
 Stato StatoLuchetto(const std::string& file, uint64_t posizione) { return StatoLuchettoDi(file, posizione).stato; }
 
 StatoConIdentita StatoLuchettoDi(const std::string& file, uint64_t posizione) {
@@ -214,6 +271,7 @@ StatoConIdentita StatoLuchettoDi(const std::string& file, uint64_t posizione) {
     return r;
   }
   r.identita = IdentitaDi(fd);
+  r.identitaVecchia = IdentitaVecchiaDi(fd);
   struct flock f = Byte(F_WRLCK, posizione);
   const int esito = ::fcntl(fd, F_OFD_GETLK, &f);
   ::close(fd);

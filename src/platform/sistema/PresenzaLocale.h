@@ -57,6 +57,9 @@ class Luchetto {
   // Which file the lock is on (IdentitaFile): the file that had the name
   // when the lock was taken, whatever has the name now.
   std::string Identita() const;
+  // The same, written into the file first when it has none (a presence
+  // file just made): "" when it cannot be written.
+  std::string Marca();
 
  private:
   Luchetto(int fd, uint64_t generazione) : fd_(fd), generazione_(generazione) {}
@@ -68,18 +71,20 @@ class Luchetto {
 // this program's own included. A file that is not there holds nothing.
 Stato StatoLuchetto(const std::string& file, uint64_t posizione);
 
-// Which file a name stands for: a short text that another file made under
-// the same name (removed and made again, a copy put back in its place)
-// never has, even where the system gives the new one the old one's inode
-// (its birth time tells them apart, or its change time where the file
-// system keeps no birth). Nothing when no file has the name, or it cannot
-// be read.
+// Which file a name stands for: the identity the first program that
+// opened it wrote into it (Luchetto::Marca), which no chmod, chown, touch
+// or other machine's view of the file changes, and which a file made
+// again under the name does not have. Nothing when no file has the name,
+// it cannot be read, or it holds no identity yet.
 std::optional<std::string> IdentitaFile(const std::string& file);
 // StatoLuchetto, and the identity of the very file asked (one opening of
 // it: a name that moves to another file between the two is not mixed up).
 struct StatoConIdentita {
   Stato stato = Stato::Ignoto;
-  std::string identita;  // "" when no file has the name
+  std::string identita;  // "" when no file has the name, or it holds none
+  // As an earlier build told it (its inode and times): the rows that build
+  // wrote name the file so.
+  std::string identitaVecchia;
 };
 StatoConIdentita StatoLuchettoDi(const std::string& file, uint64_t posizione);
 

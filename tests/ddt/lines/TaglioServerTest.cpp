@@ -1348,6 +1348,7 @@ class TaglioServer : public RigheProva {
         // The server stopped as that message goes, started again once the
         // action is over.
         proxy_->ArmaDopoMessaggio(punto, [this] { ServerPg("stop"); });
+
       } else {
         if (c.tipo == DopoCommit::Rifiuto)
           proxy_->AlTaglio([this, nome] { diretta_->Esegui("ALTER DATABASE " + nome + " CONNECTION LIMIT 0"); });
@@ -1369,10 +1370,13 @@ class TaglioServer : public RigheProva {
                             "non sono stati salvati", "Nulla è stato salvato", "non è stato salvato",
                             kNullaPerso, ") è stato cancellato", "bloccat"})
         EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
-      if (Detto(kNonSo)) {
+      // A server stopped after a message may take the commit that follows
+      // it with it, its answer never come: there the program cannot know.
+      if (Detto(kNonSo) && c.tipo != DopoCommit::Riavvio) {
         EXPECT_TRUE(taglio.alCommit) << "told it cannot know, the last message being " << taglio.ultimo << ": "
                                      << detto;
       }
+      EXPECT_FALSE(Detto("non è più bloccato da questo programma")) << "its own lock taken for lost: " << detto;
       // A server that ended the session and takes a new one is nothing to wait for.
       if (c.tipo == DopoCommit::Sessione)
         for (const char* p : kMuto) EXPECT_FALSE(Detto(p)) << "the server answers, yet told: " << detto;
@@ -2831,6 +2835,13 @@ TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByARefusedConnection) {
 }
 TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByTheServersFaults) {
   PercorriDopoCommit(Ripristinare(), {"istruzione annullata", "permessi revocati"});
+}
+// The server stopped once some message of the restore has gone, started
+// again once the action is over: the same restore again, in the same
+// window, goes on to its end, never refused by its own lock.
+TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByAServerRestart) {
+  if (!RiavvioPermesso()) GTEST_SKIP() << "DDT_PG_RIAVVIA=1 not set: the test server is not restarted";
+  PercorriDopoCommit(Ripristinare(), {"riavvio del server"});
 }
 TEST_F(TaglioServer, RipristinoFailingAfterItsFirstCommitByTheSessionsEnd) {
   PercorriDopoCommit(Ripristinare(), {"sessione chiusa"});

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <set>
 #include <string>
@@ -134,6 +135,52 @@ TEST(PresenzaLocale, ThisMachinesFileTellsAProgramOfThisMachineGone) {
   ASSERT_EQ(::stat(dir.Percorso("cartella").c_str(), &s), 0);
   EXPECT_EQ(s.st_mode & 07777, 01777u);
   unsetenv("DDT_PRESENZE_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+// A presence file's identity is what the first program that opened it
+// wrote in it, with its inode: two programs opening a new file at the same
+// moment agree on it; a chmod, a chown, a touch of the file (a permission
+// job, a backup) leave it; the file removed and made again, or a copy put
+// in its place, get another.
+TEST(PresenzaLocale, APresenceFilesIdentityIsKeptByItsModeOwnerAndTimesAndLostByACopy) {
+  prova::CartellaTemp dir("identita");
+  const std::string file = dir.Percorso("ditta.db-presenze");
+  EXPECT_FALSE(pz::IdentitaFile(file));
+  auto uno = pz::Luchetto::Prendi(file, 11, {});
+  auto due = pz::Luchetto::Prendi(file, 12, {});
+  ASSERT_TRUE(uno && due);
+  const std::string id = uno->Marca();
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(due->Marca(), id);
+  EXPECT_EQ(pz::IdentitaFile(file), id);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(::chown(file.c_str(), ::geteuid(), 0), 0);
+  struct timespec t[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), t, 0), 0);
+  EXPECT_EQ(pz::IdentitaFile(file), id);
+  EXPECT_EQ(uno->Identita(), id);
+  const pz::StatoConIdentita s = pz::StatoLuchettoDi(file, 11);
+  EXPECT_EQ(s.stato, pz::Stato::Tenuto);
+  EXPECT_EQ(s.identita, id);
+  // A copy put in its place: the same text, another file.
+  ASSERT_EQ(std::system(("cp -p '" + file + "' '" + file + ".copia' && mv '" + file + ".copia' '" + file + "'").c_str()),
+            0);
+  const auto copia = pz::IdentitaFile(file);
+  ASSERT_TRUE(copia);
+  EXPECT_NE(*copia, id);
+  EXPECT_EQ(pz::StatoLuchetto(file, 11), pz::Stato::Libero);
+  // Removed, and made again by the next program.
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  auto tre = pz::Luchetto::Prendi(file, 13, {});
+  ASSERT_TRUE(tre);
+  const std::string nuova = tre->Marca();
+  EXPECT_FALSE(nuova.empty());
+  EXPECT_NE(nuova, id);
+  EXPECT_NE(nuova, *copia);
 }
 
 }  // namespace
