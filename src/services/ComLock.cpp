@@ -3,6 +3,7 @@
 #include "services/ComLock.h"
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -299,16 +300,44 @@ void AvvisaSenzaPresenza(dati::GestRecordset& rs, const std::string& k) {
   Avvisi::MsgOk(messaggi::Testo(MsgServizi::SenzaPresenza, {causa}));
 }
 
-// The lock the key stands on is one whose program is gone for certain, by
-// the recovery utility's one rule. A lock that cannot be judged here (a
-// table of the suite, a failure reading the presence) is not.
-bool Interrotto(dati::GestRecordset& rs, const std::string& k, const std::string& tipo) {
+// A local time `secondi` from now (negative: ago), as a notice writes it.
+std::string OraTra(double secondi) {
+  const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(secondi + (secondi < 0 ? -0.999 : 0.999));
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char ora[16] = {};
+  std::strftime(ora, sizeof ora, "%H:%M:%S", &tm);
+  return ora;
+}
+
+// What the refusal of the lock the key stands on says, when the recovery
+// utility's one rule tells more of its program than "in use": gone for
+// certain; silent on the server long enough to be cleared; or silent and
+// still within the time it has to come back, with since when and from when
+// it can be cleared. "" when it runs, or cannot be judged here (a table of
+// the suite, a failure reading the presence): the plain notice then.
+std::string TestoInterrotto(dati::GestRecordset& rs, const std::string& k, const ParBloccaDoc& a,
+                            const std::string& chi) {
+  namespace bi = dati::interrotti;
   try {
-    if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return false;
-    const dati::interrotti::Blocco b = dati::interrotti::DallaRiga(rs, k, tipo);
-    return dati::interrotti::Esamina(b, Ditta()).verdetto == dati::interrotti::Verdetto::Interrotto;
+    if (rs.RecordsetDao(k).Indice("AvvioProcesso") < 0) return {};
+    const bi::Blocco b = bi::DallaRiga(rs, k, a.psTipo);
+    const bi::Esame e = bi::Esamina(b, Ditta());
+    const std::string anno = std::to_string(a.piAnno), numero = std::to_string(a.plNumReg);
+    const std::string gestione = TestoGestione(a.psGestione), comando = anno + "/" + numero;
+    if (e.verdetto == bi::Verdetto::Interrotto) {
+      if (e.motivo == bi::Motivo::PresenzaScaduta)
+        return messaggi::Testo(MsgServizi::InUsoScaduto,
+                               {a.psNomeDoc, anno, numero, chi, gestione, comando, OraTra(-e.eta)});
+      return messaggi::Testo(MsgServizi::InUsoInterrotto, {a.psNomeDoc, anno, numero, chi, gestione, comando});
+    }
+    if (e.eta >= 0 && (e.motivo == bi::Motivo::PresenzaInAttesa ||
+                       (e.motivo == bi::Motivo::PresenzaMuta && e.attesa > 0)))
+      return messaggi::Testo(MsgServizi::InUsoIrraggiungibile, {a.psNomeDoc, anno, numero, chi, gestione, comando,
+                                                                OraTra(-e.eta), OraTra(e.attesa)});
+    return {};
   } catch (const vb::Errore&) {
-    return false;
+    return {};
   }
 }
 
@@ -757,11 +786,8 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
             // A lock whose program is gone for certain (the recovery
             // utility's own verdict) is told as interrupted, with the way to
             // free it: nobody is using the document.
-            if (Interrotto(rs, chiave, a.psTipo))
-              Avvisi::MsgOk(messaggi::Testo(MsgServizi::InUsoInterrotto,
-                                            {a.psNomeDoc, std::to_string(a.piAnno), std::to_string(a.plNumReg), chi,
-                                             TestoGestione(a.psGestione),
-                                             std::to_string(a.piAnno) + "/" + std::to_string(a.plNumReg)}));
+            if (const std::string interrotto = TestoInterrotto(rs, chiave, a, chi); !interrotto.empty())
+              Avvisi::MsgOk(interrotto);
             else
               Avvisi::MsgOk(messaggi::Testo(MsgServizi::InUsoDa, {a.psNomeDoc, std::to_string(a.piAnno),
                                                                  std::to_string(a.plNumReg), chi,

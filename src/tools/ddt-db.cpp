@@ -188,6 +188,11 @@ struct Esame {
   std::string motivo;
   bool muto = false;
   std::string dalle;
+  // Free on the server since less than the time its program has to take
+  // its sessions up again: the time it can be told ("" otherwise). A wait
+  // with an end, which --forza does not cut short: a live program may be
+  // taking its sessions up again right then.
+  std::string attesaFino;
 };
 
 // The local time `secondi` from now, as the command writes it: the hour,
@@ -222,7 +227,9 @@ std::string TestoMotivo(const Blocco& b, const bi::Esame& e) {
                              {OraFa(e.eta), std::to_string((dati::PerditaRilevataMs() + 59999) / 60000),
                               OraTra(e.attesa)});
     case bi::Motivo::PresenzaLibera: return messaggi::Testo(MsgDdtDb::ProcessoFinito);
-    case bi::Motivo::PresenzaInAttesa: return messaggi::Testo(MsgDdtDb::PresenzaInAttesa, {OraTra(e.attesa)});
+    case bi::Motivo::PresenzaInAttesa:
+      return messaggi::Testo(MsgDdtDb::PresenzaInAttesa, {OraTra(e.attesa), e.eta >= 0 ? OraFa(e.eta) : "?"});
+    case bi::Motivo::PresenzaScaduta: return messaggi::Testo(MsgDdtDb::PresenzaScaduta, {OraFa(e.eta)});
     case bi::Motivo::PresenzaIgnota: return messaggi::Testo(MsgDdtDb::PresenzaIgnota);
     case bi::Motivo::FileSostituito: return messaggi::Testo(MsgDdtDb::FileSostituito);
     case bi::Motivo::ProcessoVivo: return messaggi::Testo(MsgDdtDb::ProcessoVivo);
@@ -247,6 +254,7 @@ Esame Giudica(const Blocco& b, dati::Connessione& c) {
     g.muto = true;
     g.dalle = OraFa(e.eta);
   }
+  if (e.motivo == bi::Motivo::PresenzaInAttesa) g.attesaFino = OraTra(e.attesa);
   return g;
 }
 
@@ -360,10 +368,14 @@ int SbloccaMovimenti(dati::GestDatabase& db, const std::string& k, int anno, lon
       esito = 1;
       continue;
     }
-    const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile;
+    const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile && e.attesaFino.empty();
     if (e.verdetto != Verdetto::Interrotto && !forzato) {
       std::cerr << messaggi::Testo(MsgDdtDb::MovimentoNonSbloccabile, {mov, nome, chi, e.motivo}) << "\n";
-      if (e.verdetto == Verdetto::NonVerificabile) std::cerr << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
+      if (!e.attesaFino.empty()) {
+        if (forza) std::cerr << messaggi::Testo(MsgDdtDb::ForzaInAttesa, {e.attesaFino}) << "\n";
+      } else if (e.verdetto == Verdetto::NonVerificabile) {
+        std::cerr << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
+      }
       if (forza && e.verdetto == Verdetto::InUso)
         std::cerr << messaggi::Testo(e.muto ? MsgDdtDb::ForzaNonRisponde : MsgDdtDb::ForzaInUso) << "\n";
       esito = 1;
@@ -412,10 +424,13 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
     if (forza) std::cerr << messaggi::Testo(e.muto ? MsgDdtDb::ForzaNonRisponde : MsgDdtDb::ForzaInUso) << "\n";
     return 1;
   }
-  const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile;
+  const bool forzato = forza && e.verdetto == Verdetto::NonVerificabile && e.attesaFino.empty();
   if (e.verdetto == Verdetto::NonVerificabile && !forzato) {
-    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n"
-              << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n";
+    if (e.attesaFino.empty())
+      std::cerr << messaggi::Testo(MsgDdtDb::ProvaForza) << "\n";
+    else if (forza)
+      std::cerr << messaggi::Testo(MsgDdtDb::ForzaInAttesa, {e.attesaFino}) << "\n";
     return 1;
   }
   if (e.verdetto == Verdetto::RipristinoInterrotto) {

@@ -342,7 +342,15 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
     const bool sessioniPrima = SessioniDelProgramma() > 0;
     const std::time_t adesso = std::time(nullptr);
     const Esito e = DdtDb("interrotti --sblocca 2026/3");
-    const bool sessioniDopo = SessioniDelProgramma() > 0;
+    bool sessioniDopo = SessioniDelProgramma() > 0;
+    // A session on its way out lets its locks go before the server stops
+    // listing it: one the command found without the presence ends within
+    // seconds, and is judged so once it has.
+    const bool senzaPresenza = e.rc == 0 || Contiene(e.out + e.err, "il programma non risulta collegato al database");
+    for (int i = 0; senzaPresenza && sessioniDopo && i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sessioniDopo = SessioniDelProgramma() > 0;
+    }
     if (!sessioniChiuse && !sessioniDopo) {
       sessioniChiuse = Orologio::now();
       taglio.Ripristina();
@@ -359,7 +367,9 @@ TEST_P(InterrottiSenzaRete, ADeskGoneSilentThenKilledFreesItsDdtWithinSixMinutes
     }
     if (e.rc == 0) {
       EXPECT_TRUE(Contiene(e.out, "DDT 2026/3 sbloccato (era in uso da mario")) << detto;
-      EXPECT_TRUE(Contiene(e.out, "il programma non è più in esecuzione")) << detto;
+      // Killed, or cut off and still running: nobody can tell which.
+      EXPECT_TRUE(Contiene(e.out, "il programma non raggiunge il database dalle")) << detto;
+      EXPECT_FALSE(Contiene(e.out, "non è più in esecuzione")) << detto;
       EXPECT_FALSE(sessioniDopo) << "sbloccato con le sessioni del programma ancora aperte: " << detto;
       sbloccato = true;
       break;

@@ -369,6 +369,59 @@ TEST_P(Interrotti, TheMovementsHeldUnderAKilledProgramsDdtAreClearedWithIt) {
   EXPECT_EQ(Conta(" Where NumReg = 41 And Tipo = 'M'"), 1);
 }
 
+// On the server, a program that stopped reaching the database elsewhere
+// (killed, or its cable pulled: nobody can tell which): the user who opens
+// its DDT reads who holds it, since when its program is silent, and from
+// when and with which command it can be freed; once it can, that it can,
+// never that its program has ended. ddt-db says the same, and --forza does
+// not cut short the time a live program has to come back.
+TEST_P(Interrotti, ASilentProgramsDdtIsToldWithSinceWhenAndFromWhenItCanBeFreed) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "sul file la presenza dice subito se il programma è finito";
+  Schema();
+  dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+  // Its presence free (nobody holds the token), its last stamp `eta` seconds ago.
+  auto blocco = [&](int numero, int eta) {
+    c.Esegui("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Varie, Macchina, Processo, "
+             "AvvioProcesso, Presenza, Rinnovo) VALUES ('D', 2026, " +
+             std::to_string(numero) + ", 'anna', '0', 'D', '', 'T02', 4242, 'b', 'P1|S|00000000000" +
+             std::to_string(10000 + numero) + "|', extract(epoch FROM now()) - " + std::to_string(eta) + ")");
+  };
+  blocco(21, 20);
+  blocco(22, 3600);
+  std::vector<std::string> messaggi;
+  AvviaProgramma("luigi");
+  RaccogliMessaggi(messaggi, vb::vbOK);
+  for (int32_t n : {21, 22}) {
+    std::string chiave, u, g = "D", v;
+    int16_t nuovo = -1;
+    EXPECT_EQ(prova::Blocca("0", n, nuovo, -1, chiave, u, g, v), ComLock::kBloccoInUso);
+    ComLock::SbloccaDoc(&chiave);
+  }
+  ASSERT_EQ(messaggi.size(), 2u);
+  EXPECT_TRUE(Contiene(messaggi[0], "è in uso da anna sul computer T02, il cui programma non raggiunge il database "
+                                    "dalle "))
+      << messaggi[0];
+  EXPECT_TRUE(Contiene(messaggi[0], "si potrà sbloccare")) << messaggi[0];
+  EXPECT_TRUE(Contiene(messaggi[0], "--sblocca 2026/21")) << messaggi[0];
+  EXPECT_TRUE(Contiene(messaggi[1], "è rimasto bloccato da anna sul computer T02, il cui programma non raggiunge il "
+                                    "database dalle "))
+      << messaggi[1];
+  EXPECT_TRUE(Contiene(messaggi[1], "--sblocca 2026/22")) << messaggi[1];
+  for (const std::string& m : messaggi) EXPECT_FALSE(Contiene(m, "non è più in esecuzione")) << m;
+
+  const Esito attesa = DdtDb("interrotti --sblocca 2026/21 --forza");
+  EXPECT_EQ(attesa.rc, 1);
+  EXPECT_TRUE(Contiene(attesa.err, "non risulta collegato al database")) << attesa.err;
+  EXPECT_TRUE(Contiene(attesa.err, "--forza non toglie il blocco di un programma che può ancora riprendere")) << attesa.err;
+  EXPECT_FALSE(Contiene(attesa.err, "ripetere il comando con --forza")) << attesa.err;
+  EXPECT_EQ(Conta(" Where NumReg = 21"), 1);
+  const Esito scaduto = DdtDb("interrotti --sblocca 2026/22");
+  EXPECT_EQ(scaduto.rc, 0) << scaduto.err;
+  EXPECT_TRUE(Contiene(scaduto.out, "il programma non raggiunge il database dalle")) << scaduto.out;
+  EXPECT_FALSE(Contiene(scaduto.out, "non è più in esecuzione")) << scaduto.out;
+  EXPECT_EQ(Conta(" Where NumReg = 22"), 0);
+}
+
 // The movements' locks refused their delete (a trigger of the company's
 // administrator): the DDT's lock stays with them and the user reads why;
 // the cause removed, the same command clears them all. Locks of movements
@@ -456,7 +509,11 @@ TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsPresence) {
   // On the file, at once.
   const Esito sblocco = DdtDb("interrotti --sblocca 2026/8", qui);
   EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
-  EXPECT_TRUE(Contiene(sblocco.out, "non è più in esecuzione")) << sblocco.out;
+  // From another machine the server tells only that the program stopped
+  // reaching it, never that it ended; the file's presence tells that.
+  EXPECT_TRUE(Contiene(sblocco.out, GetParam() == Motore::Server ? "il programma non raggiunge il database dalle"
+                                                                 : "non è più in esecuzione"))
+      << sblocco.out;
   EXPECT_EQ(Conta(), 0);
   unsetenv("DDT_PRESENZA_RINNOVO_MS");
   unsetenv("DDT_PRESENZA_SCADENZA_MS");

@@ -563,6 +563,9 @@ class frmDdtTest : public ui::Form {
   std::string msStampaPropria;
   // How many times the DDT shown was read again because its state moved.
   long mlRiletture = 0;
+  // The save under way was asked by "Stampa" before the print: a refusal
+  // says the print did not start either.
+  bool mbSalvaPerStampa = false;
   std::string msTastoInCorso;
   int16_t miPagCorrente = 0;
   // The list window the bar is bound to.

@@ -615,7 +615,10 @@ vb::Variant frmDdtTest::ConvPrzLivModTest(dati::GestRecordset&, const std::strin
 // it; the header goes back to the search meanwhile.
 void frmDdtTest::StampaDoc() {
   try {
-    if (!SalvaPrima(*this)) return;
+    mbSalvaPerStampa = true;
+    const bool salvato = SalvaPrima(*this);
+    mbSalvaPerStampa = false;
+    if (!salvato) return;
     // A DDT without lines would go out as a paper of expenses alone, and a
     // first print numbers and posts it for good: the user decides.
     if (!HaRighe(AnnoDdt(*this), NumRifDdt(*this)) &&
@@ -669,6 +672,7 @@ void frmDdtTest::StampaDoc() {
     ButtonComando("Ricerca");
     if (AziendaUtil::AttendiAvvioStampa("Stafat") == -1) msDdtInStampa.clear();
   } catch (const vb::Errore& e) {
+    mbSalvaPerStampa = false;
     frmMsgCom::msgCom(
         messaggi::Testo(MsgDdtTest::StampaNonAvviata, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()}));
   }

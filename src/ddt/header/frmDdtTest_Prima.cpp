@@ -211,7 +211,9 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
           }
           if (!altrui.libero) {
             FineTransSalvaRifiutata();
-            frmMsgCom::msgCom(altrui.testo);
+            frmMsgCom::msgCom(mbSalvaPerStampa
+                                  ? altrui.testo + "\r\n" + messaggi::Testo(MsgDdtTest::StampaNonPartita)
+                                  : altrui.testo);
             if (altrui.perso) {
               ComLock::DimenticaPerso(G().gsTipoDoc, anno, numero);
               ++mlRiletture;

@@ -127,6 +127,7 @@ Esame EsaminaPresenza(const Blocco& b, Connessione& c) {
   const presenza::Verifica v = presenza::Chiedi(c, b.presenza, b.rinnovo);
   Esame e;
   e.attesa = v.attesa;
+  e.eta = v.eta;
   switch (v.esito) {
     case presenza::Esito::Vivo: {
       Esame vivo{Verdetto::InUso, Motivo::PresenzaTenuta};
@@ -134,7 +135,9 @@ Esame EsaminaPresenza(const Blocco& b, Connessione& c) {
       return vivo;
     }
     case presenza::Esito::Finito:
-      e.motivo = Motivo::PresenzaLibera;
+      // Known ended only on a file, or by this machine's own file; on the
+      // server, only known silent since its last stamp.
+      e.motivo = !v.qui && v.eta >= 0 ? Motivo::PresenzaScaduta : Motivo::PresenzaLibera;
       e.finito = true;
       e.verdetto = Verdetto::Interrotto;
       break;

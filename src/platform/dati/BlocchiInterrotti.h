@@ -68,6 +68,12 @@ enum class Motivo {
   // on (removed or put back meanwhile), and the byte is free on this one.
   FileSostituito,
   PresenzaMuta,
+  // On the server, free and its stamps older than the time a program has
+  // to take its sessions up again: the program stopped reaching the
+  // database at its last stamp (`eta`). Killed, or still running where the
+  // network no longer reaches it: nobody can tell, and it need not be told
+  // (its writes are refused once its lock is cleared).
+  PresenzaScaduta,
   ProcessoVivo,
   SessioneViva,
   ProcessoFinito,
@@ -89,8 +95,8 @@ struct Esame {
   // program not come back (0 or less: the server keeps its session longer
   // than it would one it cannot reach).
   double attesa = 0;
-  // A presence held on the server, asked from another machine: the age of
-  // its program's last stamp, in seconds of the server's clock; -1 not known.
+  // A presence on the server, asked from another machine: the age of its
+  // program's last stamp, in seconds of the server's clock; -1 not known.
   double eta = -1;
 };
 // The one question asked of a lock: any sign of life keeps it; only a

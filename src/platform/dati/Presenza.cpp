@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -232,6 +233,7 @@ Verifica Chiedi(Connessione& c, const std::string& presenza, double rinnovo) {
   // take its session up again, on the server's clock both.
   const double scadenza = ScadenzaMs() / 1000.0;
   const double eta = s.ora - rinnovo;
+  if (rinnovo > 0) v.eta = std::max(0.0, eta);
   if (rinnovo <= 0 || eta >= scadenza) {
     v.esito = Esito::Finito;
   } else {

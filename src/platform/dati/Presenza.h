@@ -95,6 +95,10 @@ struct Verifica {
   bool qui = false;
   // InAttesa: seconds until it can be told (at the latest).
   double attesa = 0;
+  // On the server, free: how old the program's last stamp is (seconds of
+  // the server's clock), -1 not known. It stopped reaching the database
+  // then: whether it still runs nobody can tell from here.
+  double eta = -1;
   // Ignoto on a file: the presence file is no longer the one the row's
   // program took its byte on (removed, or another put in its place), and
   // its byte is free on the one there now.

@@ -152,12 +152,15 @@ void Giro(std::shared_ptr<Stato> s) {
     tenuta = Rinnova(*s);
     l.lock();
     if (tenuta) riuscita = std::chrono::steady_clock::now();
-    mancate = tenuta ? 0 : std::min(mancate + 1, 5);
-    // A presence lost is taken up again within seconds, not a round later;
-    // a server that stays away is tried less and less often (each try a
+    mancate = tenuta ? 0 : std::min(mancate + 1, 16);
+    // A presence lost (its sessions ended by an administrator, a server
+    // restarted) is taken up again within a second or two, before a
+    // clearing could take the program for gone; a server that stays away
+    // is tried less and less often after the first ten seconds (each try a
     // connect, and connects go one at a time in this program), its return
     // told at once by the program's own session taken up again.
-    attesa = tenuta ? RinnovoMs() : std::min(RinnovoMs(), 2000 << (mancate - 1));
+    attesa = tenuta ? RinnovoMs() : mancate <= 10 ? std::min(RinnovoMs(), 1000)
+                                                  : std::min(RinnovoMs(), 2000 << std::min(mancate - 11, 4));
   }
   l.unlock();
   // Released before the session ends: a check right after the program's
