@@ -322,6 +322,19 @@ class ProxyTaglio {
     }
     return true;
   }
+  // How many connections go through the proxy now.
+  long Aperte() const { return aperte_.load(); }
+  // Until at most `n` connections go through it (those closed since gone
+  // through the proxy, their last messages with them): false when more are
+  // still open after `ms`.
+  bool AttendiAperte(long n, int ms = 10000) const {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (aperte_.load() > n) {
+      if (std::chrono::steady_clock::now() > fine) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
   // The cut took place since the last arming.
   bool Tagliato() const {
     std::lock_guard<std::mutex> g(m_);

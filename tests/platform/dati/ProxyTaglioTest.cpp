@@ -149,11 +149,16 @@ TEST_F(ProxyTaglioServer, ASilentNetworkEndsAConnectWithinTheLimit) {
   const std::string testo = proxy_->Connessione(server_->Connessione());
   // The messages of the connect, its goodbye apart.
   proxy_->Arma(0);
+  const long prima = proxy_->Aperte();
   auto c = dati::ApriOdbc(testo);
   const long n = proxy_->Contati();
   c.reset();
   ASSERT_GT(n, 2);
   for (long punto = 1; punto <= n; ++punto) {
+    // The goodbye of the connection before on its way through the proxy
+    // (late on a loaded machine) would be counted as this connect's first
+    // message: armed once it is through.
+    ASSERT_TRUE(proxy_->AttendiAperte(prima));
     proxy_->ArmaSilenzio(punto);
     std::string d;
     const prova::CaricoCpu carico;
