@@ -24,6 +24,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
+#include "services/ComLock.h"
 #include "services/Impostazioni.h"
 
 namespace {
@@ -141,17 +142,29 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
     comlin_.reset();
     return;
   }
+  // The DDT's lock lost meanwhile: no row can be stored, so none is offered
+  // for saving (a "Sì" would only be refused). The row being typed is
+  // dropped and the user told so; the header tells what became of the DDT.
+  if (std::string perso; BloccoPerso(perso)) {
+    dati::Recordset* rs = comlin_ ? comlin_->Recordset() : nullptr;
+    if (rs && rs->InModifica()) {
+      rs->CancelUpdate();
+      frmMsgCom::msgCom(messaggi::Testo(MsgSpeseDoc::SpesaPersa, {perso}));
+    }
+  } else
   // What is being typed into a cell is an edit like any other: the row is
   // offered for saving before the window goes, never dropped in silence.
   // A figure the cell refused (the user has just been told why) keeps the
   // window open, for the user to mend it or cancel the row.
-  if (!LasciaCella()) {
-    Cancel = 1;
-    return;
-  }
-  if (comlin_ && !comlin_->PuoChiudere()) {
-    Cancel = 1;
-    return;
+  if (!LasciaCella() || (comlin_ && !comlin_->PuoChiudere())) {
+    // The save refused because the lock was found lost right then (the
+    // refusal told it): the window goes all the same, the row dropped.
+    std::string perso;
+    if (!BloccoPerso(perso)) {
+      Cancel = 1;
+      return;
+    }
+    if (dati::Recordset* rs = comlin_ ? comlin_->Recordset() : nullptr; rs && rs->InModifica()) rs->CancelUpdate();
   }
   // "Chiudi" of the toolbar unloads from inside the list's own command.
   ui::RilasciaDopoEvento(comlin_);
@@ -165,6 +178,18 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
   if (apritore && std::find(aperte.begin(), aperte.end(), apritore) != aperte.end()) {
     std::vector<vb::Variant> nessuno;
     apritore->ChiamaPerNome("DopoGestSpese", nessuno);
+  }
+}
+
+bool frmSpeseDoc::BloccoPerso(std::string& testo) const {
+  try {
+    return ComLock::BloccoPerso(G().gsTipoDoc, static_cast<int16_t>(FC().ValInt(vb::Variant(osAnnoRif), true, true)),
+                                static_cast<int32_t>(FC().ValLong(vb::Variant(osNumRif), true, true)),
+                                messaggi::Testo(MsgComuni::NomeDdt), testo);
+  } catch (const vb::Errore&) {
+    // Not read now: the close goes on as ever, and its writes meet the
+    // same failure, told there.
+    return false;
   }
 }
 

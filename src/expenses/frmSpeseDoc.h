@@ -47,6 +47,9 @@ class frmSpeseDoc : public barre::FinestraComlin<frmSpeseDoc> {
   ui::Form* ofrmTest = nullptr;  // DopoGestSpese is called on it
   std::string osCaption;         // appended to "Spese"
   std::string osAnnoRif, osNumRif;
+  // Whether the lock of the DDT this window works on was lost meanwhile,
+  // with what the user reads of it.
+  bool BloccoPerso(std::string& testo) const;
   std::string osIvaTest;  // header VAT code; may be empty
   std::string osMoneta;   // document currency
   std::string osSpesa;    // the customer's own expense code; may be empty

@@ -1198,6 +1198,28 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
   return false;
 }
 
+bool PresenzaRipresa(long& visto) {
+  long ora = 0;
+  try {
+    if (!G().goDbAzienda) return false;
+    ora = dati::presenza::Riprese(Ditta());
+  } catch (const vb::Errore&) {
+    return false;
+  }
+  if (ora == visto) return false;
+  visto = ora;
+  // The locks held are read again at the next BloccoPerso, as after a
+  // takeover of the program's own session: the server may have ended that
+  // one too, unseen while the program stood idle.
+  ++G().glRipreseSessione;
+  return true;
+}
+
+bool BlocchiDaRileggere() {
+  const Globali& g = G();
+  return !g.gmLockTenuti.empty() && g.glRipreseSessione != g.glRipreseVerificate;
+}
+
 void DimenticaPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg) {
   const size_t prima = G().gvLockPersi.size();
   std::erase_if(G().gvLockPersi, [&](const Globali::LockPerso& p) {

@@ -124,6 +124,16 @@ void PrendiPresenza();
 // left alone, and the window shows the stored document.
 bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
                  std::string& psTesto);
+// Whether the program's presence was held again since `visto` (which is
+// brought up to date) after the server had let it go: its locks may have
+// been cleared while it was away. No statement: a window that holds a
+// document asks it on a timer, idle too, and then BloccoPerso, which reads
+// the locks again once the program's session is taken up.
+bool PresenzaRipresa(long& visto);
+// Whether the locks held are still to be read again (a takeover of the
+// program's session, or its presence held again, not yet followed by a
+// BloccoPerso that could read them).
+bool BlocchiDaRileggere();
 // The lost lock of the document told and its window on the stored
 // document: BloccoPerso no longer tells it, and the program no longer
 // holds it (its row, another's or none, is left alone).

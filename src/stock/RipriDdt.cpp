@@ -212,7 +212,12 @@ std::string AvvisoEsito() {
   }
   else if (e.numeroErrore != 0)
     testo += crlf + messaggi::Testo(MsgRipriDdt::CausaErrore, {std::to_string(e.numeroErrore)});
-  testo += crlf + messaggi::Testo(e.serverPerso ? MsgRipriDdt::RipetereServerTornato : MsgRipriDdt::RipetereRipristino);
+  // Nothing done, nothing to take up again: only the restore to repeat.
+  const bool nulla = e.ddtRipristinati == 0 && !toccato && !e.rigaIncerta;
+  testo += crlf + messaggi::Testo(e.serverPerso ? (nulla ? MsgRipriDdt::RipetereServerTornatoNonEseguito
+                                                         : MsgRipriDdt::RipetereServerTornato)
+                                                : (nulla ? MsgRipriDdt::RipetereNonEseguito
+                                                         : MsgRipriDdt::RipetereRipristino));
   return testo;
 }
 

@@ -137,6 +137,27 @@ void frmDDTDett::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
 
 void frmDDTDett::Timer(ui::Controllo& c) {
   if (Nome(c.Name(), "timLinPag")) timLinPag_Timer();
+  if (Nome(c.Name(), "timBlocco")) timBlocco_Timer();
+}
+
+// The program's presence held again after the server had let it go (its
+// network back, its sessions ended): the DDT's lock may have been cleared
+// meanwhile, and taken by another desk. Asked then, not at the user's next
+// key: a window left open shows the user within seconds that its lines can
+// no longer be stored, and closes. Nothing asked while a child window or
+// an action of the user is under way: their own writes meet it.
+void frmDDTDett::timBlocco_Timer() {
+  if (!Caricata() || !mbCaricamentoFinito || mbInChiusura || mbPersoNelFrattempo || AttendeFiglio() ||
+      ui::InAzione())
+    return;
+  if (ComLock::PresenzaRipresa(mlRipresePresenza)) miProveBlocco = kProveBlocco;
+  // A read that failed (the server away again) is tried a few ticks more,
+  // then left to the next action: a server that stays away is not asked
+  // by a window nobody uses.
+  if (miProveBlocco <= 0 || !ComLock::BlocchiDaRileggere()) return;
+  --miProveBlocco;
+  std::string perso;
+  if (BloccoPerso(perso)) PersoNelFrattempo();
 }
 
 void frmDDTDett::ButtonClick(ui::Controllo& barra, const std::string& key) {

@@ -201,6 +201,13 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void ArmaTimer(int16_t piStato);
   // The timer's step that closes the window on a lock lost (PersoNelFrattempo).
   static constexpr int16_t kTimerPerso = 15;
+  // The look, every few seconds while the window is open, at whether the
+  // program's presence was held again after the server had let it go.
+  void timBlocco_Timer();
+  static constexpr int kGiroBloccoMs = 2000;
+  long mlRipresePresenza = 0;
+  static constexpr int kProveBlocco = 5;
+  int miProveBlocco = 0;
 
   // ---- cut, copy and paste (frmDDTDett_Incolla.cpp)
   void CopiaTagliaDett(int16_t piCopiaTaglia);

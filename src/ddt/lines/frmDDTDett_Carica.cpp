@@ -48,6 +48,11 @@ void frmDDTDett::Form_Load() {
   // ---- per-opening state, first group
   mbPersoNelFrattempo = false;
   ComLock::AllaPerdita("righe", [this] { PersoNelFrattempo(); });
+  // What the presence had gone through before the window opened is no news
+  // of its lock.
+  mlRipresePresenza = 0;
+  miProveBlocco = 0;
+  ComLock::PresenzaRipresa(mlRipresePresenza);
   miInAggNonText = 0;
   miChiusuraDaPagina = 0;
   mbInChiusura = false;
@@ -327,6 +332,7 @@ void frmDDTDett::Form_Load() {
 
   ArmaTimer(3);
   mbCaricamentoFinito = true;
+  C("timBlocco").SetEnabled(true);
 }
 
 void frmDDTDett::PersoNelFrattempo() {

@@ -444,6 +444,11 @@ void frmDDTDett::CreaControlli() {
   auto& tim = d.Metti(ui::Tipo::Timer, "timLinPag", -1, 0, 0, 0, 0);
   tim.SetInterval(1);
   tim.SetEnabled(false);
+  // Whether the DDT's lock was cleared while the program was away from the
+  // server, looked at while the window stands idle too.
+  auto& blocco = d.Metti(ui::Tipo::Timer, "timBlocco", -1, 0, 0, 0, 0);
+  blocco.SetInterval(kGiroBloccoMs);
+  blocco.SetEnabled(false);
 
   // Every field has its caption label1(n); the fields shown without one
   // get an empty, invisible one of no size.

@@ -411,7 +411,11 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
     }
   } catch (const vb::Errore& e) {
     const std::string ignora = ovLeggiPar("ErrorNonSegnal").ToString();
-    if (ignora.empty() || ignora.find(e.Description() + ";") == std::string::npos)
+    // A lock lost is told by its own text, whole: what happened, who has
+    // the document, that nothing was stored; no number before it.
+    if (e.Number() == dati::ErrBloccoPerso)
+      vb::MsgBox(e.Description(), vb::vbCritical);
+    else if (ignora.empty() || ignora.find(e.Description() + ";") == std::string::npos)
       vb::MsgBox(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), vb::vbCritical);
     esito = pbDaGriglia ? -1 : 1;
   }

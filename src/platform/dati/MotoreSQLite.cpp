@@ -779,7 +779,11 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea, RuoloFi
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if ((rc & 0xFF) == SQLITE_CANTOPEN) {
-      const std::string causa = messaggi::Testo(MsgErroriDati::FileInaccessibile, {file});
+      const auto diritti = vb::condivisi::NonApribile(file);
+      const std::string causa =
+          diritti ? messaggi::Testo(MsgErroriDati::FileSenzaDiritti,
+                                    {file, diritti->proprietario, diritti->gruppo, diritti->diritti, diritti->comando})
+                  : messaggi::Testo(MsgErroriDati::FileInaccessibile, {file});
       RegistraGuasto("SQLite", causa, msg);
       vb::Solleva(ErrFileDbNonTrovato, causa, "SQLite");
     }

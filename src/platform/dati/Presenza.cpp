@@ -188,6 +188,14 @@ void Timbra(Connessione& c) {
     if (voce.tenuta.get() == tenuta) tenuta->Timbrato();
 }
 
+long Riprese(Connessione& c) {
+  Voci& t = Tutte();
+  std::lock_guard<std::mutex> l(t.m);
+  const auto it = t.voci->find(c.Luogo());
+  if (it == t.voci->end() || !it->second.tenuta) return 0;
+  return it->second.tenuta->Riprese();
+}
+
 std::optional<double> OraServer(Connessione& c) {
   Voci& t = Tutte();
   std::lock_guard<std::mutex> l(t.m);

@@ -61,6 +61,13 @@ std::string NonTenuta(Connessione& c);
 // go on while it works. Nothing on a file, nor while the session stamps.
 void Timbra(Connessione& c);
 
+// How many times the presence on the database of `c` was held again after
+// the server had let it go (0 on a file, or before Propria). Read without
+// a statement: what a window that holds documents watches, idle too, to
+// learn soon after the network comes back whether its locks were cleared
+// meanwhile (ComLock::BloccoPerso asks the server only then).
+long Riprese(Connessione& c);
+
 // The server's clock now (seconds since 1970), as this program's presence
 // last read it and the steady clock since: what a new lock row stamps in
 // Rinnovo. Nothing on a file, or before Propria.

@@ -31,6 +31,10 @@ class Tenuta {
   // too, when it is not yet and `c` stands outside the user's work.
   virtual void SullaConnessione(Connessione& c) { (void)c; }
   virtual void Timbrato() {}
+  // How many times the presence was held again after the server had let it
+  // go (its sessions ended: a restart, an administrator, a network that
+  // came back after the server gave the program up).
+  virtual long Riprese() const { return 0; }
 };
 
 // Takes a presence on the database of `c`, with `gettone` or, when that

@@ -78,6 +78,8 @@ struct Stato {
   // when the connection stands outside the user's work, and again at each
   // takeover of it.
   bool principale = false;
+  // Rounds that held the presence again after rounds that did not (under m).
+  long riprese = 0;
 };
 
 void Letta(Stato& s, double ora) {
@@ -149,18 +151,21 @@ void Giro(std::shared_ptr<Stato> s) {
     dovuto = false;
     s->sveglia = false;
     l.unlock();
+    const bool prima = tenuta;
     tenuta = Rinnova(*s);
     l.lock();
     if (tenuta) riuscita = std::chrono::steady_clock::now();
+    if (tenuta && !prima) ++s->riprese;
     mancate = tenuta ? 0 : std::min(mancate + 1, 16);
     // A presence lost (its sessions ended by an administrator, a server
     // restarted) is taken up again within a second or two, before a
     // clearing could take the program for gone; a server that stays away
-    // is tried less and less often after the first ten seconds (each try a
-    // connect, and connects go one at a time in this program), its return
-    // told at once by the program's own session taken up again.
+    // is tried less and less often after the first ten seconds, every ten
+    // seconds at the most (each try a connect, and connects go one at a
+    // time in this program): a desk whose network comes back learns within
+    // seconds whether its locks were cleared meanwhile (Riprese).
     attesa = tenuta ? RinnovoMs() : mancate <= 10 ? std::min(RinnovoMs(), 1000)
-                                                  : std::min(RinnovoMs(), 2000 << std::min(mancate - 11, 4));
+                                                  : std::min({RinnovoMs(), 10000, 2000 << std::min(mancate - 11, 3)});
   }
   l.unlock();
   // Released before the session ends: a check right after the program's
@@ -231,6 +236,10 @@ class TenutaSulServer final : public Tenuta {
   void Timbrato() override {
     std::lock_guard<std::mutex> l(s_->m);
     s_->timbro = std::chrono::steady_clock::now();
+  }
+  long Riprese() const override {
+    std::lock_guard<std::mutex> l(s_->m);
+    return s_->riprese;
   }
   std::optional<double> OraServer() const override {
     std::lock_guard<std::mutex> l(s_->m);

@@ -3,6 +3,8 @@
 #include "platform/sistema/FileCondivisi.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace vb::condivisi {
 
@@ -38,7 +41,59 @@ std::optional<mode_t> DaCartella(const struct stat& c) {
   return m;
 }
 
+// Whether this account belongs to the group `g` (its own, or one of its others).
+bool Membro(gid_t g) {
+  if (::getegid() == g) return true;
+  const int n = ::getgroups(0, nullptr);
+  if (n <= 0) return false;
+  std::vector<gid_t> gruppi(static_cast<size_t>(n));
+  const int letti = ::getgroups(n, gruppi.data());
+  for (int i = 0; i < letti; ++i)
+    if (gruppi[static_cast<size_t>(i)] == g) return true;
+  return false;
+}
+
 }  // namespace
+
+std::optional<gid_t> Gruppo(const std::string& file, const std::string& modello) {
+  struct stat s{};
+  std::optional<gid_t> g;
+  if (!modello.empty() && ::stat(modello.c_str(), &s) == 0 && S_ISREG(s.st_mode)) {
+    if (s.st_mode & 0060) g = s.st_gid;
+  } else if (::stat(CartellaDi(file).c_str(), &s) == 0 && DaCartella(s)) {
+    g = s.st_gid;
+  }
+  // A group the account is not in cannot be given (and the folder's
+  // setgid, where set, gives it anyway).
+  if (g && !Membro(*g)) g.reset();
+  return g;
+}
+
+std::optional<DirittiFile> NonApribile(const std::string& file) {
+  struct stat f{};
+  if (::stat(file.c_str(), &f) != 0) return std::nullopt;
+  if (::access(file.c_str(), R_OK | W_OK) == 0) return std::nullopt;
+  auto nomeUtente = [](uid_t u) {
+    const struct passwd* p = ::getpwuid(u);
+    return p ? std::string(p->pw_name) : std::to_string(u);
+  };
+  auto nomeGruppo = [](gid_t g) {
+    const struct group* gr = ::getgrgid(g);
+    return gr ? std::string(gr->gr_name) : std::to_string(g);
+  };
+  DirittiFile d;
+  d.proprietario = nomeUtente(f.st_uid);
+  d.gruppo = nomeGruppo(f.st_gid);
+  const char* lettere = "rwxrwxrwx";
+  for (int i = 0; i < 9; ++i) d.diritti += (f.st_mode & (0400 >> i)) ? lettere[i] : '-';
+  // The group of its folder, which the accounts that work there share.
+  struct stat c{};
+  const gid_t gruppo = ::stat(CartellaDi(file).c_str(), &c) == 0 ? c.st_gid : f.st_gid;
+  const std::string nome = "'" + file + "'";
+  d.comando = (gruppo != f.st_gid ? "chgrp " + nomeGruppo(gruppo) + " " + nome + " && " : std::string()) +
+              "chmod g+rw " + nome;
+  return d;
+}
 
 std::optional<mode_t> Diritti(const std::string& file, const std::string& modello) {
   struct stat s{};
@@ -59,6 +114,9 @@ bool Prepara(const std::string& file, const std::string& modello) {
   std::string temp = Provvisorio(file);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  // The folder's group first (a folder without setgid gives the maker's
+  // own), then the rights: a change of group may clear some of them.
+  if (const auto g = Gruppo(file, modello)) (void)::fchown(fd, static_cast<uid_t>(-1), *g);
   const bool dato = ::fchmod(fd, *diritti) == 0;
   ::close(fd);
   bool fatto = false;
@@ -70,6 +128,7 @@ bool Prepara(const std::string& file, const std::string& modello) {
       // under its name, its rights given at once.
       const int f = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, *diritti);
       if (f >= 0) {
+        if (const auto g = Gruppo(file, modello)) (void)::fchown(f, static_cast<uid_t>(-1), *g);
         ::fchmod(f, *diritti);
         ::close(f);
       }
@@ -88,16 +147,19 @@ int Apri(const std::string& file, int flag, const std::string& modello) {
 void Adatta(const std::string& fatto, const std::string& destinazione, const std::string& modello) {
   const auto diritti = Diritti(destinazione, modello);
   struct stat s{};
-  if (diritti && ::lstat(fatto.c_str(), &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == ::geteuid() &&
-      (s.st_mode & 07777) != *diritti)
-    ::chmod(fatto.c_str(), *diritti);
+  if (!diritti || ::lstat(fatto.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) return;
+  if (const auto g = Gruppo(destinazione, modello); g && *g != s.st_gid)
+    (void)::lchown(fatto.c_str(), static_cast<uid_t>(-1), *g);
+  ::chmod(fatto.c_str(), *diritti);
 }
 
 void Adatta(int fd, const std::string& destinazione, const std::string& modello) {
   const auto diritti = Diritti(destinazione, modello);
   struct stat s{};
-  if (diritti && ::fstat(fd, &s) == 0 && s.st_uid == ::geteuid() && (s.st_mode & 07777) != *diritti)
-    ::fchmod(fd, *diritti);
+  if (!diritti || ::fstat(fd, &s) != 0 || s.st_uid != ::geteuid()) return;
+  if (const auto g = Gruppo(destinazione, modello); g && *g != s.st_gid)
+    (void)::fchown(fd, static_cast<uid_t>(-1), *g);
+  ::fchmod(fd, *diritti);
 }
 
 bool CreaCartelle(const std::string& cartella) {
@@ -116,6 +178,8 @@ bool CreaCartelle(const std::string& cartella) {
   std::string temp = Provvisorio(p.string());
   if (!::mkdtemp(temp.data())) return false;
   bool fatto = false;
+  // The folder's group, as setgid would give it, then its rights.
+  if (s.st_gid != ::getegid() && Membro(s.st_gid)) (void)::chown(temp.c_str(), static_cast<uid_t>(-1), s.st_gid);
   if (::chmod(temp.c_str(), diritti) == 0) {
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EEXIST) {

@@ -19,6 +19,9 @@
 //   its maker's): read and write for the folder's group as the folder
 //   gives them, and for everyone when everyone may write the folder;
 // - anywhere else, the umask's.
+// A file or folder made in a shared folder takes that folder's group (the
+// company file's, beside it) when its maker belongs to it, with or without
+// the folder's setgid.
 //
 // SQLite makes a database's -wal, -shm and -journal with the database
 // file's own rights: a database made by Prepara gives them to its side
@@ -40,6 +43,23 @@ std::optional<mode_t> Diritti(const std::string& file, const std::string& modell
 // is there now (made here or by another), false when it is left to the
 // caller, whose own opening then makes it or says why it cannot.
 bool Prepara(const std::string& file, const std::string& modello = {});
+
+// The group a new file at `file` takes: the company file's for a file
+// beside it that its group may use, the folder's in a shared folder; only
+// a group this account belongs to (a folder without setgid would give the
+// maker's own, which the other accounts are not in). Nothing where the
+// umask rules.
+std::optional<gid_t> Gruppo(const std::string& file, const std::string& modello = {});
+
+// What a file this account cannot open shows of itself, for the message
+// that tells it: its owner, its group and its rights ("rw-------"), and
+// the command that opens it to the accounts of the group of its folder
+// (run by its owner or the administrator). Nothing when the file is not
+// there, or this account may read and write it.
+struct DirittiFile {
+  std::string proprietario, gruppo, diritti, comando;
+};
+std::optional<DirittiFile> NonApribile(const std::string& file);
 
 // open(2) of `file` with `flag` (O_CREAT among them) and O_CLOEXEC, the
 // file made by Prepara when missing. -1 and errno as open's.

@@ -198,12 +198,22 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
   // it with a line changed in its lines.
   void Perdi(Via via) {
     switch (via) {
-      case Via::Forza:
+      case Via::Forza: {
         proxy_->Giu(true);
         TerminaAltreSessioni(*diretta_);
-        ASSERT_NE(DdtDb("interrotti --sblocca 2026/3 --forza").find("sbloccato"), std::string::npos)
-            << DdtDb("interrotti");
+        // --forza does not cut short the seconds the program has to take its
+        // sessions up again: repeated until they are over.
+        std::string detto;
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < fine) {
+          detto = DdtDb("interrotti --sblocca 2026/3 --forza");
+          if (detto.find("sbloccato") != std::string::npos) break;
+          EXPECT_NE(detto.find("può ancora riprendere"), std::string::npos) << detto;
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_NE(detto.find("sbloccato"), std::string::npos) << detto;
         break;
+      }
       case Via::Scadenza: {
         // The server ends sessions idle for a second; the machine asleep
         // sends nothing, and takes nothing up again.
@@ -336,6 +346,39 @@ TEST_P(Perso, AProgramThatLostItsLockWritesNothingOfTheDdtAndNamesItsNewHolder) 
       EXPECT_EQ(Blocco(), "luigi|T02|\n");
       EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
     }
+}
+
+// The desk's network back after its lock was cleared and taken by another
+// desk, its lines window left open and nobody typing: the window learns it
+// by itself within seconds (its presence held again tells it to look),
+// tells who has the DDT now and closes, storing and emptying nothing.
+TEST_P(Perso, AnIdleLinesWindowWhoseLockLapsedClosesByItselfOnceTheNetworkIsBack) {
+  if (!Server()) GTEST_SKIP() << "sul file la presenza non si perde con la rete";
+  Fresca();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  ASSERT_EQ(CambiaRiga(d), "") << Letti();
+  const std::string memorizzato = Memorizzato();
+  Perdi(Via::Scadenza);
+  if (HasFatalFailure()) return;
+  // The desk wakes: its new sessions are kept as any other's.
+  diretta_->Esegui("ALTER DATABASE " + server_->Nome() + " RESET idle_session_timeout");
+  PrendeB();
+  const std::string lavoroB = LavoroB();
+  messaggi_.clear();
+  proxy_->Giu(false);
+  const auto tornata = std::chrono::steady_clock::now();
+  while (d.Caricata() && std::chrono::steady_clock::now() - tornata < std::chrono::seconds(30)) {
+    d.Timer(d.C("timBlocco"));
+    Tick(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_LE(std::chrono::steady_clock::now() - tornata, std::chrono::seconds(15));
+  EXPECT_TRUE(Letto(kB)) << Letti();
+  EXPECT_FALSE(Letto("Errore")) << Letti();
+  EXPECT_EQ(Memorizzato(), memorizzato);
+  EXPECT_EQ(LavoroB(), lavoroB);
+  EXPECT_EQ(Blocco(), "luigi|T02|\n");
 }
 
 // The program's presence session refused as it is taken up again (the

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "platform/sistema/IniFile.h"
 #include "platform/stampa/Pagine.h"
 #include "support/CartellaTemp.h"
+#include "support/Processi.h"
 
 namespace {
 
@@ -194,6 +196,52 @@ TEST(FileCondivisi, EveryMakerOfTheProgramsFilesKeepsTheRule) {
       for (const auto& [f, modo] : visti) EXPECT_EQ(Ottale(modo), Ottale(atteso)) << f;
     }
   }
+}
+
+// A folder its group shares without setgid, and an account of that group
+// whose own group is another: what it makes there (a file, a file beside
+// the company's, a folder) takes the folder's group, so that the others
+// of the group open it; a file it cannot open is told with its owner, its
+// group, its rights and the command that opens it to them.
+TEST(FileCondivisi, AFileMadeInAFolderWithoutSetgidTakesItsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "servono due account: solo da root";
+  constexpr gid_t kUfficio = 4242, kProprio = 4243;
+  constexpr uid_t kUtente = 4244;
+  prova::CartellaTemp dir("condivisi");
+  ASSERT_EQ(::chmod(dir.Percorso("").c_str(), 0755), 0);
+  const std::string cartella = dir.Percorso("ufficio");
+  fs::create_directory(cartella);
+  ASSERT_EQ(::chown(cartella.c_str(), 0, kUfficio), 0);
+  ASSERT_EQ(::chmod(cartella.c_str(), 0770), 0);
+  dir.Scrivi("ufficio/ditta.db", "x");
+  const std::string ditta = cartella + "/ditta.db", chiuso = cartella + "/menu.db";
+  ASSERT_EQ(::chown(ditta.c_str(), 0, kUfficio), 0);
+  ASSERT_EQ(::chmod(ditta.c_str(), 0660), 0);
+  dir.Scrivi("ufficio/menu.db", "");
+  ASSERT_EQ(::chmod(chiuso.c_str(), 0600), 0);
+  const pid_t figlio = prova::Figlio([&] {
+    const gid_t gruppi[] = {kUfficio};
+    if (::setgroups(1, gruppi) != 0 || ::setgid(kProprio) != 0 || ::setuid(kUtente) != 0) return 2;
+    ::umask(077);
+    if (!vb::condivisi::Prepara(cartella + "/Altri.doc")) return 3;
+    if (!vb::condivisi::Prepara(ditta + "-presenze", ditta)) return 4;
+    if (!vb::condivisi::CreaCartelle(cartella + "/DaOrdi")) return 5;
+    const auto d = vb::condivisi::NonApribile(chiuso);
+    if (!d || d->proprietario != "root" || d->diritti != "rw-------" ||
+        d->comando != "chgrp 4242 '" + chiuso + "' && chmod g+rw '" + chiuso + "'")
+      return 6;
+    if (vb::condivisi::NonApribile(ditta)) return 7;
+    return 0;
+  });
+  ASSERT_EQ(prova::Attendi(figlio), 0);
+  for (const std::string& f : {cartella + "/Altri.doc", ditta + "-presenze", cartella + "/DaOrdi"}) {
+    struct stat st{};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_gid, kUfficio) << f;
+    EXPECT_EQ(st.st_uid, kUtente) << f;
+  }
+  EXPECT_EQ(Ottale(Modo(cartella + "/Altri.doc")), "0660");
+  EXPECT_EQ(Ottale(Modo(ditta + "-presenze")), "0660");
 }
 
 }  // namespace
