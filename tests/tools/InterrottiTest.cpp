@@ -71,6 +71,24 @@ class Interrotti : public prova::DdtDbSuDitta {
     DdtDbSuDitta::TearDown();
   }
 
+  // What `utente`, starting the program, reads as it opens each of the
+  // DDTs `numeri`, all held by others: one refusal each.
+  // The messages go on being gathered in letti_, which lives as long as the
+  // test, whatever is shown after.
+  std::vector<std::string> LettiDa(const std::string& utente, std::initializer_list<int32_t> numeri) {
+    letti_.clear();
+    AvviaProgramma(utente);
+    RaccogliMessaggi(letti_, vb::vbOK);
+    for (int32_t n : numeri) {
+      std::string chiave, u, g = "D", v;
+      int16_t nuovo = -1;
+      EXPECT_EQ(prova::Blocca("0", n, nuovo, -1, chiave, u, g, v), ComLock::kBloccoInUso);
+      ComLock::SbloccaDoc(&chiave);
+    }
+    return letti_;
+  }
+  std::vector<std::string> letti_;
+
   // The company tables as ddt-db makes them.
   void Schema() {
     const Esito e = DdtDb("schema");
@@ -325,15 +343,7 @@ TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
   // What a user who opens each reads, as the utility judges them: the live
   // one in use, the killed one interrupted, with the way to free it.
   {
-    std::vector<std::string> messaggi;
-    AvviaProgramma("luigi");
-    RaccogliMessaggi(messaggi, vb::vbOK);
-    for (int32_t n : {5, 6}) {
-      std::string chiave, u, g = "D", v;
-      int16_t nuovo = -1;
-      EXPECT_EQ(prova::Blocca("0", n, nuovo, -1, chiave, u, g, v), ComLock::kBloccoInUso);
-      ComLock::SbloccaDoc(&chiave);
-    }
+    const std::vector<std::string> messaggi = LettiDa("luigi", {5, 6});
     ASSERT_EQ(messaggi.size(), 2u);
     EXPECT_TRUE(Contiene(messaggi[0], "è in uso da:")) << messaggi[0];
     EXPECT_FALSE(Contiene(messaggi[0], "non è più in esecuzione")) << messaggi[0];
@@ -388,15 +398,7 @@ TEST_P(Interrotti, ASilentProgramsDdtIsToldWithSinceWhenAndFromWhenItCanBeFreed)
   };
   blocco(21, 20);
   blocco(22, 3600);
-  std::vector<std::string> messaggi;
-  AvviaProgramma("luigi");
-  RaccogliMessaggi(messaggi, vb::vbOK);
-  for (int32_t n : {21, 22}) {
-    std::string chiave, u, g = "D", v;
-    int16_t nuovo = -1;
-    EXPECT_EQ(prova::Blocca("0", n, nuovo, -1, chiave, u, g, v), ComLock::kBloccoInUso);
-    ComLock::SbloccaDoc(&chiave);
-  }
+  const std::vector<std::string> messaggi = LettiDa("luigi", {21, 22});
   ASSERT_EQ(messaggi.size(), 2u);
   EXPECT_TRUE(Contiene(messaggi[0], "è in uso da anna sul computer T02, il cui programma non raggiunge il database "
                                     "dalle "))
