@@ -785,7 +785,9 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
           } else if (a.piMsg != 0) {
             // A lock whose program is gone for certain (the recovery
             // utility's own verdict) is told as interrupted, with the way to
-            // free it: nobody is using the document.
+            // free it: nobody is using the document. One whose program no
+            // longer reaches the database is told since when, and from when
+            // and how it can be freed.
             if (const std::string interrotto = TestoInterrotto(rs, chiave, a, chi); !interrotto.empty())
               Avvisi::MsgOk(interrotto);
             else
