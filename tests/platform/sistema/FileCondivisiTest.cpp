@@ -24,6 +24,7 @@
 #include "platform/dati/Motore.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/stampa/Pagine.h"
+#include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 #include "support/Processi.h"
 
@@ -207,17 +208,19 @@ TEST(FileCondivisi, AFileMadeInAFolderWithoutSetgidTakesItsGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "servono due account: solo da root";
   constexpr gid_t kUfficio = 4242, kProprio = 4243;
   constexpr uid_t kUtente = 4244;
-  prova::CartellaTemp dir("condivisi");
-  ASSERT_EQ(::chmod(dir.Percorso("").c_str(), 0755), 0);
-  const std::string cartella = dir.Percorso("ufficio");
+  // Under /tmp: the other account must reach it, wherever the tests' own
+  // folders lie (a private checkout's are closed to it).
+  prova::CartellaBreve dir;
+  ASSERT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
+  const std::string cartella = dir.Dir() + "/ufficio";
   fs::create_directory(cartella);
   ASSERT_EQ(::chown(cartella.c_str(), 0, kUfficio), 0);
   ASSERT_EQ(::chmod(cartella.c_str(), 0770), 0);
-  dir.Scrivi("ufficio/ditta.db", "x");
   const std::string ditta = cartella + "/ditta.db", chiuso = cartella + "/menu.db";
+  std::ofstream(ditta) << "x";
   ASSERT_EQ(::chown(ditta.c_str(), 0, kUfficio), 0);
   ASSERT_EQ(::chmod(ditta.c_str(), 0660), 0);
-  dir.Scrivi("ufficio/menu.db", "");
+  std::ofstream{chiuso};
   ASSERT_EQ(::chmod(chiuso.c_str(), 0600), 0);
   const pid_t figlio = prova::Figlio([&] {
     const gid_t gruppi[] = {kUfficio};
