@@ -234,6 +234,9 @@ struct Globali {
   // The user told, once, that the program holds no presence on the
   // company's database: its locks cannot be told from a gone program's.
   bool gbSenzaPresenzaDetto = false;
+  // The user told, once, that the server would not open the presence's own
+  // session: the program's idle connection ended, its locks lapse.
+  bool gbSenzaSessioneDetto = false;
   std::string gsFormatData = "dd/mm/yyyy";
 
   // ---- the delivery-note program's own settings

@@ -300,6 +300,25 @@ void AvvisaSenzaPresenza(dati::GestRecordset& rs, const std::string& k) {
   Avvisi::MsgOk(messaggi::Testo(MsgServizi::SenzaPresenza, {causa}));
 }
 
+// The presence held by the program's own connection alone, the server
+// having refused its session apart (its connections, or the role's, all
+// taken): the program works, but left idle on a DDT whose connection the
+// server ends it lapses, and others may clear what it holds. The user is
+// told once, when it first holds a document so.
+void AvvisaSenzaSessione(dati::GestRecordset& rs, const std::string& k) {
+  Globali& g = G();
+  if (g.gbSenzaSessioneDetto || !ConPresenza(rs, k) || PresenzaPropria().empty()) return;
+  const std::string causa = dati::presenza::SessioneNegata(Ditta());
+  if (causa.empty() || (dati::DettoServerPerso(causa) && !dati::DettoRifiuto(causa))) return;
+  g.gbSenzaSessioneDetto = true;
+  const std::string minuscolo = vb::LCase(causa);
+  const bool troppe = minuscolo.find("too many") != std::string::npos ||
+                      minuscolo.find("connection slots") != std::string::npos;
+  Avvisi::MsgOk(messaggi::Testo(
+      MsgServizi::SenzaSessionePresenza,
+      {messaggi::Testo(troppe ? MsgServizi::PercheSessioneTroppe : MsgServizi::PercheSessioneRifiutata)}));
+}
+
 // A local time `secondi` from now (negative: ago), as a notice writes it.
 std::string OraTra(double secondi) {
   const std::time_t t = std::time(nullptr) + static_cast<std::time_t>(secondi + (secondi < 0 ? -0.999 : 0.999));
@@ -722,6 +741,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
             Tieni(chiave, Tenuto(a.psTipo, a.piAnno, a.plNumReg, utente));
             rs.VaiUltimoMod(chiave);
             AvvisaSenzaPresenza(rs, chiave);
+            AvvisaSenzaSessione(rs, chiave);
             esito = kBloccoPreso;
           }
         } else if (const int mio = NonRilasciato(rs, chiave); mio >= 0) {

@@ -13,6 +13,7 @@
 #include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreSQLite.h"
+#include "platform/dati/Presenza.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
@@ -683,6 +684,48 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
       EXPECT_EQ(ris, kBloccoPreso);
     }
   }
+}
+
+// The server refusing the presence its own session (the database's
+// connections all taken): the lock is taken, the presence held by the
+// program's connection alone, and the user reads once why others could
+// clear its documents should the server end that connection. Once the
+// server lets the session in, the thread opens it.
+TEST_F(BlocchiServer, APresenceSessionTheServerRefusesIsToldOnceAndTakenLater) {
+  SALTA_SENZA_SERVER();
+  auto admin = server_->Apri(false);
+  const std::string db = admin->Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+  admin->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT 0");
+  struct Apri {
+    dati::Connessione& c;
+    std::string db;
+    ~Apri() { c.Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT -1"); }
+  } apri{*admin, db};
+  messaggi_.clear();
+  Esito e = Blocca(76, {.msg = -1});
+  ASSERT_EQ(e.ris, kBloccoPreso) << (messaggi_.empty() ? "" : messaggi_[0]);
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_NE(messaggi_[0].find("non ha aperto a questo programma la sessione con cui fa sapere agli altri che è in "
+                              "esecuzione (limite di connessioni raggiunto"),
+            std::string::npos)
+      << messaggi_[0];
+  EXPECT_EQ(messaggi_[0].find("too many"), std::string::npos) << messaggi_[0];
+  EXPECT_FALSE(dati::presenza::SessioneNegata(db_->Motore(conn_)).empty());
+  // Told once: the next lock says nothing.
+  messaggi_.clear();
+  Esito altro = Blocca(77, {.msg = -1});
+  EXPECT_EQ(altro.ris, kBloccoPreso);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+  // The server lets sessions in again: the thread, trying every second at
+  // first and every ten at the most, opens it well before the rows' stamps
+  // (every 30 s) would age.
+  admin->Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT -1");
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+  while (!dati::presenza::SessioneNegata(db_->Motore(conn_)).empty() && std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(dati::presenza::SessioneNegata(db_->Motore(conn_)).empty());
+  SbloccaDoc(&e.chiave);
+  SbloccaDoc(&altro.chiave);
 }
 
 TEST_F(BlocchiServer, ALockRowTheUnlockCouldNotDeleteGoesAtTheNextRelease) {

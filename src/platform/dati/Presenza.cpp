@@ -170,6 +170,14 @@ std::string NonTenuta(Connessione& c) {
   return it->second.causa;
 }
 
+std::string SessioneNegata(Connessione& c) {
+  Voci& t = Tutte();
+  std::lock_guard<std::mutex> l(t.m);
+  const auto it = t.voci->find(c.Luogo());
+  if (it == t.voci->end() || !it->second.tenuta) return {};
+  return it->second.tenuta->SessioneNegata();
+}
+
 void Timbra(Connessione& c) {
   std::string testo;
   Tenuta* tenuta = nullptr;

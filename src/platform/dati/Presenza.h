@@ -54,6 +54,12 @@ std::vector<std::string> Proprie(Connessione& c);
 // Why this program holds no presence on the database of `c` ("" when it
 // holds one, or has not tried yet).
 std::string NonTenuta(Connessione& c);
+// Why the presence on the server of `c` is held by the program's own
+// connection alone, its session apart not opened (the server's words: its
+// connections or the role's all taken); "" when that session is open, or
+// on a file. A presence so held goes with that connection: a program left
+// idle whose connection the server ends lapses, as one cut off would.
+std::string SessioneNegata(Connessione& c);
 
 // The program's lock rows stamped on `c` itself, inside the caller's work
 // (its transaction), when the presence's own session has not stamped them

@@ -35,6 +35,9 @@ class Tenuta {
   // go (its sessions ended: a restart, an administrator, a network that
   // came back after the server gave the program up).
   virtual long Riprese() const { return 0; }
+  // On the server: why its own session could not be opened, the last time
+  // it was tried ("" opened, or on a file).
+  virtual std::string SessioneNegata() const { return {}; }
 };
 
 // Takes a presence on the database of `c`, with `gettone` or, when that

@@ -67,6 +67,10 @@ struct Stato {
   std::function<std::unique_ptr<Connessione>()> apri;
   std::unique_ptr<Connessione> sessione;
   bool detto = false;  // a failure written to the log, until the next success
+  // Why the server would not open the session (its words, under m): ""
+  // once it did. The program's own connection holds the presence alone
+  // meanwhile, and goes with it when the server ends that connection.
+  std::string rifiuto;
   uint64_t gettone = 0;
   std::string testo;
   // The server's clock as last read, and when (under m).
@@ -101,7 +105,17 @@ bool Rinnova(Stato& s) {
     // A session the server would not open (its connections all taken): the
     // program's own still holds the presence; this one is tried again at
     // the next round.
-    if (!s.sessione && s.apri) s.sessione = s.apri();
+    if (!s.sessione && s.apri) {
+      try {
+        s.sessione = s.apri();
+      } catch (const vb::Errore& e) {
+        std::lock_guard<std::mutex> l(s.m);
+        s.rifiuto = e.Description();
+        throw;
+      }
+      std::lock_guard<std::mutex> l(s.m);
+      s.rifiuto.clear();
+    }
     if (!s.sessione) return false;
     const Risultato r = s.sessione->Interroga(
         "WITH p AS (SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted"
@@ -137,7 +151,10 @@ void Giro(std::shared_ptr<Stato> s) {
   std::unique_lock<std::mutex> l(s->m);
   bool tenuta = true;
   auto riuscita = std::chrono::steady_clock::now();
-  int attesa = RinnovoMs();
+  // A session the server refused at the start is asked for again within
+  // a second, as after a loss: the program's own connection holds the
+  // presence alone meanwhile, and goes with it.
+  int attesa = s->sessione ? RinnovoMs() : std::min(RinnovoMs(), 1000);
   bool dovuto = false;  // a round due, waiting for the action's end
   int mancate = 0;      // rounds in a row that did not hold it
   while (!s->fine) {
@@ -241,6 +258,10 @@ class TenutaSulServer final : public Tenuta {
     std::lock_guard<std::mutex> l(s_->m);
     return s_->riprese;
   }
+  std::string SessioneNegata() const override {
+    std::lock_guard<std::mutex> l(s_->m);
+    return s_->rifiuto;
+  }
   std::optional<double> OraServer() const override {
     std::lock_guard<std::mutex> l(s_->m);
     if (s_->ora <= 0) return std::nullopt;
@@ -264,6 +285,7 @@ std::unique_ptr<Tenuta> TieniServer(Connessione& c, uint64_t& gettone, const std
   } catch (const vb::Errore& e) {
     // Refused (the server past its connections): the program's own
     // connection holds the presence alone, the thread tries again.
+    s->rifiuto = e.Description();
     RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonRinnovata), e.Description());
   }
   // Where the key is proved the program's alone: the session apart, or the
