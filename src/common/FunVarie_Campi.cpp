@@ -6,6 +6,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -151,6 +152,10 @@ long VerifData(const ParVerifData& a) {
 }
 
 int MsgErr(const vb::Errore& pErr, const std::string& psMsgAggPri, const std::string& psMsgAggDop) {
+  // The data layer's own account of the surroundings, whole: no number
+  // before it, no engine's name after it.
+  if (dati::CausaPerUtente(pErr))
+    return vb::MsgBox(psMsgAggPri + pErr.Description() + psMsgAggDop, vb::vbOKOnly | vb::vbExclamation);
   std::string descrizione = pErr.Description();
   if (!pErr.Source().empty()) descrizione += " - " + pErr.Source();
   return MsgErr(vb::Variant(descrizione), vb::Variant(static_cast<long long>(FC().CodiceErrore(pErr.Number()))),
@@ -166,6 +171,8 @@ int MsgErr(const vb::Variant& pvError, const vb::Variant& pverr, const std::stri
     try {
       std::rethrow_exception(in);
     } catch (const vb::Errore& e) {
+      if (pvError.IsMissing() && pverr.IsMissing() && dati::CausaPerUtente(e))
+        return vb::MsgBox(psMsgAggPri + e.Description() + psMsgAggDop, vb::vbOKOnly | vb::vbExclamation);
       numero = e.Number();
       descrizione = e.Description();
       origine = e.Source();

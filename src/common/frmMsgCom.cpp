@@ -18,6 +18,7 @@
 #include "common/RisVid.h"
 #include "common/Windll.h"
 #include "common/modHTMLHelp.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -86,6 +87,7 @@ struct ErroreCorrente {
   long numero = 0;
   std::string descrizione;
   std::string origine;
+  bool perUtente = false;  // worded for the user in full (dati::CausaPerUtente)
 };
 
 // The error of the catch block we are called from, if any.
@@ -99,6 +101,7 @@ ErroreCorrente LeggiErroreCorrente() {
     e.numero = x.Number();
     e.descrizione = x.Description();
     e.origine = x.Source();
+    e.perUtente = dati::CausaPerUtente(x);
   } catch (const std::bad_alloc&) {
     e.numero = 7;
     e.descrizione = vb::DescrizioneErrore(7);
@@ -393,6 +396,10 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
                          const std::string& psMsgAggDop, const DidascaliaMsg& pvTitolo) {
   // Read first: nothing below may replace the error being handled.
   const ErroreCorrente corrente = LeggiErroreCorrente();
+  // The data layer's own account of the surroundings, whole: no number
+  // before it, no engine's name after it.
+  if (pvError.IsMissing() && pverr.IsMissing() && corrente.perUtente)
+    return msgCom(psMsgAggPri + corrente.descrizione + psMsgAggDop, {.titolo = pvTitolo});
   std::string descrizione;
   if (pvError.IsMissing()) {
     descrizione = corrente.descrizione;
@@ -409,6 +416,7 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
 
 int frmMsgCom::MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri, const std::string& psMsgAggDop,
                          const DidascaliaMsg& pvTitolo) {
+  if (dati::CausaPerUtente(e)) return msgCom(psMsgAggPri + e.Description() + psMsgAggDop, {.titolo = pvTitolo});
   std::string descrizione = e.Description();
   if (!e.Source().empty()) descrizione += " - " + e.Source();
   return MsgErrfrm(vb::Variant(descrizione),

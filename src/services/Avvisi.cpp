@@ -5,11 +5,13 @@
 
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 
 namespace Avvisi {
 
 std::string TestoErrore(const vb::Errore& e) {
+  if (dati::CausaPerUtente(e)) return e.Description();
   std::string desc = e.Description();
   if (!e.Source().empty()) desc += " - " + e.Source();
   return messaggi::Testo(MsgComuni::ErroreNumerato,

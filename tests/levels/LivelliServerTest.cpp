@@ -212,7 +212,10 @@ TEST_F(LivelliServer, AConnectionEndedUnderTheEditorIsReportedAndWritesNothingUn
   messaggi_.clear();
   EXPECT_NE(f.ButtonComando("Salva"), "");
   Tick(f);
-  EXPECT_TRUE(MessaggioInizia("Errore(3151)")) << (messaggi_.empty() ? "" : messaggi_.back());
+  // The refusal in the data layer's own words, whole: no number before it.
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_TRUE(dati::DettoRifiuto(messaggi_.back())) << messaggi_.back();
+  EXPECT_FALSE(MessaggioInizia("Errore(")) << messaggi_.back();
   EXPECT_TRUE(f.Caricata());
   fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS true");
   EXPECT_EQ(Memorizzate(), kPrima);

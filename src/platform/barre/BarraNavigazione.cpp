@@ -322,7 +322,7 @@ vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector
     const Risposta r = Chiama("PersPagPri", op, rit, arr);
     return r.Prosegue() ? vb::Variant() : r.Valore();
   } catch (const vb::Errore& e) {
-    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
+    MessaggioErrore(e, ErroreDaMostrare(e));
     rit = vb::Variant(static_cast<long>(e.Number()));
     return rit;
   }
@@ -334,7 +334,7 @@ Risposta BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb:
     return Chiama("PersPagDop", op, rit, arr);
   } catch (const vb::Errore& e) {
     ++ganciFalliti_;
-    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
+    MessaggioErrore(e, ErroreDaMostrare(e));
     rit = vb::Variant(static_cast<long>(e.Number()));
     return Risposta::Ferma();
   }
@@ -986,7 +986,7 @@ vb::Variant BarraRecord::EseguiTasto(const std::string& psKey) {
       return vb::Variant("");
     }
   } catch (const vb::Errore& e) {
-    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
+    MessaggioErrore(e, ErroreDaMostrare(e));
     return vb::Variant(static_cast<long>(e.Number()));
   }
   return vb::Variant("");
@@ -1122,7 +1122,7 @@ std::string TestoErrore(const vb::Errore& e) {
       return messaggi::Testo(MsgBarraNavigazione::BloccatoDa,
                              {d.substr(da + 17, a == std::string::npos ? std::string::npos : a - da - 17)});
     }
-    default: return messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()});
+    default: return ErroreDaMostrare(e);
   }
 }
 }  // namespace
@@ -1621,7 +1621,7 @@ vb::Variant BarraRecord::CopiaAbbandonata() {
       mostrato = true;
     }
   } catch (const vb::Errore& e) {
-    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
+    MessaggioErrore(e, ErroreDaMostrare(e));
   }
   if (!mostrato) TornaAllaChiave();
   const std::string testo = messaggi::Testo(mostrato ? MsgBarraNavigazione::DuplicazioneNonEseguitaRiletto

@@ -5,6 +5,9 @@
 
 #include <cctype>
 
+#include "platform/barre/ComandiLista_Messaggi.h"
+#include "platform/dati/MotoreOdbc.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Controllo.h"
 #include "platform/ui/Form.h"
 
@@ -124,6 +127,11 @@ std::string ComandoDelTasto(const ui::Controllo* barra, int piKeyCode) {
       if (TastoNominato(t, piKeyCode)) return e.Key;
   }
   return {};
+}
+
+std::string ErroreDaMostrare(const vb::Errore& e) {
+  if (dati::CausaPerUtente(e)) return e.Description();
+  return messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
 }
 
 }  // namespace barre

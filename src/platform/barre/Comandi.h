@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/barre/Comandi_Messaggi.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace ui {
 class Controllo;
@@ -137,5 +138,11 @@ bool TastoNominato(const std::string& nome, int codice);
 // The key of the first button of `barra` that key code `piKeyCode` runs
 // with Alt; "" when none.
 std::string ComandoDelTasto(const ui::Controllo* barra, int piKeyCode);
+
+// An error as a bar's message shows it ("Errore(3061): ..."), or, for the
+// data layer's own account of the surroundings (the file busy, a lock
+// lost, the server lost), its text alone: a number before it tells the
+// user nothing and reads as a fault of the program.
+std::string ErroreDaMostrare(const vb::Errore& e);
 
 }  // namespace barre

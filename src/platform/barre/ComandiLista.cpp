@@ -24,6 +24,8 @@
 #include "platform/stampa/StampaLista.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
+#include "platform/barre/Comandi.h"
+#include "platform/dati/MotoreOdbc.h"
 
 namespace barre {
 
@@ -413,10 +415,10 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
     const std::string ignora = ovLeggiPar("ErrorNonSegnal").ToString();
     // A lock lost is told by its own text, whole: what happened, who has
     // the document, that nothing was stored; no number before it.
-    if (e.Number() == dati::ErrBloccoPerso)
+    if (dati::CausaPerUtente(e))
       vb::MsgBox(e.Description(), vb::vbCritical);
     else if (ignora.empty() || ignora.find(e.Description() + ";") == std::string::npos)
-      vb::MsgBox(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), vb::vbCritical);
+      vb::MsgBox(ErroreDaMostrare(e), vb::vbCritical);
     esito = pbDaGriglia ? -1 : 1;
   }
   AbilitaBottoni();

@@ -15,6 +15,8 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
+#include "platform/barre/Comandi.h"
+#include "platform/dati/MotoreOdbc.h"
 
 namespace barre {
 namespace navlib {
@@ -205,7 +207,7 @@ std::string PaginaLista::EseguiTasto(const std::string& psKey) {
       return {};
     }
   } catch (const vb::Errore& e) {
-    const std::string msg = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
+    const std::string msg = ErroreDaMostrare(e);
     vb::MsgBox(msg, vb::vbCritical);
     return msg;
   }

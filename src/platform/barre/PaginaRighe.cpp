@@ -26,6 +26,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "platform/linguaggio/Formati.h"
+#include "platform/barre/Comandi.h"
+#include "platform/dati/MotoreOdbc.h"
 
 namespace barre {
 namespace gridlib {
@@ -201,7 +203,7 @@ bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<
   try {
     r = p->PersLPaPri(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
-    psMotivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
+    psMotivo = ErroreDaMostrare(e);
     Messaggio(psMotivo, e);
     return false;
   }
@@ -216,7 +218,7 @@ Risposta PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vect
   try {
     return p->PersLPaDop(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
-    Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), e);
+    Messaggio(ErroreDaMostrare(e), e);
     return Risposta::Ferma();
   }
 }
@@ -420,7 +422,7 @@ vb::Variant PaginaRighe::VarDati(int) {
     try {
       r = p->PersLPaPri(OperazioneRighe::Modifiche, rit, arr);
     } catch (const vb::Errore& e) {
-      Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), e);
+      Messaggio(ErroreDaMostrare(e), e);
     }
     if (r.Fermata()) return r.Motivo();
     const std::string s = rit.IsEmpty() || rit.IsNull() ? std::string() : rit.ToString();
@@ -617,7 +619,7 @@ std::string PaginaRighe::EseguiTasto(const std::string& psKey) {
       r = Muovi(psKey);
     }
   } catch (const vb::Errore& e) {
-    r = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
+    r = ErroreDaMostrare(e);
     Messaggio(r, e);
   }
   AggiornaContatore();
@@ -867,7 +869,7 @@ std::string PaginaRighe::Salva() {
         motivo = dati::DettoFileOccupato(e.Description()) ? e.Description()
                                                            : messaggi::Testo(MsgComandiLista::RigaBloccata);
         break;
-      default: motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
+      default: motivo = ErroreDaMostrare(e);
     }
     Messaggio(motivo, e);
     return fine(motivo);
@@ -1108,7 +1110,7 @@ std::string PaginaRighe::Cancella() {
     try {
       rs->Delete();
     } catch (const vb::Errore& e) {
-      motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
+      motivo = ErroreDaMostrare(e);
       Messaggio(motivo, e);
       break;
     }

@@ -118,6 +118,9 @@ bool DettoServerPerso(const std::string& testo);
 // connection (too many clients, starting up or shutting down), after a
 // loss or not, as raised or as shown.
 bool DettoRifiuto(const std::string& testo);
+// Of those, a refusal because the server's connections, the database's or
+// the role's are all taken (the server's words the engine quotes).
+bool DettoConnessioniEsaurite(const std::string& testo);
 // A text the engine gave of the program's session ended by the server
 // (an administrator, its stop or restart), which still answers: the next
 // call connects again at once, there is nothing to wait for.
@@ -130,6 +133,14 @@ bool DettoServerMuto(const std::string& testo);
 // The engine's words as an error window shows them, without the source it
 // puts after them (" - ODBC"): for the technician, after the user's text.
 std::string SenzaOrigine(const std::string& testo);
+
+// An error the data layer worded for the user in full, what happened and
+// what to do: the company file held by another program, the document's
+// lock lost, the server lost or refusing the connection. A message shows
+// its text alone: an error number before it, or the engine's name after
+// it, tells the user nothing and reads as a fault of the program. Any
+// other error keeps its number, for whoever looks into it.
+bool CausaPerUtente(const vb::Errore& e);
 
 // A commit that failed because the lost connection had undone its
 // transaction before it (the commit never went to the server): the work is

@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 namespace {
@@ -99,6 +101,23 @@ bool DettoServerPerso(const std::string& testo) {
 
 bool DettoRifiuto(const std::string& testo) {
   return testo.find(messaggi::Testo(MsgErroriDati::ConnessioneRifiutata)) != std::string::npos;
+}
+
+bool DettoConnessioniEsaurite(const std::string& testo) {
+  if (!DettoRifiuto(testo)) return false;
+  const std::string t = vb::LCase(testo);
+  for (const char* parole : {"too many connections", "too many clients", "connection slots are reserved"})
+    if (t.find(parole) != std::string::npos) return true;
+  return false;
+}
+
+bool CausaPerUtente(const vb::Errore& e) {
+  switch (e.Number()) {
+    case ErrBloccoPerso: return true;
+    case ErrBloccato: return DettoFileOccupato(e.Description());
+    case ErrConnessioneServer: return DettoServerPerso(e.Description()) || DettoRifiuto(e.Description());
+    default: return false;
+  }
 }
 
 bool DettoServerMuto(const std::string& testo) {

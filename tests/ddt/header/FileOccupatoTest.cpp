@@ -3,10 +3,13 @@
 // limit once in all and then tells it busy, naming no user; nothing of the
 // new DDT is stored, and the same save works once the file is let go.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "ddt/header/GanciProva.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "common/Globali.h"
 #include "platform/dati/AttesaAzione.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/linguaggio/Testo.h"
@@ -83,6 +86,69 @@ TEST_F(FileOccupato, ANewDdtsSaveOnAFileHeldPastTheLimitSaysTheFileIsBusy) {
   EXPECT_EQ(DdtDel2026(), std::to_string(std::stoi(prima) + 1));
   EXPECT_EQ(Valore("Select ContoCli As V from DdtTest Where Anno = 2026 And NumRif = " + f.txt(10).Text()),
             dati::demo::kCliente3);
+}
+
+// The file held past the limit as other keys meet it (the header's
+// "Cancella", a line's save): each is told by the file's one cause in the
+// data layer's own words, whole, with no error number before it and no
+// engine's name after it; nothing is stored.
+TEST_F(FileOccupato, EveryKeyMeetingTheHeldFileIsToldByItsCauseAloneWithNoNumber) {
+  struct Caso {
+    const char* nome;
+    std::function<void(frmDdtTest&)> prepara;  // before the file is held
+    std::function<void(frmDdtTest&)> tasto;    // the user's action on it
+    std::string sql;                           // what it must leave as it was
+  };
+  const Caso casi[] = {
+      {"Cancella", [&](frmDdtTest& f) { Mostra(f, dati::demo::kDdtModificabile); },
+       [](frmDdtTest& f) { f.ogComPag().EseguiTasto("Cancella"); },
+       "Select Count(*) As V from DdtTest Where Anno = 2026 And NumRif = " +
+           std::to_string(dati::demo::kDdtModificabile)},
+      {"riga",
+       [&](frmDdtTest& f) {
+         Mostra(f, dati::demo::kDdtModificabile);
+         f.ButtonComando("Dettaglio");
+         ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
+         frmDDTDett& d = frmDDTDett::Istanza();
+         if (d.timLinPag().Enabled()) d.Timer(d.timLinPag());
+         ASSERT_EQ(d.ogLinPag().Stato(), 1);
+         d.txt(70).SetText(d.txt(70).Text() == "1,00" ? "2,00" : "1,00");
+       },
+       [](frmDdtTest&) { frmDDTDett::Istanza().ButtonComando("Salva"); },
+       "Select Count(*) As V from " + G().gsTabDettApp + " Where Anno = 2026 And NumRif = " +
+           std::to_string(dati::demo::kDdtModificabile)},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDdtTest& f = Finestra();
+    c.prepara(f);
+    const std::string prima = Valore(c.sql);
+    risposteBox_.assign(4, vb::vbYes);
+    {
+      prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
+      messaggi_.clear();
+      ui::Evento azione;
+      c.tasto(f);
+    }
+    risposteBox_.clear();
+    bool occupato = false;
+    for (const std::string& m : messaggi_) {
+      occupato = occupato || dati::DettoFileOccupato(m);
+      EXPECT_EQ(m.rfind("Errore(", 0), std::string::npos) << m;
+      EXPECT_EQ(m.find("Errore(3260)"), std::string::npos) << m;
+      EXPECT_EQ(m.find(" - SQLite"), std::string::npos) << m;
+    }
+    EXPECT_TRUE(occupato) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(Valore(c.sql), prima);
+    if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
+      risposteBox_.assign(2, vb::vbNo);
+      ui::Evento chiusura;
+      frmDDTDett::Istanza().Unload();
+    }
+    risposteBox_.clear();
+    frmDDTDett::Rilascia();
+    Lascia(f);
+  }
 }
 
 // The file let go while the save waits for it: the save goes through whole,

@@ -589,9 +589,11 @@ TEST_P(BarraProva, ARefusedWriteIsToldWithItsOwnText) {
     Txt(5).SetText("mai scritta");
     EXPECT_NE(f->ButtonComando("Salva").ToString(), "");
     ASSERT_EQ(messaggi.size(), 1u);
-    EXPECT_EQ(messaggi[0].rfind("Errore(", 0), 0u) << messaggi[0];
-    EXPECT_NE(testo(messaggi[0]), "") << messaggi[0];
-    EXPECT_NE(testo(messaggi[0]), vb::Trim(vb::DescrizioneErrore(dati::ErrOdbc))) << messaggi[0];
+    // The session lost is the data layer's own account, shown whole: no
+    // number before it, the engine's name not after it.
+    EXPECT_TRUE(dati::DettoServerPerso(messaggi[0])) << messaggi[0];
+    EXPECT_EQ(messaggi[0].find("Errore("), std::string::npos) << messaggi[0];
+    EXPECT_EQ(messaggi[0].find(" - ODBC"), std::string::npos) << messaggi[0];
     EXPECT_EQ(Leggi(2026, 1, "Nota").ToString(), "Terza");
     return;
   }
