@@ -311,12 +311,10 @@ void AvvisaSenzaSessione(dati::GestRecordset& rs, const std::string& k) {
   const std::string causa = dati::presenza::SessioneNegata(Ditta());
   if (causa.empty() || (dati::DettoServerPerso(causa) && !dati::DettoRifiuto(causa))) return;
   g.gbSenzaSessioneDetto = true;
-  const std::string minuscolo = vb::LCase(causa);
-  const bool troppe = minuscolo.find("too many") != std::string::npos ||
-                      minuscolo.find("connection slots") != std::string::npos;
-  Avvisi::MsgOk(messaggi::Testo(
-      MsgServizi::SenzaSessionePresenza,
-      {messaggi::Testo(troppe ? MsgServizi::PercheSessioneTroppe : MsgServizi::PercheSessioneRifiutata)}));
+  Avvisi::MsgOk(messaggi::Testo(MsgServizi::SenzaSessionePresenza,
+                                {messaggi::Testo(dati::DettoConnessioniEsaurite(causa)
+                                                     ? MsgServizi::PercheSessioneTroppe
+                                                     : MsgServizi::PercheSessioneRifiutata)}));
 }
 
 // A local time `secondi` from now (negative: ago), as a notice writes it.

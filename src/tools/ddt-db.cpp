@@ -540,6 +540,9 @@ int main(int argc, char** argv) {
     std::cerr << messaggi::Testo(MsgDdtDb::ErroreUso, {e.messaggio}) << "\n" << Uso();
   } catch (const vb::Errore& e) {
     std::cerr << messaggi::Testo(MsgDdtDb::Errore, {std::to_string(e.Number()), e.Description()}) << "\n";
+    // A server full is when the administrator needs this command most (the
+    // programs hold every connection): how to reach it all the same.
+    if (dati::DettoConnessioniEsaurite(e.Description())) std::cerr << messaggi::Testo(MsgDdtDb::ServerPieno) << "\n";
   } catch (const std::exception& e) {
     std::cerr << messaggi::Testo(MsgDdtDb::ErroreGenerico, {e.what()}) << "\n";
   }

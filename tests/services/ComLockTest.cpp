@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -620,6 +621,28 @@ TEST_F(Blocchi, AtTheEndALockTheReleaseCouldNotDeleteIsTriedOnceMoreWithItsWorki
                            {"DROP TRIGGER guasto"});
 }
 TEST_F(Blocchi, ALockRowOfThisProcessNoKeyHoldsIsTakenOverNotRefused) { UnaRigaPropriaPersaERipresa(); }
+
+// No presence to be had on the file (something else at the place of the
+// presence file beside the company's): the lock is taken, and the user
+// reads once why others cannot tell this program from a gone one, in
+// Italian, with neither the system's words nor the file's path, which go
+// to the log.
+TEST_F(Blocchi, APresenceFileThatCannotBeOpenedIsToldInTheUsersWords) {
+  dati::presenza::Azzera();
+  std::filesystem::create_directory(dir_.Percorso("ditta.db") + "-presenze");
+  messaggi_.clear();
+  Esito e = Blocca(78, {.msg = -1});
+  ASSERT_EQ(e.ris, kBloccoPreso);
+  ASSERT_EQ(messaggi_.size(), 1u);
+  const std::string& m = messaggi_[0];
+  EXPECT_NE(m.find("Questo programma non riesce a far sapere agli altri che è in esecuzione (il file delle presenze "
+                   "accanto al database della ditta non si apre (errore di sistema "),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(m.find("-presenze"), std::string::npos) << m;
+  EXPECT_EQ(m.find("directory"), std::string::npos) << m;
+  SbloccaDoc(&e.chiave);
+}
 
 // The same on the database server, its session ended from another
 // connection: the lock tells the lost server, never "è in uso".

@@ -316,6 +316,24 @@ TEST_P(Interrotti, ALockRecordsWhereItsHolderRunsAndItsPresence) {
   }
 }
 
+// The server full (here the database closed to new sessions of the role):
+// ddt-db is refused as any program is, and says how the administrator
+// reaches it all the same.
+TEST_P(Interrotti, AFullServerRefusingDdtDbSaysHowToReachItAllTheSame) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "sul file non c'è un limite di connessioni";
+  Schema();
+  dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+  const std::string db = c.Interroga("SELECT current_database()").righe.at(0).at(0).ToString();
+  c.Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT 0");
+  const Esito e = DdtDb("interrotti");
+  c.Esegui("ALTER DATABASE " + db + " CONNECTION LIMIT -1");
+  EXPECT_EQ(e.rc, 1);
+  EXPECT_TRUE(Contiene(e.err, "Il server non accetta altre connessioni")) << e.err;
+  EXPECT_TRUE(Contiene(e.err, "superuser_reserved_connections")) << e.err;
+  const Esito dopo = DdtDb("interrotti");
+  EXPECT_EQ(dopo.rc, 0) << dopo.err;
+}
+
 // A program holding a DDT: listed in use, never cleared. Killed: listed as
 // interrupted and cleared, the other DDTs' locks untouched.
 TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {

@@ -21,6 +21,20 @@ namespace {
 
 std::string FilePresenze(Connessione& c) { return c.FileDb() + "-presenze"; }
 
+// Why the presence file could not be opened, in the user's words; the
+// file's path and the system's own words go to the log.
+std::string CausaFile(const std::string& file, int errore) {
+  RegistraGuasto("Presenza", messaggi::Testo(MsgErroriDati::PresenzaNonPresa), file + ": " + std::strerror(errore));
+  switch (errore) {
+    case EACCES:
+    case EPERM: return messaggi::Testo(MsgErroriDati::PresenzaFileNegato);
+    case EROFS: return messaggi::Testo(MsgErroriDati::PresenzaFileSolaLettura);
+    case ENOSPC:
+    case EDQUOT: return messaggi::Testo(MsgErroriDati::PresenzaFileDiscoPieno);
+    default: return messaggi::Testo(MsgErroriDati::PresenzaFileNonAperto, {std::to_string(errore)});
+  }
+}
+
 // How often the program looks whether its presence file is still the one
 // at its name (a stat): a file removed or put back by a copy leaves its
 // byte unseen until the program takes it again on the new one.
@@ -114,12 +128,12 @@ std::unique_ptr<Tenuta> TieniFile(Connessione& c, uint64_t& gettone, std::string
     auto l = vb::presenza::Luchetto::Prendi(FilePresenze(c), gettone, c.FileDb(), &errore);
     if (l) return std::make_unique<TenutaDelFile>(FilePresenze(c), c.FileDb(), gettone, std::move(l));
     if (errore != EAGAIN) {
-      causa = FilePresenze(c) + ": " + std::strerror(errore);
+      causa = CausaFile(FilePresenze(c), errore);
       return nullptr;
     }
     gettone = vb::presenza::NuovoGettone();
   }
-  causa = FilePresenze(c) + ": " + std::strerror(EAGAIN);
+  causa = messaggi::Testo(MsgErroriDati::PresenzaChiaviOccupate);
   return nullptr;
 }
 
