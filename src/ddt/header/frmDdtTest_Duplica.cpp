@@ -17,6 +17,7 @@
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTest_Messaggi.h"
+#include "platform/dati/AttesaAzione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
@@ -253,6 +254,7 @@ bool frmDdtTest::DuplRigheDett() {
   Globali& g = G();
   FunVarie::Clessidra(-1);
   bool ris = false;
+  bool fileOccupato = false;  // the copy stored, the file held right after
   const int16_t anno = FC().ValInt(txt(kAnno).Text());
   const int32_t numero = FC().ValLong(txt(kNumRif).Text());
   const bool intera = mbTransDupl;
@@ -385,7 +387,9 @@ bool frmDdtTest::DuplRigheDett() {
     // The copy is stored: the lock's state for its lines is bookkeeping,
     // whose failure is not the user's to read over a copy that was made
     // (the lines open on their working rows all the same). It goes to the
-    // log.
+    // log; but a company file held by another program past the wait is
+    // told before the lines open, as every save made in them will meet
+    // it: the user learns why now, not after a silent wait and another.
     nuovo = 0;
     gestione = "M";
     long errore = 0;
@@ -394,14 +398,18 @@ bool frmDdtTest::DuplRigheDett() {
                             .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovimento), .psUtente = utente, .psGestione = gestione,
                             .psVarie = varie, .plErrore = &errore, .psDescErrore = &descrizione}) == 0)
       ris = true;
-    else
+    else {
       dati::RegistraGuasto("DDT", "Stato del blocco della copia non aggiornato",
                            descrizione.empty() ? "errore " + std::to_string(errore) : descrizione);
+      fileOccupato = dati::DettoFileOccupato(descrizione);
+    }
   } catch (const vb::Errore& e) {
     causa = dati::SenzaOrigine(e.Description());
     return fallita(kRighe);
   }
   FunVarie::Clessidra(0);
+  if (fileOccupato)
+    Messaggio(messaggi::Testo(MsgDdtTest::CopiaSalvataFileOccupato, {std::to_string(numero), std::to_string(anno)}));
   int16_t gestDupl = 1;
   GestDettaglio(true, gestDupl);
   return ris;

@@ -159,7 +159,12 @@ TEST_F(DopoLaConferma, ADuplicateWaitsOnceForTheFileHeldFromItsCommitOn) {
   ASSERT_TRUE(tenuto_.Preso()) << vb::Join(e.messaggi, " / ");
   EXPECT_EQ(e.attesa.volte, 1);
   EXPECT_LT(tasto.ms + e.ms, kLimiteMs + 2000 * carico.Dilatazione()) << vb::Join(e.messaggi, " / ");
-  for (const std::string& m : e.messaggi) EXPECT_EQ(m.find("altro utente"), std::string::npos) << m;
+  // Told within the limit of the key, before the lines open: the copy
+  // stored, the file busy, what that means for the lines. Never silent
+  // until the lines' close waits for the file again.
+  DettoOccupato(e);
+  EXPECT_NE(vb::Join(e.messaggi, " / ").find("è stato salvato con le sue righe"), std::string::npos)
+      << vb::Join(e.messaggi, " / ");
   const std::string copia = f.txt(10).Text();
   EXPECT_NE(copia, std::to_string(demo::kDdtModificabile));
   if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
