@@ -1343,10 +1343,17 @@ Esito Giro(const Opzioni& oGiro, const Round& g, const std::string& server, cons
             nominato = true;
             continue;
           }
-          const bool tenuti = bassa.find("bloccat") != std::string::npos ||
-                              bassa.find("occupat") != std::string::npos || bassa.find("riservat") != std::string::npos;
+          // "sbloccato" says how it is freed, not that it is held.
+          std::string tenuta = bassa;
+          for (size_t p = tenuta.find("sblocc"); p != std::string::npos; p = tenuta.find("sblocc", p))
+            tenuta.erase(p, 6);
+          const bool tenuti = tenuta.find("bloccat") != std::string::npos ||
+                              tenuta.find("occupat") != std::string::npos || tenuta.find("riservat") != std::string::npos;
           if (!tenuti && bassa.find("in uso") == std::string::npos) continue;
+          // A killed user's DDT names who held it ("è rimasto bloccato da
+          // u2 sul computer ...") as one in use does.
           if (!nessuno && (bassa.find("in uso da") != std::string::npos ||
+                           bassa.find("rimasto bloccato da ") != std::string::npos ||
                            bassa.find("riservati da un altro programma") != std::string::npos)) {
             nominato = true;
             continue;
