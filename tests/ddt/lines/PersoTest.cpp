@@ -24,12 +24,14 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Presenza.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/PresenzaLocale.h"
 #include "platform/sistema/ProcessoLocale.h"
+#include "support/CaricoCpu.h"
 #include "support/DittaAlProxy.h"
 #include "support/ProxyTaglio.h"
 
@@ -313,11 +315,20 @@ TEST_P(Perso, AProgramThatLostItsLockWritesNothingOfTheDdtAndNamesItsNewHolder) 
       ASSERT_NE(lavoroB.find("BISCOTTI"), std::string::npos);
       messaggi_.clear();
       switch (atto) {
-        case Atto::SalvaRiga:
-          // Refused as it is saved; the window then closes by itself.
+        case Atto::SalvaRiga: {
+          // Refused as it is saved; the window then closes by itself. The
+          // desk back on the network reads it within the server's silent
+          // limit of its key, never after a wait on the connection the
+          // server ended meanwhile.
+          const prova::CaricoCpu carico;
+          const auto tasto = std::chrono::steady_clock::now();
           EXPECT_NE(CambiaRiga(d), "");
+          const auto ms =
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tasto).count();
+          EXPECT_LT(ms, dati::SilenzioServerMs() + dati::CodaSilenzioServerMs() * carico.Dilatazione()) << Letti();
           Tick(d);
           break;
+        }
         case Atto::ChiudiRighe:
           d.Unload();
           break;
