@@ -252,7 +252,30 @@ class DueAccount : public ::testing::Test {
     const Esito fine = AlMenu(a, "comando DDT fine");
     EXPECT_EQ(fine.rc, 0) << fine.out;
     EXPECT_EQ(fine.out, "\n") << "il programma non si chiude: " << fine.out;
-    return Fine(menu);
+    const int codice = Fine(menu);
+    if (codice < 0) ADD_FAILURE() << "il menu non è terminato; i suoi programmi ancora in vita:\n" << Fili(a);
+    return codice;
+  }
+
+  // Where the account's programs still running stand, thread by thread
+  // (name, state, the kernel's wait): what a program that does not end
+  // waits for, read before the test's end kills it.
+  std::string Fili(const Account& a) {
+    std::string r;
+    const std::string uscita = Leggi(Uscita(a));
+    for (size_t p = uscita.find("processo "); p != std::string::npos; p = uscita.find("processo ", p + 1)) {
+      const std::string pid = std::to_string(std::atol(uscita.c_str() + p + 9));
+      std::error_code ec;
+      for (const auto& t : std::filesystem::directory_iterator("/proc/" + pid + "/task", ec)) {
+        const std::string d = t.path().string();
+        std::string nome, stato, attesa;
+        std::getline(std::ifstream(d + "/comm"), nome);
+        std::getline(std::ifstream(d + "/wchan"), attesa);
+        std::ifstream(d + "/stat") >> stato >> stato >> stato;
+        r += pid + "/" + t.path().filename().string() + " " + nome + " " + stato + " " + attesa + "\n";
+      }
+    }
+    return r;
   }
 
   // The users who have the personal setting the menus' ini seeds, as the
