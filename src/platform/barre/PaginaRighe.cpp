@@ -856,20 +856,20 @@ std::string PaginaRighe::Salva() {
     rs->Update();
   } catch (const vb::Errore& e) {
     if (rs->InModifica()) rs->CancelUpdate();
-    switch (e.Number()) {
-      // A server's other refusals (a check, a foreign key) are told as
-      // the server told them.
-      case dati::ErrChiaveDuplicata: motivo = messaggi::Testo(MsgComandiLista::RigaDuplicata); break;
-      case dati::ErrRigaCambiata: motivo = messaggi::Testo(MsgComandiLista::RigaCambiata); break;
-      // A document no longer this program's: what happened, as told.
-      case dati::ErrBloccoPerso: motivo = e.Description(); break;
-      // A company file another program held past the wait holds no row of
-      // another user's: the engine's words say what it is.
-      case dati::ErrBloccato:
-        motivo = dati::DettoFileOccupato(e.Description()) ? e.Description()
-                                                           : messaggi::Testo(MsgComandiLista::RigaBloccata);
-        break;
-      default: motivo = ErroreDaMostrare(e);
+    // A document no longer this program's, a company file another program
+    // held past the wait (no row of another user's), the server lost: what
+    // happened, as the data layer told it.
+    if (dati::CausaPerUtente(e)) {
+      motivo = e.Description();
+    } else {
+      switch (e.Number()) {
+        // A server's other refusals (a check, a foreign key) are told as
+        // the server told them.
+        case dati::ErrChiaveDuplicata: motivo = messaggi::Testo(MsgComandiLista::RigaDuplicata); break;
+        case dati::ErrRigaCambiata: motivo = messaggi::Testo(MsgComandiLista::RigaCambiata); break;
+        case dati::ErrBloccato: motivo = messaggi::Testo(MsgComandiLista::RigaBloccata); break;
+        default: motivo = ErroreDaMostrare(e);
+      }
     }
     Messaggio(motivo, e);
     return fine(motivo);
