@@ -145,7 +145,9 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
   // The DDT's lock lost meanwhile: no row can be stored, so none is offered
   // for saving (a "Sì" would only be refused). The row being typed is
   // dropped and the user told so; the header tells what became of the DDT.
-  if (std::string perso; BloccoPerso(perso)) {
+  // The lock is read where it stands: the window has no watch of its own,
+  // and a lock lost while the program was away may not be known yet.
+  if (std::string perso; BloccoPerso(perso, true)) {
     dati::Recordset* rs = comlin_ ? comlin_->Recordset() : nullptr;
     if (rs && rs->InModifica()) {
       rs->CancelUpdate();
@@ -181,11 +183,12 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
   }
 }
 
-bool frmSpeseDoc::BloccoPerso(std::string& testo) const {
+bool frmSpeseDoc::BloccoPerso(std::string& testo, bool ora) const {
   try {
-    return ComLock::BloccoPerso(G().gsTipoDoc, static_cast<int16_t>(FC().ValInt(vb::Variant(osAnnoRif), true, true)),
-                                static_cast<int32_t>(FC().ValLong(vb::Variant(osNumRif), true, true)),
-                                messaggi::Testo(MsgComuni::NomeDdt), testo);
+    const auto leggi = ora ? &ComLock::BloccoPersoOra : &ComLock::BloccoPerso;
+    return leggi(G().gsTipoDoc, static_cast<int16_t>(FC().ValInt(vb::Variant(osAnnoRif), true, true)),
+                 static_cast<int32_t>(FC().ValLong(vb::Variant(osNumRif), true, true)),
+                 messaggi::Testo(MsgComuni::NomeDdt), testo);
   } catch (const vb::Errore&) {
     // Not read now: the close goes on as ever, and its writes meet the
     // same failure, told there.

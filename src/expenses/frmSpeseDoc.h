@@ -48,8 +48,9 @@ class frmSpeseDoc : public barre::FinestraComlin<frmSpeseDoc> {
   std::string osCaption;         // appended to "Spese"
   std::string osAnnoRif, osNumRif;
   // Whether the lock of the DDT this window works on was lost meanwhile,
-  // with what the user reads of it.
-  bool BloccoPerso(std::string& testo) const;
+  // with what the user reads of it. `ora`: its row read now
+  // (ComLock::BloccoPersoOra), before a question is asked.
+  bool BloccoPerso(std::string& testo, bool ora = false) const;
   std::string osIvaTest;  // header VAT code; may be empty
   std::string osMoneta;   // document currency
   std::string osSpesa;    // the customer's own expense code; may be empty

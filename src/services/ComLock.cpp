@@ -1170,6 +1170,34 @@ void PrendiPresenza() {
   }
 }
 
+namespace {
+
+// The lock held read again where it stands: a row gone, or another
+// program's now, is a lock lost, marked (every write refused until its
+// window lets it go; its row is never deleted: another's). A read that
+// fails raises, the lock as it was.
+void RileggiTenuto(const Globali::LockTenuto& t) {
+  Globali& g = G();
+  if (Perso(t)) return;
+  dati::GestRecordset rs;
+  const std::string k =
+      rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", "Select * from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg));
+  // A table of the suite without presences tells nothing by them.
+  const bool conPresenza = ConPresenza(rs, k);
+  const bool nessuna = rs.NessunRecord(k);
+  const bool propria = !conPresenza || (!nessuna && DiQuestoProgramma(rs, k));
+  // Who holds it now; "" when nobody does.
+  const std::string chi = propria || nessuna ? std::string() : DetentoreRiga(rs, k);
+  vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+  if (propria) return;
+  const bool noto = std::any_of(g.gvLockPersi.begin(), g.gvLockPersi.end(), [&](const Globali::LockPerso& x) {
+    return vb::UgualeTesto(x.tipo, t.tipo) && x.anno == t.anno && x.numReg == t.numReg;
+  });
+  if (!noto) g.gvLockPersi.push_back({t.tipo, t.anno, t.numReg, chi});
+}
+
+}  // namespace
+
 bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
                  std::string& psTesto) {
   Globali& g = G();
@@ -1178,35 +1206,18 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
   if (!g.gmLockTenuti.empty()) Ditta().RiprendiSeCaduta();
   const long riprese = g.glRipreseSessione;
   if (riprese != g.glRipreseVerificate) {
-    // Each lock held read again where it stands: a row gone, or another
-    // program's now, is a lock lost. A read that fails leaves the question
-    // for the next action, the locks as they were.
-    std::vector<Globali::LockPerso> persi;
-    for (const auto& [chiave, righe] : g.gmLockTenuti) {
-      for (const Globali::LockTenuto& t : righe) {
-        if (Perso(t)) continue;
-        dati::GestRecordset rs;
-        const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
-                                               "Select * from LockGest" + DoveDoc(t.tipo, t.anno, t.numReg));
-        // A table of the suite without presences tells nothing by them.
-        const bool conPresenza = ConPresenza(rs, k);
-        const bool nessuna = rs.NessunRecord(k);
-        const bool propria = !conPresenza || (!nessuna && DiQuestoProgramma(rs, k));
-        // Who holds it now; "" when nobody does.
-        const std::string chi = propria || nessuna ? std::string() : DetentoreRiga(rs, k);
-        vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
-        if (!propria) persi.push_back({t.tipo, t.anno, t.numReg, chi});
-      }
+    // Every lock held read first, then marked: a read that fails leaves
+    // the question for the next action, the locks as they were.
+    std::vector<Globali::LockTenuto> tenuti;
+    for (const auto& [chiave, righe] : g.gmLockTenuti) tenuti.insert(tenuti.end(), righe.begin(), righe.end());
+    const std::vector<Globali::LockPerso> prima = g.gvLockPersi;
+    try {
+      for (const Globali::LockTenuto& t : tenuti) RileggiTenuto(t);
+    } catch (...) {
+      g.gvLockPersi = prima;
+      throw;
     }
     g.glRipreseVerificate = riprese;
-    // Still held under their keys, marked: every write is refused until
-    // their windows let them go (their rows are never deleted: another's).
-    for (Globali::LockPerso& p : persi) {
-      const bool noto = std::any_of(g.gvLockPersi.begin(), g.gvLockPersi.end(), [&](const Globali::LockPerso& x) {
-        return vb::UgualeTesto(x.tipo, p.tipo) && x.anno == p.anno && x.numReg == p.numReg;
-      });
-      if (!noto) g.gvLockPersi.push_back(std::move(p));
-    }
   }
   for (const Globali::LockPerso& p : g.gvLockPersi) {
     if (!vb::UgualeTesto(p.tipo, psTipo) || p.anno != piAnno || p.numReg != plNumReg) continue;
@@ -1216,6 +1227,15 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
     return true;
   }
   return false;
+}
+
+bool BloccoPersoOra(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
+                    std::string& psTesto) {
+  Globali& g = G();
+  for (const auto& [chiave, righe] : g.gmLockTenuti)
+    for (const Globali::LockTenuto& t : righe)
+      if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) RileggiTenuto(t);
+  return BloccoPerso(psTipo, piAnno, plNumReg, psNomeDoc, psTesto);
 }
 
 bool PresenzaRipresa(long& visto) {

@@ -124,6 +124,13 @@ void PrendiPresenza();
 // left alone, and the window shows the stored document.
 bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
                  std::string& psTesto);
+// The same, the document's own lock read again now (one statement) rather
+// than only after a takeover seen: for a window about to ask whether to
+// save, so that a lock cleared while the program was away, not yet known
+// (its session's end or its presence's lapse still unseen), is told instead
+// of a question whose "Sì" would be refused. A read that fails raises.
+bool BloccoPersoOra(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
+                    std::string& psTesto);
 // Whether the program's presence was held again since `visto` (which is
 // brought up to date) after the server had let it go: its locks may have
 // been cleared while it was away. No statement: a window that holds a

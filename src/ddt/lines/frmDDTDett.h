@@ -257,8 +257,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // failure is only recorded (the next opening replaces them).
   void SvuotaLavoro();
   // The DDT's lock lost while the program was away from the server
-  // (ComLock::BloccoPerso), with what the user reads of it.
-  bool BloccoPerso(std::string& testo) const;
+  // (ComLock::BloccoPerso), with what the user reads of it. `ora`: its row
+  // read now (ComLock::BloccoPersoOra), before a question is asked.
+  bool BloccoPerso(std::string& testo, bool ora = false) const;
 
   // ---- line entry the grid needs (frmDDTDett_Voce.cpp); the rest of the
   // line entry (decoders, pricing) completes these files

@@ -133,9 +133,10 @@ void frmDDTDett::ScartaInUscita() {
   SvuotaLavoro();
 }
 
-bool frmDDTDett::BloccoPerso(std::string& testo) const {
+bool frmDDTDett::BloccoPerso(std::string& testo, bool ora) const {
   try {
-    return ComLock::BloccoPerso(G().gsTipoDoc, AnnoDoc(), NumRifDoc(), messaggi::Testo(MsgComuni::NomeDdt), testo);
+    const auto leggi = ora ? &ComLock::BloccoPersoOra : &ComLock::BloccoPerso;
+    return leggi(G().gsTipoDoc, AnnoDoc(), NumRifDoc(), messaggi::Testo(MsgComuni::NomeDdt), testo);
   } catch (const vb::Errore&) {
     // Not read now: what follows meets the same failure in its own
     // statements, told there.
@@ -212,7 +213,10 @@ void frmDDTDett::Form_Unload(int& Cancel) {
         MostraErrore(std::current_exception());
       }
   };
-  if (std::string perso; BloccoPerso(perso)) {
+  // The lock read where it stands before anything is asked: lost while the
+  // program was away and not known yet (the window's watch not yet come
+  // round), a question would only have its "Sì" refused.
+  if (std::string perso; BloccoPerso(perso, true)) {
     chiudiPerso(perso);
     return;
   }

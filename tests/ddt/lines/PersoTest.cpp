@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
+#include "expenses/frmSpeseDoc.h"
+#include "support/ChiudiGriglie.h"
 #include "platform/dati/BlocchiInterrotti.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
@@ -108,6 +110,7 @@ class Perso : public RigheProva, public ::testing::WithParamInterface<Motore> {
   }
   void TearDown() override {
     if (proxy_) proxy_->Giu(false);
+    ChiudiSpese();
     RigheProva::TearDown();
     dbB_.reset();
     luchettoB_.reset();
@@ -390,6 +393,56 @@ TEST_P(Perso, AnIdleLinesWindowWhoseLockLapsedClosesByItselfOnceTheNetworkIsBack
   EXPECT_EQ(Memorizzato(), memorizzato);
   EXPECT_EQ(LavoroB(), lavoroB);
   EXPECT_EQ(Blocco(), "luigi|T02|\n");
+}
+
+// The lines or the expenses closed with a change not saved, right as the
+// desk is back and before the program has seen its lock go (no watch has
+// come round): nothing is asked whose "Sì" would be refused. The window
+// reads its lock as it closes, says who has the DDT and that the change is
+// lost, and goes; nothing of the DDT is stored. (The header holds no lock
+// while it is edited: its save finds the DDT in use, as at any time.)
+TEST_P(Perso, AWindowClosedBeforeItHasSeenItsLockGoAsksNothingAndSaysTheChangeIsLost) {
+  const Via via = Server() ? Via::Forza : Via::FileSostituito;
+  for (const char* quale : {"righe", "spese"}) {
+    SCOPED_TRACE(quale);
+    Fresca();
+    if (HasFatalFailure()) return;
+    ui::Form* finestra = nullptr;
+    if (quale == std::string("spese")) {
+      Mostra(kDdtModificabile);
+      f_->ButtonComando("Spese");
+      frmSpeseDoc& s = FrmSpeseDoc();
+      ASSERT_EQ(s.oiLoadOk(), 1) << Letti();
+      s.dbgRiga().SetCol(s.Colonna("Importo"));
+      s.ModificaCella("20", "");
+      finestra = &s;
+    } else {
+      frmDDTDett& d = Righe(kDdtModificabile);
+      Vai(d, 1);
+      d.txt(70).SetText("123,45");
+      ASSERT_FALSE(vb::TestoOVuoto(d.ogLinPag().VarDati(-1)).empty());
+      finestra = &d;
+    }
+    ASSERT_NE(Blocco(), "") << Letti();
+    const std::string memorizzato = Memorizzato() + ValoreB("Select Riga, Importo from DdtSpese Where NumRif = 3");
+    Perdi(via);
+    if (HasFatalFailure()) return;
+    PrendeB();
+    if (proxy_) proxy_->Giu(false);
+    messaggi_.clear();
+    risposteBox_.assign(1, vb::vbYes);
+    finestra->Unload(ui::vbFormControlMenu);
+    const std::string letti = Letti();
+    EXPECT_EQ(letti.find("Salvare"), std::string::npos) << letti;
+    EXPECT_FALSE(finestra->Caricata()) << letti;
+    // Told once, whoever tells it.
+    EXPECT_EQ(vb::Split(letti, kB).size(), 2u) << letti;
+    EXPECT_TRUE(Letto("non ") && Letto("salvat")) << letti;
+    EXPECT_FALSE(Letto("Errore")) << letti;
+    EXPECT_EQ(Memorizzato() + ValoreB("Select Riga, Importo from DdtSpese Where NumRif = 3"), memorizzato);
+    EXPECT_EQ(Blocco(), "luigi|T02|\n");
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  }
 }
 
 // The program's presence session refused as it is taken up again (the
