@@ -133,6 +133,10 @@ struct Globali {
   // True while closing on "fine" or after a form failed to load: a closing
   // form then returns neither to its launcher nor to the menu.
   bool gbNoRitornoMenu = false;
+  // The menu's "fine" has closed the program (every form unloaded): a
+  // start-up still under way, whose call to the menu served it, goes no
+  // further and says nothing.
+  bool gbChiusoDalMenu = false;
   // Primary and secondary key of the last program launched from here.
   std::string gsLanciaKeyPrim;
   std::string gsLanciaKeySec;

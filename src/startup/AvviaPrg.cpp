@@ -60,6 +60,13 @@ void Fallito() {
   mainDdt::ChiudiSubito();
 }
 
+// The menu's "fine" came while the start-up waited on one of its calls to
+// the menu, and closed the program there: the rest of the start-up would
+// take a presence, open a window or show a failure (the menu's connection
+// gone with the close) in a program nobody drives any more, which would
+// then never end. It stops, quietly, and the program ends.
+bool ChiusoDalMenu() { return G().gbChiusoDalMenu; }
+
 // The settings file's section of the screen factors: a key the settings
 // carry, never shown.
 constexpr const char* kSezioneVideo = "Risoluzione Video";
@@ -172,6 +179,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     g.goMenuClient->Connetti(g.gsIdMenu, g.gsKeyPrg, g.gsParamPrg);
     prepProcCorr = vb::TestoNullVuoto(g.goMenuClient->EseguiFunzione("PrepProcCorr", "Tutti"));
   } catch (const vb::Errore&) {
+    if (ChiusoDalMenu()) return;
     frmMsgCom::Avviso(messaggi::Testo(MsgAvvio::MenuAssente));
     Fallito();
     return;
@@ -183,6 +191,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
   try {
     g.gsFileHelp = vb::Trim(fc.LeggiSwitch(ClientDelMenu().InfoLancio().osParam, "H"));
   } catch (const vb::Errore&) {
+    if (ChiusoDalMenu()) return;
     frmMsgCom::Avviso(messaggi::Testo(MsgAvvio::CollegamentoMenu));
     Fallito();
     return;
@@ -209,6 +218,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     // The locks this user's program left on this machine, its process gone
     // (killed, or its last release refused), go before the user meets them;
     // those its releases could not delete get a last try at the end.
+    if (ChiusoDalMenu()) return;
     ComLock::TogliBlocchiInterrotti();
     ComLock::PrendiPresenza();
     // A company made by an earlier build gets the record of who changes its
@@ -229,9 +239,11 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     g.gbLisSpostaCurs = vb::UCase(Ini("Config", "LisSpostaCurs", "N")) == "S";
     g.gbLisClickNoSel = vb::UCase(Ini("Config", "LisClickNoSel", "N")) == "S";
     g.gsDataMinima = vb::TestoNullVuoto(LeggiParPers("Tutti", "DataMinima", "01/01/1900"));
+    if (ChiusoDalMenu()) return;
     const menu::InfoLancio info = client.InfoLancio();
     mainDdt::ApriFormRichiesta(form, -1, g.gsParamPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
   } catch (const vb::Errore& e) {
+    if (ChiusoDalMenu()) return;
     ErroreAvvio(e.Number(), e.Description(), e.Source());
     Fallito();
   } catch (const std::bad_alloc&) {

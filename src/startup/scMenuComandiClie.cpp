@@ -172,6 +172,8 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
     g.gbNoRitornoMenu = false;
     if (!ui::Forms().empty())
       pvRitComando = g.gsMotivoNoChiudi.empty() ? std::string("No Chiudi") : g.gsMotivoNoChiudi;
+    else
+      g.gbChiusoDalMenu = true;
   } else if (com == "esiste") {
     pvRitComando = true;
   } else if (com == "ritornoa") {

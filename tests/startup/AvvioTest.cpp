@@ -82,6 +82,36 @@ TEST_F(Avvio, TheProgramStartsRegistersOpensTheHeaderAndEndsOnFine) {
   EXPECT_TRUE(Evento("ChiusoForm " + finestra_)) << Eventi();
 }
 
+// The menu's "fine" served while the start-up waits on its own call to
+// the menu (the user closing the menu, or logging out, as the program
+// starts): the program closes there and its start-up goes no further (no
+// window opened, nothing told of a menu it has just left), so it ends,
+// rather than staying up with nobody driving it.
+TEST_F(Avvio, AFineServedWhileTheStartWaitsOnTheMenuEndsTheProgramThere) {
+  for (const char* richiesta : {"PrepProcCorr", "AddSeg"}) {
+    SCOPED_TRACE(richiesta);
+    AvviaServer();
+    avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
+    G().gsRigaComando = server_->PreparaLancio(&finestra_);
+    const long biglietto = server_->ComandoPrimaDellaRisposta(richiesta, "fine");
+    messaggi_.clear();
+    box_.clear();
+    AziendaUtil::AvviaPrg(40, "");
+    std::optional<menu::RispostaComando> r;
+    ASSERT_TRUE(Attendi([&] { return (r = server_->Risposta(biglietto)).has_value(); }))
+        << Eventi();
+    EXPECT_EQ(Testo(*r), "");
+    Orologio();
+    EXPECT_TRUE(Chiuso());
+    EXPECT_FALSE(testata_.Caricata());
+    EXPECT_EQ(vb::Join(messaggi_, " / ") + vb::Join(box_, " / "), "");
+    EXPECT_EQ(G().giCodiceUscita, 0);
+    EXPECT_TRUE(Attendi([&] { return Evento("Disconnetti " + finestra_); })) << Eventi();
+    FermaServer();
+    AzzeraGlobali();
+  }
+}
+
 TEST_F(Avvio, ClosingTheHeaderGoesBackToTheMenuAndEndsTheProgram) {
   Avvia();
   ASSERT_TRUE(testata_.Visible());

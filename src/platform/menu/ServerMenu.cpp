@@ -644,6 +644,13 @@ void ServerMenu::Richiesta(Conn& c, const Frame& q) {
   auto arg = [&](size_t i) { return i < q.valori.size() ? q.valori[i] : menu::ValoreMenu(); };
   auto testo = [&](size_t i) { return arg(i).Testo(); };
   const std::string& op = q.operazione;
+  auto p = primaDi_.find(op);
+  if (p == primaDi_.end() && op == "EseguiFunzione") p = primaDi_.find(testo(0));
+  if (p != primaDi_.end()) {
+    const auto [t, comando] = p->second;
+    primaDi_.erase(p);
+    ComandoDaFuori(c.finestra, comando, {}, [this, t](const RispostaComando& r) { risposte_[t] = r; });
+  }
   if (auto g = guasti_.find(op); g != guasti_.end()) {
     Errore(c, q.numero, g->second.first, g->second.second);
     return;
@@ -1269,6 +1276,14 @@ std::optional<RispostaComando> ServerMenu::Risposta(long ticket) {
 void ServerMenu::SimulaErrore(const std::string& operazione, long numero, const std::string& descrizione) {
   std::lock_guard<std::recursive_mutex> l(m_);
   guasti_[operazione] = {numero, descrizione};
+}
+
+long ServerMenu::ComandoPrimaDellaRisposta(const std::string& operazione, const std::string& comando) {
+  std::lock_guard<std::recursive_mutex> l(m_);
+  const long t = ++prossimoTicket_;
+  risposte_[t] = std::nullopt;
+  primaDi_[operazione] = {t, comando};
+  return t;
 }
 
 std::vector<std::string> ServerMenu::Eventi() const {

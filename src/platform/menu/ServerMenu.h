@@ -133,6 +133,13 @@ class ServerMenu {
   // From now on the request `operazione` fails with that error (a menu in
   // trouble, for the tests of the program's failures).
   void SimulaErrore(const std::string& operazione, long numero, const std::string& descrizione);
+  // The next request `operazione` (or function, of EseguiFunzione) of a
+  // program is answered only after the menu command `comando` has been
+  // sent to that program, which meets it while it waits on its own
+  // request (the user closing the menu as a program starts, for the tests
+  // of such a meeting). The command's
+  // ticket, for Risposta.
+  long ComandoPrimaDellaRisposta(const std::string& operazione, const std::string& comando);
 
  private:
   struct Lancio;
@@ -229,6 +236,7 @@ class ServerMenu {
   std::map<long, std::optional<RispostaComando>> risposte_;
   long prossimoTicket_ = 0;
   std::map<std::string, std::pair<long, std::string>> guasti_;
+  std::map<std::string, std::pair<long, std::string>> primaDi_;  // the command's ticket and name
 };
 
 // The shell side of ddt-menu: the servers listening in the runtime folder,
