@@ -28,6 +28,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/Headless.h"
 #include "services/CambiDdt.h"
 #include "services/LatoMenu.h"
+#include "support/CaricoCpu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
 #include "support/ProgrammiSuDitta.h"
@@ -128,6 +130,18 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
     };
     // "Salvare le modifiche?" leaving a refused DDT: no, unless told.
     RaccogliMessaggi(messaggi, risposta);
+  }
+
+  // A program of many saving at once on the company file: its wait for
+  // the file another holds stretched by what the machine gives its
+  // processes (a machine loaded to several times its processors holds
+  // each writer back as many times longer, the file held the while). The
+  // tests of many programs are of numbers and copies never lost, doubled
+  // or refused for each other; a busy file's wait running out is the
+  // waits' own tests' case.
+  static void AttesaFileSecondoCarico() {
+    const double f = prova::CaricoCpu().Dilatazione();
+    dati::ImpostaAttesaBloccoMs(static_cast<int>(dati::AttesaBloccoMs() * f));
   }
 
   // The look-up library on the program's connection, as the start-up sets
@@ -319,6 +333,7 @@ TEST_P(ConcorrenzaTestata, EightProgramsSavingNewDdtsOfOneYearLoseAndDoubleNothi
       close(via[1]);
       close(numeri[0]);
       std::vector<std::string> messaggi;
+      AttesaFileSecondoCarico();
       Programma(messaggi);
       frmDdtTest f;
       f.SetosKeySec("w" + std::to_string(i));
@@ -390,6 +405,7 @@ TEST_P(ConcorrenzaTestata, SixteenProgramsMakingNewDdtsAndCopiesAtOnceAreNeverRe
       close(via[1]);
       close(numeri[0]);
       std::vector<std::string> messaggi;
+      AttesaFileSecondoCarico();
       Programma(messaggi);
       Aiuti();
       frmDdtTest f;
