@@ -1231,10 +1231,13 @@ bool BloccoPerso(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, co
 
 bool BloccoPersoOra(const std::string& psTipo, int16_t piAnno, int32_t plNumReg, const std::string& psNomeDoc,
                     std::string& psTesto) {
-  Globali& g = G();
-  for (const auto& [chiave, righe] : g.gmLockTenuti)
+  // Picked first: the read may take the session up again, and its
+  // takeover's work bring the locks held up to date.
+  std::vector<Globali::LockTenuto> suoi;
+  for (const auto& [chiave, righe] : G().gmLockTenuti)
     for (const Globali::LockTenuto& t : righe)
-      if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) RileggiTenuto(t);
+      if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) suoi.push_back(t);
+  for (const Globali::LockTenuto& t : suoi) RileggiTenuto(t);
   return BloccoPerso(psTipo, piAnno, plNumReg, psNomeDoc, psTesto);
 }
 
