@@ -113,7 +113,15 @@ bool AttendiFileOccupato(int limiteMs, int volta) {
   auto spesa = c.primaAttesa + (ora - c.inizioAttesa);
   if (c.inAzione) c.spesa = spesa;
   if (spesa >= limite) {
-    if (c.inAzione) c.resa = true;
+    if (c.inAzione) {
+      c.resa = true;
+      // The wait under way counted to its end: from its last pause to
+      // this try, which found the file still held.
+      if (volta > 0) {
+        c.totale += ora - c.contataFino;
+        c.contataFino = ora;
+      }
+    }
     return false;
   }
   if (c.inAzione && volta == 0) {

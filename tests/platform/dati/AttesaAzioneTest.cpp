@@ -122,6 +122,23 @@ TEST_F(AttesaFileDellAzione, AnActionOfManyStatementsWaitsTheLimitOnceInAll) {
   EXPECT_EQ(dati::AttesaFileSpesa().count(), 0);
 }
 
+// A wait is counted to the try that gives up, however long each try of the
+// file takes between two pauses (milliseconds on a loaded machine): what
+// the action waited is never told short of what it spent, and so of the
+// limit.
+TEST_F(AttesaFileDellAzione, AWaitIsCountedToTheTryThatGaveUp) {
+  constexpr auto kProva = std::chrono::milliseconds(150);  // a slow try of the file
+  Azione azione;
+  const auto inizio = Orologio::now();
+  for (int volta = 0; dati::AttendiFileOccupato(kLimiteMs, volta); ++volta) std::this_thread::sleep_for(kProva);
+  const double ms = Ms(Orologio::now() - inizio);
+  const dati::AttesaFileNellAzione attesa = dati::AttesaFileFinora();
+  EXPECT_EQ(attesa.volte, 1);
+  EXPECT_GE(attesa.totale.count(), kLimiteMs);
+  // Short of the whole only by the test's own steps around the calls.
+  EXPECT_GT(static_cast<double>(attesa.totale.count()), ms - 50) << ms;
+}
+
 // Outside an action (a tool, the engine called by itself) each statement is
 // a wait of its own, the whole limit each.
 TEST_F(AttesaFileDellAzione, OutsideAnActionEachStatementWaitsTheWholeLimit) {
