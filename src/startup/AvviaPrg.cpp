@@ -65,7 +65,14 @@ void Fallito() {
 // take a presence, open a window or show a failure (the menu's connection
 // gone with the close) in a program nobody drives any more, which would
 // then never end. It stops, quietly, and the program ends.
-bool ChiusoDalMenu() { return G().gbChiusoDalMenu; }
+// Whatever the close left loaded under a step still running (a window's
+// load that asked the menu and went on) goes at the next tick, with
+// nothing to ask, and the program with it.
+bool ChiusoDalMenu() {
+  if (!G().gbChiusoDalMenu) return false;
+  if (!ui::Forms().empty()) mainDdt::ChiudiSubito();
+  return true;
+}
 
 // The settings file's section of the screen factors: a key the settings
 // carry, never shown.
@@ -242,6 +249,8 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     if (ChiusoDalMenu()) return;
     const menu::InfoLancio info = client.InfoLancio();
     mainDdt::ApriFormRichiesta(form, -1, g.gsParamPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
+    // A "fine" met while the window loaded (its load asks the menu too).
+    ChiusoDalMenu();
   } catch (const vb::Errore& e) {
     if (ChiusoDalMenu()) return;
     ErroreAvvio(e.Number(), e.Description(), e.Source());

@@ -88,8 +88,10 @@ TEST_F(Avvio, TheProgramStartsRegistersOpensTheHeaderAndEndsOnFine) {
 // window opened, nothing told of a menu it has just left), so it ends,
 // rather than staying up with nobody driving it.
 TEST_F(Avvio, AFineServedWhileTheStartWaitsOnTheMenuEndsTheProgramThere) {
-  for (const char* richiesta : {"PrepProcCorr", "AddSeg"}) {
+  for (const char* richiesta : {"PrepProcCorr", "AddSeg", "CaricaTestata"}) {
     SCOPED_TRACE(richiesta);
+    // The last: met while the header loads.
+    testata_.chiedeAlMenu = richiesta == std::string("CaricaTestata");
     AvviaServer();
     avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
     G().gsRigaComando = server_->PreparaLancio(&finestra_);

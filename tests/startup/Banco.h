@@ -56,6 +56,8 @@ class FormTestata : public ui::Form {
   int oiLoadOk = 0;
   int oiInDett = -1;
   bool falliscaCaricamento = false;
+  // Its load asks the menu something, as the real header's settings do.
+  bool chiedeAlMenu = false;
   int passaA = 0, attivatoDaAltri = 0, fineStampa = 0;
   int modoChiusura = -1;
   std::vector<std::string> chiaviAlCaricamento;
@@ -63,6 +65,13 @@ class FormTestata : public ui::Form {
   void Form_Load() override {
     chiaviAlCaricamento = {osKeySec, osKeyLancia, osKeySecLancia, osParamLancia, osParam};
     oiLoadOk = falliscaCaricamento ? -1 : 0;
+    if (chiedeAlMenu) {
+      try {
+        ClientDelMenu().EseguiFunzione("CaricaTestata", "Tutti", menu::ValoreMenu());
+      } catch (const vb::Errore&) {
+        // A menu gone meanwhile: the load goes on as the header's does.
+      }
+    }
     // The form framework closes the splash at the end of a load.
     if (FrmConn().Caricata()) FrmConn().Unload();
   }
