@@ -227,6 +227,10 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
                                                                                    : std::string()));
     SpingiChiavi(*daAprire, psKeySec, psKeyLancia, psKeySecLancia, psParamLancia);
     daAprire->Load();
+    // Unloaded during its own load (the menu's "fine" served while the load
+    // waited on the menu closes every window): placing it would load it
+    // again, with nothing left for it to work on.
+    if (!daAprire->Caricata()) return false;
     if (daAprire->LeggiPerNome("oiLoadOk").ToLong() == -1) {
       daAprire->Unload();
       mainDdt::ChiudiProgramma(-1);

@@ -19,6 +19,7 @@
 #include "common/Windll.h"
 #include "common/modHTMLHelp.h"
 #include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -196,6 +197,17 @@ frmMsgCom::Raccoglitore& Raccolta() {
   static frmMsgCom::Raccoglitore r;
   return r;
 }
+// The menu's "fine" has closed the program: its windows are gone and no
+// menu will bring it up again, so a message still to come (a start-up step
+// or a window's load that met the closed menu or database on its way out)
+// would wait for an answer nobody gives and keep the process alive for
+// ever. Its text goes to the log instead, and it is not answered.
+bool NessunoRisponde(const std::string& testo) {
+  if (!G().gbChiusoDalMenu) return false;
+  dati::RegistraGuasto("DDT", messaggi::Testo(MsgComuni::MessaggioDopoLaChiusura), testo);
+  return true;
+}
+
 }  // namespace
 
 frmMsgCom::Raccoglitore frmMsgCom::ImpostaRaccoglitore(Raccoglitore r) {
@@ -211,7 +223,7 @@ int frmMsgCom::Mostra(const std::string& psLabel, const std::string& psCom1, con
     return 1;
   }
   // Asked again while the window waits for an answer: nothing is shown.
-  if (Predefinita()) return kNessunaRisposta;
+  if (Predefinita() || NessunoRisponde(psLabel)) return kNessunaRisposta;
   Predefinita() = std::make_unique<frmMsgCom>();
   frmMsgCom& f = *Predefinita();
   struct Rilascio {
@@ -465,6 +477,7 @@ std::string IconaBox(int pulsanti) {
 
 int frmMsgCom::MsgBoxFinestra(const std::string& testo, int pulsanti, const std::string& titolo) {
   const PulsantiBox p = Pulsanti(pulsanti & 7);
+  if (NessunoRisponde(testo)) return p.rifiuto;
   const int n = static_cast<int>(p.testi.size());
   int predefinito = 1;
   if ((pulsanti & vb::vbDefaultButton2) && n >= 2) predefinito = 2;

@@ -3,7 +3,9 @@
 #include "startup/Banco.h"
 
 #include "common/FunVarie.h"
+#include "common/frmMsgCom.h"
 #include "common/utilprg.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "print/AziendaUtilStampe.h"
 #include "support/Descrittori.h"
@@ -86,12 +88,29 @@ TEST_F(Avvio, TheProgramStartsRegistersOpensTheHeaderAndEndsOnFine) {
 // the menu (the user closing the menu, or logging out, as the program
 // starts): the program closes there and its start-up goes no further (no
 // window opened, nothing told of a menu it has just left), so it ends,
-// rather than staying up with nobody driving it.
+// rather than staying up with nobody driving it. A load that then meets
+// the menu gone and tells it shows no window nobody would answer: the
+// program's own message box, as the running program has it.
 TEST_F(Avvio, AFineServedWhileTheStartWaitsOnTheMenuEndsTheProgramThere) {
-  for (const char* richiesta : {"PrepProcCorr", "AddSeg", "CaricaTestata"}) {
-    SCOPED_TRACE(richiesta);
-    // The last: met while the header loads.
-    testata_.chiedeAlMenu = richiesta == std::string("CaricaTestata");
+  const vb::GestoreMsgBox box = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
+  std::vector<std::string> registro;
+  const dati::Registratore registroPrima =
+      dati::ImpostaRegistro([&](const std::string& riga) { registro.push_back(riga); });
+  struct Ripristino {
+    vb::GestoreMsgBox box;
+    dati::Registratore registro;
+    ~Ripristino() {
+      vb::ImpostaGestoreMsgBox(box);
+      dati::ImpostaRegistro(registro);
+    }
+  } ripristino{box, registroPrima};
+  for (const auto& [richiesta, guasto] : std::vector<std::pair<std::string, bool>>{
+           {"PrepProcCorr", false}, {"AddSeg", false}, {"CaricaTestata", false}, {"CaricaTestata", true}}) {
+    SCOPED_TRACE(richiesta + (guasto ? " (il caricamento dice il guasto)" : ""));
+    // The last two: met while the header loads.
+    testata_.chiedeAlMenu = richiesta == "CaricaTestata";
+    testata_.diceIlGuasto = guasto;
+    registro.clear();
     AvviaServer();
     avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
     G().gsRigaComando = server_->PreparaLancio(&finestra_);
@@ -107,6 +126,10 @@ TEST_F(Avvio, AFineServedWhileTheStartWaitsOnTheMenuEndsTheProgramThere) {
     EXPECT_TRUE(Chiuso());
     EXPECT_FALSE(testata_.Caricata());
     EXPECT_EQ(vb::Join(messaggi_, " / ") + vb::Join(box_, " / "), "");
+    // What the load would have said is in the log, for whoever looks.
+    EXPECT_EQ(registro.size(), guasto ? 1u : 0u) << vb::Join(registro, "\n");
+    if (guasto && !registro.empty())
+      EXPECT_NE(registro[0].find("Documenti di trasporto"), std::string::npos) << registro[0];
     EXPECT_EQ(G().giCodiceUscita, 0);
     EXPECT_TRUE(Attendi([&] { return Evento("Disconnetti " + finestra_); })) << Eventi();
     FermaServer();

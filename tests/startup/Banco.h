@@ -58,6 +58,9 @@ class FormTestata : public ui::Form {
   bool falliscaCaricamento = false;
   // Its load asks the menu something, as the real header's settings do.
   bool chiedeAlMenu = false;
+  // What it asks next fails, and it tells the failure as the real header's
+  // load does.
+  bool diceIlGuasto = false;
   int passaA = 0, attivatoDaAltri = 0, fineStampa = 0;
   int modoChiusura = -1;
   std::vector<std::string> chiaviAlCaricamento;
@@ -68,8 +71,10 @@ class FormTestata : public ui::Form {
     if (chiedeAlMenu) {
       try {
         ClientDelMenu().EseguiFunzione("CaricaTestata", "Tutti", menu::ValoreMenu());
+        if (diceIlGuasto) ClientDelMenu().LeggiParam("VersMenu");
       } catch (const vb::Errore&) {
         // A menu gone meanwhile: the load goes on as the header's does.
+        if (diceIlGuasto) UtilClient::MsgErrMenu({.aggPri = Caption() + "\r\n"});
       }
     }
     // The form framework closes the splash at the end of a load.

@@ -274,6 +274,16 @@ class DueAccount : public ::testing::Test {
         std::ifstream(d + "/stat") >> stato >> stato >> stato;
         r += pid + "/" + t.path().filename().string() + " " + nome + " " + stato + " " + attesa + "\n";
       }
+      // Where in the program each thread stands, when the machine has a
+      // debugger: the kernel's wait alone does not tell a window nobody
+      // answers from an idle loop.
+      if (std::filesystem::exists("/proc/" + pid) && std::filesystem::exists("/usr/bin/gdb")) {
+        const std::string out = base_.Dir() + "/pile.txt";
+        std::system(("timeout 60 gdb -p " + pid + " -batch -nx -ex 'thread apply all bt 30' >" + Q(out) +
+                     " 2>&1 </dev/null")
+                        .c_str());
+        r += Leggi(out);
+      }
     }
     return r;
   }
