@@ -134,7 +134,9 @@ void ProtezioniQt::SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const 
   ASSERT_EQ(qt_.messaggi.size(), 1u);
   EXPECT_EQ(qt_.messaggi.front(), messaggio);
   EXPECT_EQ(d.ActiveControl(), &d.txt(campo));
-  EXPECT_EQ(QApplication::focusWidget(), ui::BackendQt::Widget(d.txt(campo)));
+  // The message gone, the desktop gives the window back its keyboard in its
+  // own time.
+  EXPECT_TRUE(AttendiFuoco(ui::BackendQt::Widget(d.txt(campo))));
   EXPECT_EQ(d.ogLinPag().Stato(), 1);
   EXPECT_EQ(Lavoro(kDdtModificabile), righe);
   EXPECT_EQ(Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2), prezzo);
