@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
+#include "common/frmMsgCom.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -56,6 +57,9 @@ void frmInputBox::Click(ui::Controllo& c) {
 
 std::string frmInputBox::InputBoxFinestra(const std::string& prompt, const std::string& titolo,
                                           const std::string& predefinito) {
+  // After the menu's "fine" nobody would answer it: the empty answer, as
+  // "Annulla" gives.
+  if (frmMsgCom::NessunoRisponde(prompt)) return std::string();
   auto f = std::make_unique<frmInputBox>();
   struct Rilascio {
     frmInputBox& f;

@@ -2,7 +2,9 @@
 // The run time's input box in a window of the program: a prompt, a text box
 // with the proposed value, "&Ok" and "&Annulla". The program installs it
 // for vb::InputBox; Esc, "&Annulla" and the close box answer "" as the
-// legacy box did, Enter answers the text.
+// legacy box did, Enter answers the text. Once the menu's "fine" has
+// closed the program it shows nothing and answers "" (frmMsgCom's
+// NessunoRisponde).
 #include <string>
 
 #include "platform/ui/Form.h"

@@ -197,18 +197,13 @@ frmMsgCom::Raccoglitore& Raccolta() {
   static frmMsgCom::Raccoglitore r;
   return r;
 }
-// The menu's "fine" has closed the program: its windows are gone and no
-// menu will bring it up again, so a message still to come (a start-up step
-// or a window's load that met the closed menu or database on its way out)
-// would wait for an answer nobody gives and keep the process alive for
-// ever. Its text goes to the log instead, and it is not answered.
-bool NessunoRisponde(const std::string& testo) {
+}  // namespace
+
+bool frmMsgCom::NessunoRisponde(const std::string& testo) {
   if (!G().gbChiusoDalMenu) return false;
   dati::RegistraGuasto("DDT", messaggi::Testo(MsgComuni::MessaggioDopoLaChiusura), testo);
   return true;
 }
-
-}  // namespace
 
 frmMsgCom::Raccoglitore frmMsgCom::ImpostaRaccoglitore(Raccoglitore r) {
   Raccoglitore prima = std::move(Raccolta());

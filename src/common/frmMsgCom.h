@@ -171,6 +171,13 @@ class frmMsgCom : public ui::Form {
   // vb::ImpostaGestoreMsgBox.
   static int MsgBoxFinestra(const std::string& testo, int pulsanti, const std::string& titolo);
 
+  // True once the menu's "fine" has closed the program: no window of it
+  // is left and nobody will answer, so a message or question still to come
+  // (a start-up step or a load that met the closed menu on its way out)
+  // must show nothing, or the process would wait for ever. `testo` goes to
+  // the program's log instead, and the caller takes it as not answered.
+  static bool NessunoRisponde(const std::string& testo);
+
   // The default instance while a call shows it; nullptr otherwise.
   static frmMsgCom* Istanza();
 

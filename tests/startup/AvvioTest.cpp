@@ -3,6 +3,7 @@
 #include "startup/Banco.h"
 
 #include "common/FunVarie.h"
+#include "common/frmInputBox.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "platform/dati/Registro.h"
@@ -89,27 +90,41 @@ TEST_F(Avvio, TheProgramStartsRegistersOpensTheHeaderAndEndsOnFine) {
 // starts): the program closes there and its start-up goes no further (no
 // window opened, nothing told of a menu it has just left), so it ends,
 // rather than staying up with nobody driving it. A load that then meets
-// the menu gone and tells it shows no window nobody would answer: the
-// program's own message box, as the running program has it.
+// the menu gone and tells it, or asks a value, shows no window nobody
+// would answer: the program's own message and input boxes, as the running
+// program has them.
 TEST_F(Avvio, AFineServedWhileTheStartWaitsOnTheMenuEndsTheProgramThere) {
   const vb::GestoreMsgBox box = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
+  const vb::GestoreInputBox input = vb::ImpostaGestoreInputBox(frmInputBox::InputBoxFinestra);
   std::vector<std::string> registro;
   const dati::Registratore registroPrima =
       dati::ImpostaRegistro([&](const std::string& riga) { registro.push_back(riga); });
   struct Ripristino {
     vb::GestoreMsgBox box;
+    vb::GestoreInputBox input;
     dati::Registratore registro;
     ~Ripristino() {
       vb::ImpostaGestoreMsgBox(box);
+      vb::ImpostaGestoreInputBox(input);
       dati::ImpostaRegistro(registro);
     }
-  } ripristino{box, registroPrima};
-  for (const auto& [richiesta, guasto] : std::vector<std::pair<std::string, bool>>{
-           {"PrepProcCorr", false}, {"AddSeg", false}, {"CaricaTestata", false}, {"CaricaTestata", true}}) {
-    SCOPED_TRACE(richiesta + (guasto ? " (il caricamento dice il guasto)" : ""));
-    // The last two: met while the header loads.
+  } ripristino{box, input, registroPrima};
+  // What the load does when it meets the menu gone.
+  enum class Poi { Niente, DiceIlGuasto, ChiedeUnValore };
+  for (const auto& [richiesta, poi] : std::vector<std::pair<std::string, Poi>>{{"PrepProcCorr", Poi::Niente},
+                                                                               {"AddSeg", Poi::Niente},
+                                                                               {"CaricaTestata", Poi::Niente},
+                                                                               {"CaricaTestata", Poi::DiceIlGuasto},
+                                                                               {"CaricaTestata", Poi::ChiedeUnValore}}) {
+    SCOPED_TRACE(richiesta + (poi == Poi::DiceIlGuasto     ? " (il caricamento dice il guasto)"
+                              : poi == Poi::ChiedeUnValore ? " (il caricamento chiede un valore)"
+                                                           : ""));
+    const bool guasto = poi != Poi::Niente;
+    // The last three: met while the header loads.
     testata_.chiedeAlMenu = richiesta == "CaricaTestata";
-    testata_.diceIlGuasto = guasto;
+    testata_.diceIlGuasto = poi == Poi::DiceIlGuasto;
+    testata_.chiedeUnValore = poi == Poi::ChiedeUnValore;
+    testata_.valoreAvuto = "nessuno";
     registro.clear();
     AvviaServer();
     avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
@@ -129,7 +144,11 @@ TEST_F(Avvio, AFineServedWhileTheStartWaitsOnTheMenuEndsTheProgramThere) {
     // What the load would have said is in the log, for whoever looks.
     EXPECT_EQ(registro.size(), guasto ? 1u : 0u) << vb::Join(registro, "\n");
     if (guasto && !registro.empty())
-      EXPECT_NE(registro[0].find("Documenti di trasporto"), std::string::npos) << registro[0];
+      EXPECT_NE(registro[0].find(poi == Poi::DiceIlGuasto ? "Documenti di trasporto" : "Numero del file da usare"),
+                std::string::npos)
+          << registro[0];
+    // The question is taken as not answered, as "Annulla" answers it.
+    if (poi == Poi::ChiedeUnValore) EXPECT_EQ(testata_.valoreAvuto, "");
     EXPECT_EQ(G().giCodiceUscita, 0);
     EXPECT_TRUE(Attendi([&] { return Evento("Disconnetti " + finestra_); })) << Eventi();
     FermaServer();

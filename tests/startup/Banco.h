@@ -61,6 +61,9 @@ class FormTestata : public ui::Form {
   // What it asks next fails, and it tells the failure as the real header's
   // load does.
   bool diceIlGuasto = false;
+  // Or it asks the user a value then, with the run time's input box.
+  bool chiedeUnValore = false;
+  std::string valoreAvuto = "nessuno";
   int passaA = 0, attivatoDaAltri = 0, fineStampa = 0;
   int modoChiusura = -1;
   std::vector<std::string> chiaviAlCaricamento;
@@ -71,10 +74,11 @@ class FormTestata : public ui::Form {
     if (chiedeAlMenu) {
       try {
         ClientDelMenu().EseguiFunzione("CaricaTestata", "Tutti", menu::ValoreMenu());
-        if (diceIlGuasto) ClientDelMenu().LeggiParam("VersMenu");
+        if (diceIlGuasto || chiedeUnValore) ClientDelMenu().LeggiParam("VersMenu");
       } catch (const vb::Errore&) {
         // A menu gone meanwhile: the load goes on as the header's does.
         if (diceIlGuasto) UtilClient::MsgErrMenu({.aggPri = Caption() + "\r\n"});
+        if (chiedeUnValore) valoreAvuto = vb::InputBox("Numero del file da usare", "Scelta");
       }
     }
     // The form framework closes the splash at the end of a load.
